@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 #include <cstdint>
@@ -9,9 +10,16 @@ using HKEY = std::uintptr_t;
 inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
 
 // A per-user tree of keys holding typed values (integer, text), kept in one JSON file
-// under the XDG config home and shared by both programs. Key and value names match
-// regardless of case. Reading a missing value or one of another type raises
-// ERegistryException.
+// under the XDG config home and shared by both programs and by outside writers. Key and
+// value names match regardless of case. Reading a missing value or one of another type
+// raises ERegistryException.
+//
+// The file maps each key's full path to its values, each value typed:
+//   { "Software\\Talvoran\\Vymex": { "ButtonVisible": { "type": "text", "value": "1" } } }
+// Opening a key reads the current file; each write re-reads it, changes the one value and
+// replaces the file atomically under an inter-process lock, so concurrent writers of
+// different values lose nothing. A file that cannot be parsed is renamed aside
+// (registry.json.damaged-<time>) and reported on standard error, never overwritten.
 class TRegistry {
 public:
     TRegistry();
@@ -42,6 +50,11 @@ public:
     static QString StorePath();
 
 private:
+    QString Resolve(const QString& key) const;
+    void WriteValue(const QString& name, const QString& type, const QJsonValue& value);
+    QJsonValue ReadValue(const QString& name, const QString& type) const;
+
     QString currentKey_;
     bool keyOpen_ = false;
+    QJsonObject values_;
 };
