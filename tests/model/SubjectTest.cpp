@@ -1,4 +1,5 @@
 #include "model/Subject.h"
+#include "platform/core/Exceptions.h"
 #include "tests/model/ModelDatabase.h"
 
 namespace {
