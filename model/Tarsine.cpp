@@ -52,6 +52,8 @@ QStringList ReadFirstLines(const QString& path)
 
 QString TTarsine::ResultFilePath()
 {
+    if (pSystem == nullptr)
+        return {};
     const QString folder = pSystem->Config->GetDataExchangePath();
     if (folder.isEmpty())
         return {};

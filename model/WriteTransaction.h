@@ -8,7 +8,9 @@ class TDatabase;
 // One write of the model as one transaction of the connection: opens a transaction when
 // none is active and then commits or rolls it back; joins the active one otherwise.
 // Taking an identifier and inserting the row that uses it inside one such transaction
-// keeps another program from taking the same identifier in between.
+// keeps another program from taking the same identifier in between. A write over several
+// objects opens its outer transaction with a guard too, so that work deferred to the
+// commit (freeing deleted children) is dropped when it rolls back.
 class TWriteTransaction {
 public:
     // On the connection "DatabaseVYMEX".

@@ -1,5 +1,7 @@
 #include "model/DataModule.h"
 #include "model/DataSource.h"
+#include "model/WriteTransaction.h"
+#include "platform/core/Exceptions.h"
 #include "platform/engine/Database.h"
 #include "tests/model/ModelDatabase.h"
 
@@ -96,4 +98,30 @@ TEST_F(DataModule, SubjectScrollKeepsTheFiveButtonsInStep)
     dataModule->pQuerySubjects->Next();
     EXPECT_EQ(buttons.calls, (QStringList{"subject 1", "prescription 1"}));
     EXPECT_EQ(dataModule->pQueryPrescriptions->RecordCount(), 1);
+}
+
+// Another program writing the same table while an insert holds its new identifier: its
+// write waits for the insert's transaction instead of taking the identifier.
+TEST_F(DataModule, IdentifierAndItsInsertShareOneWriteTransaction)
+{
+    Exec({"DELETE FROM GOALS"});
+    TDatabase other;
+    other.SetDatabaseName("DatabaseOTHER");
+    other.SetDirectory(directory.path());
+    other.BusyTimeout = 100;
+    other.SetConnected(true);
+    TQuery otherInsert;
+    otherInsert.SetDatabaseName("DatabaseOTHER");
+    otherInsert.SQL()->Add("INSERT INTO GOALS(ID, GOAL) values (1, 'other')");
+
+    {
+        TWriteTransaction transaction;
+        const int id = dataModule->GetNextID("GOALS");
+        EXPECT_THROW(otherInsert.ExecSQL(), EDatabaseError);
+        auto insert = NewStatement({"INSERT INTO GOALS(ID, GOAL) values (:ID, 'mine')"});
+        insert->ParamByName("ID")->SetAsInteger(id);
+        insert->ExecSQL();
+        transaction.Commit();
+    }
+    EXPECT_EQ(Rows("SELECT ID, GOAL FROM GOALS"), QStringList{"1|mine"});
 }
