@@ -138,6 +138,22 @@ void RegisterAlias(const QString& directory)
         EngineAliases::AddAlias(DatabaseAliasName, directory);
 }
 
+// Builds the database beside target and moves it there; false when another installer got
+// there first.
+bool BuildInto(const QString& target)
+{
+    const QString parent = QFileInfo(target).absolutePath();
+    if (!QDir().mkpath(parent))
+        throw EInOutError(QStringLiteral("Cannot create the folder %1").arg(parent));
+    QTemporaryDir building(QStringLiteral("%1/.%2-install-XXXXXX").arg(parent, QFileInfo(target).fileName()));
+    if (!building.isValid())
+        throw EInOutError(QStringLiteral("Cannot create a folder in %1: %2").arg(parent, building.errorString()));
+    BuildDatabase(building.path());
+    const bool moved = MoveIntoPlace(building.path(), target);
+    building.setAutoRemove(!moved);
+    return moved;
+}
+
 }  // namespace
 
 QString DefaultDatabaseDirectory()
@@ -151,20 +167,7 @@ QString DefaultDatabaseDirectory()
 TInstallResult InstallDatabase(const QString& directory)
 {
     const QString target = QFileInfo(directory).absoluteFilePath();
-    TInstallResult result = TInstallResult::AlreadyPresent;
-    if (!QFileInfo::exists(target)) {
-        const QString parent = QFileInfo(target).absolutePath();
-        if (!QDir().mkpath(parent))
-            throw EInOutError(QStringLiteral("Cannot create the folder %1").arg(parent));
-        QTemporaryDir building(QStringLiteral("%1/.%2-install-XXXXXX").arg(parent, QFileInfo(target).fileName()));
-        if (!building.isValid())
-            throw EInOutError(QStringLiteral("Cannot create a folder in %1: %2").arg(parent, building.errorString()));
-        BuildDatabase(building.path());
-        if (MoveIntoPlace(building.path(), target)) {
-            building.setAutoRemove(false);
-            result = TInstallResult::Installed;
-        }
-    }
+    const bool installed = !QFileInfo::exists(target) && BuildInto(target);
     RegisterAlias(target);
-    return result;
+    return installed ? TInstallResult::Installed : TInstallResult::AlreadyPresent;
 }
