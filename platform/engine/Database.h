@@ -19,11 +19,14 @@ public:
     TDatabase* DatabaseByName(const QString& databaseName) const;
     bool Active() const { return active_; }
     void SetActive(bool active);
+    // Asks every database to detach the table's file; false when one still needs it.
+    bool ReleaseTable(const QString& path);
 
 private:
     friend class TDatabase;
     void Register(TDatabase* database);
     void Unregister(TDatabase* database);
+    void SetActiveQuietly() { active_ = true; }
     std::vector<TDatabase*> databases_;
     bool active_ = true;
 };

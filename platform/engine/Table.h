@@ -59,6 +59,6 @@ private:
     QString tableName_;
     QString indexName_;
 
-    struct Open;
-    std::unique_ptr<Open> open_;
+    struct OpenState;
+    std::unique_ptr<OpenState> open_;
 };
