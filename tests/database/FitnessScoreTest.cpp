@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // Classifies subjects through the lookup the assessment runs on the installed table.
@@ -13,9 +15,9 @@ class FitnessScore : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        folder_ = new QTemporaryDir;
+        folder_ = std::make_unique<QTemporaryDir>();
         InstallDatabase(folder_->path() + "/database");
-        database_ = new TDatabase;
+        database_ = std::make_unique<TDatabase>();
         database_->SetDatabaseName("FitnessScoreTest");
         database_->SetDirectory(folder_->path() + "/database");
         database_->Open();
@@ -23,8 +25,8 @@ protected:
 
     static void TearDownTestSuite()
     {
-        delete database_;
-        delete folder_;
+        database_.reset();
+        folder_.reset();
     }
 
     static int Classify(const char* gender, int age, float peakVO2)
@@ -39,12 +41,9 @@ protected:
         return query.FieldByName("CLASSIFICACAO")->AsInteger();
     }
 
-    static QTemporaryDir* folder_;
-    static TDatabase* database_;
+    static inline std::unique_ptr<QTemporaryDir> folder_;
+    static inline std::unique_ptr<TDatabase> database_;
 };
-
-QTemporaryDir* FitnessScore::folder_ = nullptr;
-TDatabase* FitnessScore::database_ = nullptr;
 
 TEST_F(FitnessScore, ClassifiesSubjectsByGenderAgeBandAndPeakVO2)
 {
