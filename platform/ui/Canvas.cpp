@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -98,6 +99,48 @@ QRect OutlineRect(int left, int top, int right, int bottom)
 QRect QtRect(const TRect& rect)
 {
     return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
+}
+
+// The pixels of a thin line from one point towards another, the end point left out, in
+// the dash pattern of the original device's thin pens.
+std::vector<QPoint> ThinLinePixels(QPoint from, QPoint to, TPenStyle style)
+{
+    static constexpr int dash[] = {18, 6};
+    static constexpr int dot[] = {3, 3};
+    static constexpr int dashDot[] = {9, 6, 3, 6};
+    static constexpr int dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    std::span<const int> pattern;
+    if (style == psDash) pattern = dash;
+    if (style == psDot) pattern = dot;
+    if (style == psDashDot) pattern = dashDot;
+    if (style == psDashDotDot) pattern = dashDotDot;
+
+    std::vector<QPoint> pixels;
+    const int dx = std::abs(to.x() - from.x());
+    const int dy = -std::abs(to.y() - from.y());
+    const int sx = from.x() < to.x() ? 1 : -1;
+    const int sy = from.y() < to.y() ? 1 : -1;
+    int error = dx + dy;
+    QPoint p = from;
+    std::size_t element = 0;
+    int left = pattern.empty() ? 0 : pattern[0];
+    while (p != to) {
+        if (pattern.empty() || element % 2 == 0) pixels.push_back(p);
+        if (!pattern.empty() && --left == 0) {
+            element = (element + 1) % pattern.size();
+            left = pattern[element];
+        }
+        const int doubled = 2 * error;
+        if (doubled >= dy) {
+            error += dy;
+            p.rx() += sx;
+        }
+        if (doubled <= dx) {
+            error += dx;
+            p.ry() += sy;
+        }
+    }
+    return pixels;
 }
 
 double RayAngle(QPointF centre, int x, int y)
@@ -297,20 +340,37 @@ void TCanvas::SetDevice(QPaintDevice* device, QPainter* openPainter)
     if (device_ != nullptr) font_.SetPixelsPerInch(device_->logicalDpiY());
 }
 
+bool TCanvas::DrawsThinPixels() const
+{
+    // Qt's thin lines leave out whichever end its rasteriser meets last; on an image the
+    // pixels are set here, so the end point is always the one left out.
+    return IsImage(device_) && pen_.Width() <= 1 && pen_.Style() != psClear;
+}
+
 void TCanvas::LineTo(int x, int y)
 {
-    if (Session session{*this}; session && session.UsePenAndBrush(false)) {
-        session->drawLine(penPos_, QPoint(x, y));
-    }
+    const QPoint from = penPos_;
     penPos_ = {x, y};
+    Session session{*this};
+    if (!session || !session.UsePenAndBrush(false)) return;
+    if (!DrawsThinPixels()) {
+        session->drawLine(from, penPos_);
+        return;
+    }
+    const std::vector<QPoint> pixels = ThinLinePixels(from, penPos_, pen_.Style());
+    QPen solid = session->pen();
+    solid.setStyle(Qt::SolidLine);
+    session->setPen(solid);
+    session->drawPoints(pixels.data(), static_cast<int>(pixels.size()));
 }
 
 void TCanvas::Polyline(std::span<const QPoint> points)
 {
     if (points.empty()) return;
-    if (Session session{*this}; session && session.UsePenAndBrush(false)) {
-        session->drawPolyline(points.data(), static_cast<int>(points.size()));
-    }
+    const QPoint kept = penPos_;
+    penPos_ = points.front();
+    for (const QPoint& point : points.subspan(1)) LineTo(point.x(), point.y());
+    penPos_ = kept;
 }
 
 void TCanvas::Polygon(std::span<const QPoint> points)

@@ -177,6 +177,7 @@ private:
     class Session;
     friend class Session;
 
+    bool DrawsThinPixels() const;
     QFont DeviceFont() const;
     QImage* Image() const;
 

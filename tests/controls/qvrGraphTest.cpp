@@ -310,6 +310,20 @@ TEST(qvrGraphTest, SymbolShapesFollowTheHalfSize)
     EXPECT_NE(canvas->Pixel(150, 150), Blue);
 }
 
+TEST(qvrGraphTest, DesignModeShowsTheSampleCurveInsteadOfTheDrawing)
+{
+    TqvrGraph graph(nullptr, true);
+    WithoutFonts(graph);
+    graph.SetUseSecondYAxis(true);
+    EXPECT_TRUE(graph.Recording().isEmpty()) << "no axis record while designing";
+    graph.SetUseSecondYAxis(false);
+    graph.MoveScaledTo(0, 15);
+    graph.LineScaledTo(30, 15);
+    graph.Repaint();
+    EXPECT_EQ(graph.Canvas()->Pixel(graph.Xorigin() + 1, graph.Yorigin() - 1), Red);
+    EXPECT_NE(graph.Canvas()->Pixel(100, graph.RealY2Canvas(15)), Red) << "nothing replayed";
+}
+
 // Marks where a horizontal line has ink, as runs from..to inclusive.
 std::vector<std::pair<int, int>> InkRuns(const TCanvas& canvas, int row, int from, int to)
 {

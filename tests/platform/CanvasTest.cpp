@@ -46,6 +46,45 @@ TEST(CanvasTest, LinesLeaveOutTheirEndPointAndMoveThePen)
     EXPECT_EQ(canvas.Pixel(11, 3), White);
 }
 
+TEST(CanvasTest, EveryDirectionKeepsItsStartAndLeavesOutItsEnd)
+{
+    const QPoint centre(10, 10);
+    for (const QPoint end : {QPoint(18, 10), QPoint(2, 10), QPoint(10, 2), QPoint(10, 18), QPoint(17, 3),
+                             QPoint(3, 17), QPoint(2, 5), QPoint(16, 18)}) {
+        QImage image = WhiteImage(20, 20);
+        TCanvas canvas(&image);
+        canvas.MoveTo(centre.x(), centre.y());
+        canvas.LineTo(end.x(), end.y());
+        EXPECT_EQ(canvas.Pixel(centre.x(), centre.y()), Black) << end.x() << "," << end.y();
+        EXPECT_EQ(canvas.Pixel(end.x(), end.y()), White) << end.x() << "," << end.y();
+    }
+}
+
+TEST(CanvasTest, PolylineDrawsEachJointOnce)
+{
+    QImage image = WhiteImage(20, 20);
+    TCanvas canvas(&image);
+    canvas.Pen()->SetColor(Red);
+    canvas.Pen()->SetMode(pmXor);
+    const QPoint points[] = {{2, 2}, {12, 2}, {12, 12}};
+    canvas.Polyline(points);
+    EXPECT_EQ(canvas.Pixel(12, 2), 0x00FFFF00) << "the joint, drawn once";
+    EXPECT_EQ(canvas.Pixel(12, 12), White);
+    EXPECT_EQ(canvas.PenPos(), QPoint(0, 0)) << "the pen stays";
+}
+
+TEST(CanvasTest, ThinDashedPensDash)
+{
+    QImage image = WhiteImage(40, 5);
+    TCanvas canvas(&image);
+    canvas.Pen()->SetStyle(psDash);
+    canvas.MoveTo(0, 2);
+    canvas.LineTo(40, 2);
+    EXPECT_EQ(canvas.Pixel(17, 2), Black);
+    EXPECT_EQ(canvas.Pixel(20, 2), White);
+    EXPECT_EQ(canvas.Pixel(25, 2), Black);
+}
+
 TEST(CanvasTest, RectangleAndEllipseLeaveOutRightAndBottomEdge)
 {
     QImage image = WhiteImage(20, 20);
@@ -72,6 +111,15 @@ TEST(CanvasTest, RectangleAndEllipseLeaveOutRightAndBottomEdge)
     EXPECT_EQ(canvas.Pixel(2, 16), Black);
     EXPECT_EQ(canvas.Pixel(3, 16), White);
     EXPECT_EQ(canvas.Pixel(2, 17), White);
+}
+
+TEST(CanvasTest, ArcRunsCounterClockwiseFromStartToEnd)
+{
+    QImage image = WhiteImage(22, 22);
+    TCanvas canvas(&image);
+    canvas.Arc(0, 0, 21, 21, 0, 10, 21, 10);
+    EXPECT_TRUE(AnyInk(canvas, 8, 17, 13, 21)) << "through the bottom";
+    EXPECT_FALSE(AnyInk(canvas, 8, 0, 13, 4)) << "not over the top";
 }
 
 TEST(CanvasTest, XorLineTwiceRestoresTheSurface)
