@@ -488,11 +488,12 @@ void TqvrGraph::ComputePrintedYScale()
                                         / SelectedYAxis().ScalePerDivision());
 }
 
-void TqvrGraph::SelectYAxis(bool second, bool onPrinter)
+void TqvrGraph::SelectYAxis(bool second)
 {
+    // Both scales follow, so that screen and printer agree on the selection after a print.
     useSecondYAxis_ = second;
-    if (onPrinter) ComputePrintedYScale();
-    else ComputeScreenYScale();
+    ComputeScreenYScale();
+    ComputePrintedYScale();
 }
 
 int TqvrGraph::RealX2Canvas(float x)
@@ -1240,7 +1241,7 @@ void TqvrGraph::DesenhaGrafico(TCanvas* canvas)
     canvas->Pen()->SetColor(startColor_);
     canvas->Pen()->SetStyle(penStyle_);
     canvas->Pen()->SetMode(pmCopy);
-    SelectYAxis(false, onPrinter);
+    SelectYAxis(false);
 
     RecordReader reader(data);
     while (!reader.AtEnd()) {
@@ -1263,7 +1264,7 @@ void TqvrGraph::DesenhaGrafico(TCanvas* canvas)
             break;
         }
         case opFirstYAxis:
-        case opSecondYAxis: SelectYAxis(opcode == opSecondYAxis, onPrinter); break;
+        case opSecondYAxis: SelectYAxis(opcode == opSecondYAxis); break;
         case opPenColor: penColor_ = reader.Int(); break;
         case opPenStyle: penStyle_ = static_cast<TPenStyle>(reader.Byte()); break;
         case opPenWidth: penWidth_ = reader.Int(); break;
@@ -1322,15 +1323,14 @@ void TqvrGraph::RecalculaPontos()
     while (!reader.AtEnd()) {
         const std::uint8_t opcode = reader.Opcode();
         if (!reader.Has(OperandBytes(opcode))) break;
-        if (opcode == opFirstYAxis || opcode == opSecondYAxis) SelectYAxis(opcode == opSecondYAxis, false);
+        if (opcode == opFirstYAxis || opcode == opSecondYAxis) SelectYAxis(opcode == opSecondYAxis);
         for (qsizetype i = 0; i < OperandBytes(opcode); ++i) reader.Byte();
     }
 }
 
 void TqvrGraph::Clear()
 {
-    useSecondYAxis_ = false;
-    ComputeScreenYScale();
+    SelectYAxis(false);
     startColor_ = penColor_;
     recording_.clear();
     Repaint();

@@ -252,7 +252,7 @@ private:
     bool OnPrinter(const TCanvas* canvas) const;
     TCanvas* PrinterCanvas() const;
     TAxis& SelectedYAxis() { return useSecondYAxis_ ? yAxis2_ : yAxis_; }
-    void SelectYAxis(bool second, bool onPrinter);
+    void SelectYAxis(bool second);
     void ComputeScreenYScale();
     void ComputePrintedYScale();
     bool ComputePrintedGeometry(int boxLeft, int boxTop, int boxWidth, int boxHeight);
