@@ -15,14 +15,6 @@
 
 namespace {
 
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clRed = 0x0000FF;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clSilver = 0xC0C0C0;
-constexpr TColor clBtnFace = static_cast<TColor>(0x8000000Fu);
-constexpr TColor clBtnShadow = static_cast<TColor>(0x80000010u);
-constexpr TColor clBtnHighlight = static_cast<TColor>(0x80000014u);
-
 enum Opcode : std::uint8_t {
     opMove = 1, opLine = 2, opFirstYAxis = 5, opSecondYAxis = 6, opPenColor = 7,
     opPenStyle = 8, opPenWidth = 9, opSymbol = 10, opSymbolStyle = 11

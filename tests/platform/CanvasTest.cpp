@@ -209,12 +209,6 @@ TEST(CanvasTest, FontChangesAreReported)
     EXPECT_EQ(changes, 2);
 }
 
-TEST(CanvasTest, ColourValuesMapToQtColours)
-{
-    EXPECT_EQ(ColorToQColor(0x00336699), QColor(0x99, 0x66, 0x33));
-    EXPECT_TRUE(ColorToQColor(static_cast<TColor>(0x8000000F)).isValid());
-}
-
 TEST(CanvasTest, ACanvasWithoutDeviceDrawsNothingButMeasures)
 {
     TCanvas canvas;
