@@ -12,25 +12,6 @@
 
 namespace {
 
-constexpr TColor SystemColorFlag = static_cast<TColor>(0x80000000u);
-
-QPalette::ColorRole SystemColorRole(int index)
-{
-    switch (index) {
-    case 5: return QPalette::Base;              // window
-    case 8: return QPalette::Text;              // window text
-    case 13: return QPalette::Highlight;
-    case 14: return QPalette::HighlightedText;
-    case 16: return QPalette::Dark;             // button shadow
-    case 17: return QPalette::PlaceholderText;  // grey text
-    case 18: return QPalette::ButtonText;
-    case 20: return QPalette::Light;            // button highlight
-    case 23: return QPalette::ToolTipText;
-    case 24: return QPalette::ToolTipBase;
-    default: return QPalette::Button;           // button face and the rest
-    }
-}
-
 // Rounds half away from zero, as the platform's multiply-divide does.
 int MulDiv(int number, int numerator, int denominator)
 {
@@ -106,15 +87,6 @@ double RayAngle(QPointF centre, int x, int y)
 }
 
 }  // namespace
-
-QColor ColorToQColor(TColor color)
-{
-    if ((color & SystemColorFlag) != 0) {
-        const int index = color & 0xFF;
-        return QGuiApplication::palette().color(QPalette::Active, SystemColorRole(index));
-    }
-    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-}
 
 int ScreenPixelsPerInch()
 {

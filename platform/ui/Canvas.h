@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Colors.h"
+
 #include <QFont>
 #include <QImage>
 #include <QRegion>
@@ -13,8 +15,6 @@
 class QPaintDevice;
 class QPainter;
 
-// A colour value: 0x00BBGGRR, or 0x80000000 plus a system colour index.
-using TColor = std::int32_t;
 
 // Left, top, right, bottom; right and bottom lie just outside the rectangle.
 struct TRect {
@@ -45,8 +45,6 @@ using TFontStyles = std::uint8_t;
 
 enum class TTextAlign : std::uint8_t { Left, Right, Center };
 
-// The Qt colour of a colour value; system colours come from the application palette.
-QColor ColorToQColor(TColor color);
 
 class TPen {
 public:
