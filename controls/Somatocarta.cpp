@@ -481,6 +481,7 @@ void TSomatocarta::AjustarFbMostrarEixos(bool value)
 {
     mostrarEixos_ = value;
     geometria_.C = mostrarEixos_ ? Truncar(geometria_.A * 1.5) : 0;
+    CalcularVertices();
     PlotarSomatocarta();
 }
 
@@ -543,7 +544,17 @@ void TSomatocarta::DepoisAjusteTamanhoDaCarta()
     g.C = mostrarEixos_ ? Truncar(g.A * 1.5) : 0;
     g.L = tamanhoDaCarta_ - 2 * g.B - g.C;
     g.H = Raiz3 * g.L * 0.5;
+    CalcularVertices();
     PlotarSomatocarta();
+}
+
+void TSomatocarta::CalcularVertices()
+{
+    TGeometriaSomatocarta& g = geometria_;
+    g.M = {g.B + g.C + g.L / 2, g.B};
+    const int base = Truncar(g.B + g.H);
+    g.N = {g.M.x() - g.L / 2, base};
+    g.E = {g.M.x() + g.L / 2, base};
 }
 
 QPoint TSomatocarta::PosicaoDoPonto(const TPonto& ponto) const

@@ -240,6 +240,7 @@ private:
     void OnFPontosAlterado();
     void OnRepaintDevidoLegenda();
 
+    void CalcularVertices();
     int Dx(double x) const;
     int Dy(double y) const;
     QPoint Dispositivo(double x, double y) const { return {Dx(x), Dy(y)}; }
