@@ -9,6 +9,9 @@
 #include <functional>
 
 class TDictionary;
+class QAbstractItemView;
+class QComboBox;
+class QTabBar;
 class QWidget;
 
 // Puts the translatable texts of a form into the dictionary's current language and does
@@ -40,16 +43,22 @@ public:
 private:
     struct Text {
         QPointer<QObject> object;
+        QString key;
         std::function<QString(QObject&)> read;
         std::function<void(QObject&, const QString&)> write;
+        bool byLine;  // a memo: lines without an entry of their own are translated one by one
         QString source;
         QString written;
     };
 
-    void Add(QObject* object, std::function<QString(QObject&)> read,
-             std::function<void(QObject&, const QString&)> write);
+    void Add(QObject* object, const QString& key, std::function<QString(QObject&)> read,
+             std::function<void(QObject&, const QString&)> write, bool byLine);
     void AddWidget(QWidget* widget);
     void AddObjectTexts(QObject* object);
+    void AddComboItems(QComboBox* combo);
+    void AddTabTexts(QTabBar* tabs);
+    void AddHeaderLabels(QAbstractItemView* view);
+    QString TranslateText(const Text& text) const;
     void Translate(Text& text);
 
     TDictionary& dictionary_;

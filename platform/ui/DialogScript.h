@@ -61,7 +61,8 @@ private:
         std::optional<QString> text;
     };
 
-    std::optional<Expectation> TakeNext(Kind kind, const QString& came);
+    std::optional<Expectation> TakeNext(Kind kind, const QString& came,
+                                        const std::function<bool(const Expectation&)>& matches);
     void Fail(const QString& message) const;
     static QString Describe(const Expectation& expectation);
 
