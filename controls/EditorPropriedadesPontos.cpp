@@ -309,15 +309,15 @@ void TEditorPropriedadesPontos::pShapeCorMouseDown()
 bool TEditorPropriedadesPontos::pEditCoordXKeyPress(QLineEdit& edit, const QKeyEvent& key)
 {
     const QString texto = key.text();
-    if (texto.size() != 1 || key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Tab ||
-        key.key() == Qt::Key_Backtab)
+    const bool semCaractere = texto.isEmpty() || key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+    if (semCaractere || key.key() == Qt::Key_Backspace)
         return false;
-    const QChar caractere = texto.front();
-    if (caractere == u'.' || caractere == u',') {
+    if (texto == u"." || texto == u",") {
         edit.insert(QLocale().decimalPoint());
         return true;
     }
-    const bool passa = (caractere >= u'0' && caractere <= u'9') || caractere == u'-';
+    const QChar caractere = texto.front();
+    const bool passa = texto.size() == 1 && ((caractere >= u'0' && caractere <= u'9') || caractere == u'-');
     return !passa;
 }
 

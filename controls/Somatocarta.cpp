@@ -10,7 +10,6 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr double Raiz3 = 1.7320508075688772;
@@ -427,14 +426,7 @@ TSomatocarta::TSomatocarta(QWidget* owner)
     DepoisAjusteTamanhoDaCarta();
 }
 
-TSomatocarta::~TSomatocarta()
-{
-    pontos_->OnPontoAdicionado = nullptr;
-    pontos_->OnPontoAlterado = nullptr;
-    pontos_->OnPontoExcluido = nullptr;
-    legenda_->OnFundoPrecisaRepaint = nullptr;
-    legenda_->OnDesenhou = nullptr;
-}
+TSomatocarta::~TSomatocarta() = default;
 
 // --- properties
 
