@@ -17,7 +17,7 @@ bool IsSystemColor(TColor color) { return (static_cast<std::uint32_t>(color) & S
 
 QColor ColorToQColor(TColor color)
 {
-    if (color == clNone || color == clDefault)
+    if (color == clNone)
         return {};
     if (IsSystemColor(color)) {
         const std::uint32_t index = static_cast<std::uint32_t>(color) & 0xFFu;
@@ -26,12 +26,6 @@ QColor ColorToQColor(TColor color)
     const auto value = static_cast<std::uint32_t>(color);
     return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                   static_cast<int>((value >> 16) & 0xFF));
-}
-
-std::uint32_t ColorToRGB(TColor color)
-{
-    const QColor qt = ColorToQColor(color);
-    return qt.isValid() ? static_cast<std::uint32_t>(QColorToColor(qt)) : 0u;
 }
 
 TColor QColorToColor(const QColor& color)

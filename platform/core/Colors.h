@@ -16,7 +16,6 @@ constexpr TColor RGBColor(int red, int green, int blue)
 constexpr TColor SystemColor(int index) { return static_cast<TColor>(0x80000000u | static_cast<std::uint32_t>(index)); }
 
 inline constexpr TColor clNone = 0x1FFFFFFF;
-inline constexpr TColor clDefault = 0x20000000;
 
 inline constexpr TColor clBlack = RGBColor(0, 0, 0);
 inline constexpr TColor clMaroon = RGBColor(128, 0, 0);
@@ -63,10 +62,8 @@ inline constexpr TColor clInfoBk = SystemColor(24);
 
 bool IsSystemColor(TColor color);
 
-// The RGB value a colour stands for; system colours resolve to fixed classic values, so
-// screens and printed pages look the same everywhere. clNone and clDefault give an
-// invalid QColor.
+// The colour a value stands for; system colours resolve to fixed values, so screens and
+// printed pages look the same everywhere. clNone gives an invalid QColor.
 QColor ColorToQColor(TColor color);
-std::uint32_t ColorToRGB(TColor color);
 // The 0x00BBGGRR value of a Qt colour (alpha ignored); clNone for an invalid one.
 TColor QColorToColor(const QColor& color);

@@ -41,12 +41,6 @@ int StrToInt(const QString& text)
     return value;
 }
 
-int StrToIntDef(const QString& text, int fallback)
-{
-    int value = 0;
-    return ParseInteger(text, value) ? value : fallback;
-}
-
 double StrToFloat(const QString& text)
 {
     const QString separator = QRegularExpression::escape(DecimalSeparator());

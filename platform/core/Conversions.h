@@ -7,7 +7,6 @@
 // separator (QLocale()) and takes no thousands separators. Raise EConvertError
 // "'<text>' is not a valid integer value" / "'<text>' is not a valid floating point value".
 int StrToInt(const QString& text);
-int StrToIntDef(const QString& text, int fallback);
 double StrToFloat(const QString& text);
 
 // Number to text: a float with up to 15 significant digits and the locale's separator.

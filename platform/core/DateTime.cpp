@@ -251,14 +251,6 @@ QString FormatDateTime(const QString& format, TDateTime value)
 
 QString DateToStr(TDateTime value) { return FormatDateTime(ShortDateFormat(), value); }
 
-QString TimeToStr(TDateTime value) { return FormatDateTime(QStringLiteral("hh:nn:ss"), value); }
-
-QString DateTimeToStr(TDateTime value)
-{
-    const QString date = DateToStr(value);
-    return TimePart(value) == 0.0 ? date : date + u' ' + TimeToStr(value);
-}
-
 TDateTime StrToDate(const QString& text)
 {
     int year = 0, month = 0, day = 0;

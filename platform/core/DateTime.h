@@ -49,11 +49,8 @@ QString ShortDateFormat();
 // ':' are the separators; text in quotes is copied. So "MM/dd/yyyy", "hh:nn:ss", "MMMM".
 QString FormatDateTime(const QString& format, TDateTime value);
 
-// Date in the short date format; time as hh:nn:ss; date and time joined by a space (the
-// time left out at midnight).
+// The date in the short date format.
 QString DateToStr(TDateTime value);
-QString TimeToStr(TDateTime value);
-QString DateTimeToStr(TDateTime value);
 
 // Text in the short date format (day and month of one or two digits; a year of two digits
 // falls in the current century; no year means this year). Raise EConvertError

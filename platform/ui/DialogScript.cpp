@@ -111,7 +111,6 @@ void DialogScript::Fail(const QString& message) const { Reporter()(message); }
 std::optional<DialogScript::Expectation> DialogScript::TakeNext(Kind kind, const QString& came,
                                                                const std::function<bool(const Expectation&)>& matches)
 {
-    seen_ << came;
     if (expected_.empty()) {
         Fail(QStringLiteral("unexpected %1").arg(came));
         return std::nullopt;

@@ -3,7 +3,6 @@
 #include "platform/ui/ModalHost.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -40,8 +39,6 @@ public:
 
     // Expectations not yet met.
     int Pending() const { return static_cast<int>(expected_.size()); }
-    // What came, one line each, for failure messages and checks of unscripted details.
-    const QStringList& Seen() const { return seen_; }
 
     int ShowBox(const TBoxRequest& box) override;
     int ExecDialog(QDialog& dialog) override;
@@ -67,7 +64,6 @@ private:
     static QString Describe(const Expectation& expectation);
 
     std::deque<Expectation> expected_;
-    QStringList seen_;
     ModalHost* previous_ = nullptr;
 };
 

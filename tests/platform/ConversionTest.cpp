@@ -42,7 +42,6 @@ TEST(Conversion, IntegersAndTheirMessage)
         EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
     for (const char* text : {"12a", "", "1.5", "2147483648", "--1", "date"})
         EXPECT_EQ(ConvertErrorOf([text] { StrToInt(text); }), QStringLiteral("'%1' is not a valid integer value").arg(text));
-    EXPECT_EQ(StrToIntDef("x", -1), -1);
 }
 
 TEST(Conversion, FloatsUseTheLocalesDecimalSeparator)
@@ -89,7 +88,7 @@ TEST(Colors, StoredValuesAndTheirQtColours)
     EXPECT_FALSE(ColorToQColor(clNone).isValid());
     EXPECT_EQ(QColorToColor(QColor(0x12, 0x34, 0x56)), 0x563412);
     EXPECT_EQ(QColorToColor(QColor()), clNone);
-    EXPECT_EQ(ColorToRGB(clBtnFace), static_cast<std::uint32_t>(RGBColor(0xF0, 0xF0, 0xF0)));
+    EXPECT_EQ(ColorToQColor(clBtnFace), QColor(0xF0, 0xF0, 0xF0));
 }
 
 TEST(Files, ExecutableFolderAndPathHelpers)

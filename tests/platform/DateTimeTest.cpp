@@ -93,7 +93,6 @@ TEST(DateTime, FormatsThePatternsTheScreensAndReportsUse)
     EXPECT_EQ(FormatDateTime("MMMM", value), "March");
     EXPECT_EQ(FormatDateTime("d 'de' mmm yy", value), "5 de Mar 24");
     EXPECT_EQ(FormatDateTime("hh:nn:ss", EncodeTime(0, 45, 0, 0)), "00:45:00");
-    EXPECT_EQ(DateTimeToStr(value), "03/05/2024 14:07:09");
 
     const LocaleScope portuguese("pt_BR");
     EXPECT_EQ(FormatDateTime("MMMM", value), QString::fromUtf8("março"));
