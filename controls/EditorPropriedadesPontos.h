@@ -24,7 +24,6 @@ class TSetasDePosicao : public QWidget {
 public:
     explicit TSetasDePosicao(QWidget* parent);
 
-    int Min() const { return min_; }
     int Max() const { return max_; }
     // A lower maximum pulls the position down with it.
     void AjustarMax(int value);

@@ -209,13 +209,8 @@ public:
     const TGeometriaSomatocarta& Geometria() const { return geometria_; }
     // Where a point lands, in chart units.
     QPoint PosicaoDoPonto(const TPonto& ponto) const;
-    // The control's own canvas and the image behind it.
-    TCanvas& Canvas() { return canvasProprio_; }
+    // The image the control shows, drawn on through its canvas.
     const QImage& Imagem() const { return imagem_; }
-
-    // The chart's millimetres for a size in chart units, and back, on the current printer.
-    int MilimetrosDe(int tamanho) const;
-    int TamanhoDe(int milimetros) const;
 
     void Paint();
     void DepoisAjusteTamanhoDaCarta();
@@ -240,10 +235,12 @@ private:
     void OnFPontosAlterado();
     void OnRepaintDevidoLegenda();
 
+    // The chart's millimetres for a size in chart units, and back, on the current printer.
+    int MilimetrosDe(int tamanho) const;
+    int TamanhoDe(int milimetros) const;
     void CalcularVertices();
     int Dx(double x) const;
     int Dy(double y) const;
-    QPoint Dispositivo(double x, double y) const { return {Dx(x), Dy(y)}; }
     TRect RetanguloDispositivo(double left, double top, double right, double bottom) const;
     TRect RetanguloDoControle() const;
     int TamanhoDaFonteDosRotulos() const;
@@ -258,7 +255,6 @@ private:
     void PlotarMoldura();
     void PlotarEixoX(int y0);
     void PlotarEixoY();
-    void PlotarTexto(int x, int y, const QString& texto);
     void AjustarImagem();
     void Mostrar();
 
