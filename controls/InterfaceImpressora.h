@@ -81,7 +81,7 @@ public:
     explicit TControleImpressora(QWidget* owner)
         : TBase(owner), interface_(std::make_unique<TInterfaceImpressora>(static_cast<TTextoServido&>(*this)))
     {
-        // Drops and the selection paste bypass the paste check; the platform's edits take neither.
+        // A drop would bypass the paste check; the platform's edits take none.
         this->setAcceptDrops(false);
         AplicarFundo(cor_);
     }
