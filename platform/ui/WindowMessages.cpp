@@ -102,14 +102,14 @@ TMessageWindow::TMessageWindow(const QString& className, const QString& caption,
     : QObject(parent), dispatch_(std::move(dispatch)), server_(std::make_unique<QLocalServer>())
 {
     const QString path = SocketPath(className, caption);
+    // Listening would silently replace the socket of a live window; a dead one is left over
+    // from a process that ended without closing it.
+    if (IsLive(path))
+        throw EInOutError(QStringLiteral("A window \"%1\" of class %2 is already registered").arg(caption, className));
+    QLocalServer::removeServer(path);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(path)) {
-        if (IsLive(path))
-            throw EInOutError(QStringLiteral("A window \"%1\" of class %2 is already registered").arg(caption, className));
-        QLocalServer::removeServer(path);
-        if (!server_->listen(path))
-            throw EInOutError(QStringLiteral("Cannot register the window \"%1\": %2").arg(caption, server_->errorString()));
-    }
+    if (!server_->listen(path))
+        throw EInOutError(QStringLiteral("Cannot register the window \"%1\": %2").arg(caption, server_->errorString()));
     connect(server_.get(), &QLocalServer::newConnection, this, &TMessageWindow::Accept);
 }
 
