@@ -2,6 +2,9 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace {
@@ -93,4 +96,179 @@ TDateTime QDateTimeToDateTime(const QDateTime& dateTime)
     const TDateTime days = QDateToDateTime(dateTime.date());
     const TDateTime time = QTimeToDateTime(dateTime.time());
     return days < 0 ? days - time : days + time;
+}
+
+namespace {
+const QChar DateSeparator = u'/';
+
+bool MonthBeforeDay(const QLocale& locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype month = format.indexOf(u'M');
+    const qsizetype day = format.indexOf(u'd');
+    return month >= 0 && day >= 0 && month < day;
+}
+
+// Length of the run of one letter (case-insensitive) starting at position.
+qsizetype RunLength(const QString& format, qsizetype position)
+{
+    const QChar letter = format.at(position).toLower();
+    qsizetype end = position;
+    while (end < format.size() && format.at(end).toLower() == letter)
+        ++end;
+    return end - position;
+}
+
+QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QChar(u'0')); }
+
+struct Parts {
+    int year, month, day, hour, minute, second, millisecond;
+};
+
+Parts Split(TDateTime value)
+{
+    Parts parts{};
+    DecodeDate(value, parts.year, parts.month, parts.day);
+    DecodeTime(value, parts.hour, parts.minute, parts.second, parts.millisecond);
+    return parts;
+}
+
+QString DayText(const Parts& parts, qsizetype length)
+{
+    const QLocale locale;
+    const int weekday = QDate(parts.year, parts.month, parts.day).dayOfWeek();
+    if (length >= 4)
+        return locale.dayName(weekday, QLocale::LongFormat);
+    if (length == 3)
+        return locale.dayName(weekday, QLocale::ShortFormat);
+    return length == 2 ? TwoDigits(parts.day) : QString::number(parts.day);
+}
+
+QString MonthText(const Parts& parts, qsizetype length)
+{
+    const QLocale locale;
+    if (length >= 4)
+        return locale.monthName(parts.month, QLocale::LongFormat);
+    if (length == 3)
+        return locale.monthName(parts.month, QLocale::ShortFormat);
+    return length == 2 ? TwoDigits(parts.month) : QString::number(parts.month);
+}
+
+QString YearText(const Parts& parts, qsizetype length)
+{
+    if (length <= 2)
+        return TwoDigits(parts.year % 100);
+    return QStringLiteral("%1").arg(parts.year, 4, 10, QChar(u'0'));
+}
+
+QString NumberText(int value, qsizetype length) { return length >= 2 ? TwoDigits(value) : QString::number(value); }
+
+QString MillisecondText(int value, qsizetype length)
+{
+    return length >= 3 ? QStringLiteral("%1").arg(value, 3, 10, QChar(u'0')) : QString::number(value);
+}
+
+// Reads a date text in the short date order; false when it is no possible date.
+bool ParseDate(const QString& text, int& year, int& month, int& day)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})(?:/(\\d{1,4}))?\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    const bool monthFirst = MonthBeforeDay(QLocale());
+    month = match.captured(monthFirst ? 1 : 2).toInt();
+    day = match.captured(monthFirst ? 2 : 1).toInt();
+    const int currentYear = QDate::currentDate().year();
+    if (match.captured(3).isEmpty())
+        year = currentYear;
+    else {
+        year = match.captured(3).toInt();
+        if (match.captured(3).size() <= 2)
+            year += currentYear / 100 * 100;
+    }
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month);
+}
+
+bool ParseTime(const QString& text, TDateTime& time)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.(\\d{1,3}))?)?\\s*$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch())
+        return false;
+    const int hour = match.captured(1).toInt();
+    const int minute = match.captured(2).toInt();
+    const int second = match.captured(3).toInt();
+    const int millisecond = match.captured(4).toInt();
+    if (hour > 23 || minute > 59 || second > 59)
+        return false;
+    time = EncodeTime(hour, minute, second, millisecond);
+    return true;
+}
+
+QString Quoted(const QString& text) { return u'\'' + text + u'\''; }
+}  // namespace
+
+QString ShortDateFormat()
+{
+    return MonthBeforeDay(QLocale()) ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy");
+}
+
+QString FormatDateTime(const QString& format, TDateTime value)
+{
+    const Parts parts = Split(value);
+    QString result;
+    bool afterHour = false;
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        if (c == u'"' || c == u'\'') {
+            const qsizetype close = format.indexOf(c, i + 1);
+            const qsizetype end = close < 0 ? format.size() : close;
+            result += format.mid(i + 1, end - i - 1);
+            i = end + 1;
+            continue;
+        }
+        const qsizetype length = c.isLetter() ? RunLength(format, i) : 1;
+        switch (c.toLower().unicode()) {
+        case u'd': result += DayText(parts, length); afterHour = false; break;
+        case u'm':
+            result += afterHour && length <= 2 ? NumberText(parts.minute, length) : MonthText(parts, length);
+            afterHour = false;
+            break;
+        case u'y': result += YearText(parts, length); afterHour = false; break;
+        case u'h': result += NumberText(parts.hour, length); afterHour = true; break;
+        case u'n': result += NumberText(parts.minute, length); afterHour = false; break;
+        case u's': result += NumberText(parts.second, length); afterHour = false; break;
+        case u'z': result += MillisecondText(parts.millisecond, length); afterHour = false; break;
+        case u'/': result += DateSeparator; break;
+        default: result += format.mid(i, length); break;
+        }
+        i += length;
+    }
+    return result;
+}
+
+QString DateToStr(TDateTime value) { return FormatDateTime(ShortDateFormat(), value); }
+
+TDateTime StrToDate(const QString& text)
+{
+    int year = 0, month = 0, day = 0;
+    if (!ParseDate(text, year, month, day))
+        throw EConvertError(Quoted(text) + QStringLiteral(" is not a valid date"));
+    return EncodeDate(year, month, day);
+}
+
+TDateTime StrToDateTime(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype space = trimmed.indexOf(u' ');
+    const QString datePart = space < 0 ? trimmed : trimmed.left(space);
+    const QString timePart = space < 0 ? QString() : trimmed.mid(space + 1);
+    int year = 0, month = 0, day = 0;
+    TDateTime time = 0.0;
+    if (!ParseDate(datePart, year, month, day) || (!timePart.isEmpty() && !ParseTime(timePart, time)))
+        throw EConvertError(Quoted(text) + QStringLiteral(" is not a valid date and time"));
+    const TDateTime date = EncodeDate(year, month, day);
+    return date < 0 ? date - time : date + time;
 }

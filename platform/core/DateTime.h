@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QString>
 #include <QTime>
 
 // Days since 30 December 1899; the fraction is the time of day. Negative values count
@@ -36,3 +37,23 @@ QDateTime DateTimeToQDateTime(TDateTime value);
 TDateTime QDateToDateTime(const QDate& date);
 TDateTime QTimeToDateTime(const QTime& time);
 TDateTime QDateTimeToDateTime(const QDateTime& dateTime);
+
+// The short date format: day and month in the order of the user's locale (QLocale(), so a
+// test can set it with QLocale::setDefault), always two-digit day and month and a four-digit
+// year, separated by '/': "dd/MM/yyyy" or "MM/dd/yyyy". Masked date edits ("!99/99/0000")
+// and the conversions below agree with it.
+QString ShortDateFormat();
+
+// Formats with the class library's pattern letters, case-insensitive: d dd ddd dddd,
+// m mm mmm mmmm (minutes right after an hour), yy yyyy, h hh, n nn, s ss, z zzz; '/' and
+// ':' are the separators; text in quotes is copied. So "MM/dd/yyyy", "hh:nn:ss", "MMMM".
+QString FormatDateTime(const QString& format, TDateTime value);
+
+// The date in the short date format.
+QString DateToStr(TDateTime value);
+
+// Text in the short date format (day and month of one or two digits; a year of two digits
+// falls in the current century; no year means this year). Raise EConvertError
+// "'<text>' is not a valid date" / "'<text>' is not a valid date and time".
+TDateTime StrToDate(const QString& text);
+TDateTime StrToDateTime(const QString& text);

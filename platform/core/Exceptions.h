@@ -38,3 +38,9 @@ VYMEX_EXCEPTION(EDatabaseError, Exception);
 VYMEX_EXCEPTION(ERegistryException, Exception);
 VYMEX_EXCEPTION(EInOutError, Exception);
 VYMEX_EXCEPTION(EPrinter, Exception);
+
+// The error of a list index outside the list: "List index out of bounds (<index>)".
+inline EListError ListIndexError(int index)
+{
+    return EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// A program's translation dictionary. Column 0 of every entry is the text in the program's
+// own source language (English for the periodization program, Portuguese for the repair
+// utility); column n is its text in language n. Translate returns the current language's
+// text, or the source itself when there is no entry or no text for that language.
+//
+// File format (UTF-8, one entry per line, '#' starts a comment line):
+//   languages<TAB>English<TAB>Português        the first line: the language names in index order
+//   Save changes?<TAB>Salvar alterações?       source, then one text per further language
+// Inside a text, \n, \t and \\ stand for a line break, a tab and a backslash; an empty
+// text means "no translation".
+class TDictionary : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TDictionary(QObject* parent = nullptr);
+
+    // A bare file name is looked up beside the executable; a path is used as it stands.
+    // A missing or unreadable file leaves the dictionary empty (every text stays in its
+    // source language), says so on standard error and returns false; it never throws.
+    bool LoadFromFile(const QString& fileNameOrPath);
+    bool LoadFromText(const QString& text, const QString& origin = QString());
+    QString FileName() const { return fileName_; }
+
+    int LanguageCount() const { return languages_.size(); }
+    QStringList LanguageNames() const { return languages_; }
+
+    // Index of the current language; 0 is the source language.
+    int Language() const { return language_; }
+    void SetLanguage(int language);
+
+    QString Translate(const QString& source) const;
+    bool HasEntry(const QString& source) const { return entries_.contains(source); }
+
+    // Those of the given texts that have no entry, in their order, each once.
+    QStringList MissingEntries(const QStringList& sources) const;
+
+signals:
+    void LanguageChanged(int language);
+
+private:
+    QString fileName_;
+    QStringList languages_;
+    QHash<QString, QStringList> entries_;
+    int language_ = 0;
+};

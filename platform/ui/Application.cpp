@@ -1,0 +1,49 @@
+#include "platform/ui/Application.h"
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { Application = this; }
+
+TApplication::~TApplication()
+{
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::SetTitle(const QString& title) { title_ = title; }
+
+int TApplication::MessageBox(const QString& text, const QString& caption, int flags)
+{
+    return CurrentModalHost().ShowBox({text, caption, flags});
+}
+
+void TApplication::ShowException(const Exception& error) { MessageBox(error.Message(), title_, MB_OK | MB_ICONSTOP); }
+
+void TApplication::ProcessMessages() { processEvents(); }
+
+void TApplication::Terminate() { quit(); }
+
+void TApplication::HandleException(QObject* sender, const Exception& error)
+{
+    if (!OnException) {
+        ShowException(error);
+        return;
+    }
+    try {
+        OnException(sender, error);
+    } catch (const Exception& failure) {
+        ShowException(failure);
+    }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Exception& error) {
+        HandleException(receiver, error);
+    } catch (const std::exception& error) {
+        HandleException(receiver, Exception(QString::fromUtf8(error.what())));
+    }
+    return false;
+}

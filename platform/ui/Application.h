@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/core/Exceptions.h"
+#include "platform/ui/ModalHost.h"
+
+#include <QApplication>
+#include <QString>
+
+#include <functional>
+
+class QObject;
+
+// The application object: title, message boxes, the standard exception display, letting
+// pending messages through, and the application-wide exception handler. An exception
+// that escapes an event handler is caught in one place, notify, and goes to OnException
+// (or to the standard display when none is installed); the program goes on.
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    using TExceptionEvent = std::function<void(QObject* sender, const Exception& error)>;
+
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    QString Title() const { return title_; }
+    void SetTitle(const QString& title);
+
+    // Text, caption and MB_ flags in; an ID constant out. Goes through the modal host.
+    int MessageBox(const QString& text, const QString& caption, int flags);
+    // A box with the message, titled with the application title, error icon, OK.
+    void ShowException(const Exception& error);
+    // Runs the pending events, then returns.
+    void ProcessMessages();
+    // Ends the message loop.
+    void Terminate();
+
+    // The application-wide handler: sender is the receiver of the event whose handler raised.
+    TExceptionEvent OnException;
+    // What notify does with an exception it caught; also for code that catches one itself
+    // and wants the application's handling.
+    void HandleException(QObject* sender, const Exception& error);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    QString title_;
+};
+
+// The one application object, set while it exists.
+extern TApplication* Application;
