@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/Colors.h"
+
 #include <QChar>
-#include <QColor>
 #include <QObject>
 
-#include <cstdint>
 #include <functional>
 
 // Events of the controls are plain std::function members named as the class library names
@@ -20,14 +20,3 @@ using TKeyPressEvent = std::function<void(QObject* Sender, QChar& Key)>;
 
 // Key is a Qt::Key value; a handler sets 0 to drop the key.
 using TKeyEvent = std::function<void(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift)>;
-
-namespace ControlColors {
-
-// A colour value of the system: 0x00BBGGRR, 0x80000000 plus a system colour index, or
-// clNone (0x1FFFFFFF). Mapped here until the shared colour conversion is in place.
-using Value = std::int32_t;
-
-QColor ToQColor(Value color);
-Value FromQColor(const QColor& color);
-
-}  // namespace ControlColors

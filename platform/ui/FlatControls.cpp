@@ -44,17 +44,17 @@ const char* const GroupSheet =
     "QGroupBox { border: 1px solid #a9a49a; margin-top: 8px; padding-top: 4px; }"
     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: #336699; }";
 
-void SetBackground(QWidget& widget, QPalette::ColorRole role, ControlColors::Value color)
+void SetBackground(QWidget& widget, QPalette::ColorRole role, TColor color)
 {
     QPalette palette = widget.palette();
-    palette.setColor(role, ControlColors::ToQColor(color));
+    palette.setColor(role, ColorToQColor(color));
     widget.setPalette(palette);
 }
 
-QPixmap Swatch(ControlColors::Value color)
+QPixmap Swatch(TColor color)
 {
     QPixmap pixmap(28, 12);
-    pixmap.fill(ControlColors::ToQColor(color));
+    pixmap.fill(ColorToQColor(color));
     QPainter painter(&pixmap);
     painter.setPen(QColor(80, 80, 80));
     painter.drawRect(0, 0, pixmap.width() - 1, pixmap.height() - 1);
@@ -104,7 +104,7 @@ int TFlatEdit::MaxLength() const { return maxLength() == 32767 ? 0 : maxLength()
 
 void TFlatEdit::SetMaxLength(int length) { setMaxLength(length > 0 ? length : 32767); }
 
-void TFlatEdit::SetColor(ControlColors::Value color) { SetBackground(*this, QPalette::Base, color); }
+void TFlatEdit::SetColor(TColor color) { SetBackground(*this, QPalette::Base, color); }
 
 TFlatComboBox::TFlatComboBox(QWidget* parent, TComboBoxStyle style) : TControlEvents(parent)
 {
@@ -165,7 +165,7 @@ void TFlatComboBox::SetText(const QString& value)
     setCurrentIndex(findText(value));
 }
 
-void TFlatComboBox::SetColor(ControlColors::Value color)
+void TFlatComboBox::SetColor(TColor color)
 {
     SetBackground(*this, QPalette::Base, color);
     SetBackground(*this, QPalette::Button, color);
@@ -180,7 +180,7 @@ void TFlatComboBox::RaiseChange()
 TFlatColorComboBox::TFlatColorComboBox(QWidget* parent) : TControlEvents(parent)
 {
     setIconSize(QSize(28, 12));
-    const std::pair<ControlColors::Value, const char*> standard[] = {
+    const std::pair<TColor, const char*> standard[] = {
         {0x000000, "Black"},   {0x000080, "Maroon"}, {0x008000, "Green"}, {0x008080, "Olive"},
         {0x800000, "Navy"},    {0x800080, "Purple"}, {0x808000, "Teal"},  {0x808080, "Gray"},
         {0xC0C0C0, "Silver"},  {0x0000FF, "Red"},    {0x00FF00, "Lime"},  {0x00FFFF, "Yellow"},
@@ -193,18 +193,18 @@ TFlatColorComboBox::TFlatColorComboBox(QWidget* parent) : TControlEvents(parent)
     });
 }
 
-void TFlatColorComboBox::AddColor(ControlColors::Value color, const QString& name)
+void TFlatColorComboBox::AddColor(TColor color, const QString& name)
 {
     addItem(QIcon(Swatch(color)), showNames_ ? name : QString(), QVariant(color));
     setItemData(count() - 1, name, Qt::ToolTipRole);
 }
 
-ControlColors::Value TFlatColorComboBox::Color() const
+TColor TFlatColorComboBox::Color() const
 {
-    return currentIndex() < 0 ? 0 : currentData().value<ControlColors::Value>();
+    return currentIndex() < 0 ? 0 : currentData().value<TColor>();
 }
 
-void TFlatColorComboBox::SetColor(ControlColors::Value color)
+void TFlatColorComboBox::SetColor(TColor color)
 {
     int index = findData(QVariant(color));
     if (index < 0) {
@@ -258,13 +258,13 @@ void TFlatPanel::SetCaption(const QString& caption)
     update();
 }
 
-void TFlatPanel::SetColor(ControlColors::Value color)
+void TFlatPanel::SetColor(TColor color)
 {
     color_ = color;
     update();
 }
 
-void TFlatPanel::SetFontColor(ControlColors::Value color)
+void TFlatPanel::SetFontColor(TColor color)
 {
     fontColor_ = color;
     update();
@@ -273,11 +273,11 @@ void TFlatPanel::SetFontColor(ControlColors::Value color)
 void TFlatPanel::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), ControlColors::ToQColor(color_));
+    painter.fillRect(rect(), ColorToQColor(color_));
     painter.setPen(QColor(169, 164, 154));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
     if (!caption_.isEmpty()) {
-        painter.setPen(ControlColors::ToQColor(fontColor_));
+        painter.setPen(ColorToQColor(fontColor_));
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextShowMnemonic, caption_);
     }
     QFrame::paintEvent(event);
@@ -307,7 +307,7 @@ QStringList TFlatMemo::Lines() const
 
 void TFlatMemo::SetLines(const QStringList& lines) { setPlainText(lines.join(QLatin1Char('\n'))); }
 
-void TFlatMemo::SetColor(ControlColors::Value color) { SetBackground(*this, QPalette::Base, color); }
+void TFlatMemo::SetColor(TColor color) { SetBackground(*this, QPalette::Base, color); }
 
 TFlatProgressBar::TFlatProgressBar(QWidget* parent) : QProgressBar(parent)
 {
@@ -325,13 +325,13 @@ TFlatHint::TFlatHint(QObject* parent) : QObject(parent), saved_(QToolTip::palett
 
 TFlatHint::~TFlatHint() { QToolTip::setPalette(saved_); }
 
-void TFlatHint::SetColor(ControlColors::Value color)
+void TFlatHint::SetColor(TColor color)
 {
     color_ = color;
     Apply();
 }
 
-void TFlatHint::SetFontColor(ControlColors::Value color)
+void TFlatHint::SetFontColor(TColor color)
 {
     fontColor_ = color;
     Apply();
@@ -340,7 +340,7 @@ void TFlatHint::SetFontColor(ControlColors::Value color)
 void TFlatHint::Apply() const
 {
     QPalette palette = saved_;
-    palette.setColor(QPalette::ToolTipBase, ControlColors::ToQColor(color_));
-    palette.setColor(QPalette::ToolTipText, ControlColors::ToQColor(fontColor_));
+    palette.setColor(QPalette::ToolTipBase, ColorToQColor(color_));
+    palette.setColor(QPalette::ToolTipText, ColorToQColor(fontColor_));
     QToolTip::setPalette(palette);
 }

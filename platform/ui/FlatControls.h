@@ -29,7 +29,7 @@
 
 namespace FlatLook {
 // The flat background of the data-entry controls, RGB (239, 233, 224).
-inline constexpr ControlColors::Value EntryColor = 0x00E0E9EF;
+inline constexpr TColor EntryColor = RGBColor(239, 233, 224);
 }
 
 class TFlatButton : public TControlEvents<QPushButton> {
@@ -78,7 +78,7 @@ public:
     void SetMaxLength(int length);
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
-    void SetColor(ControlColors::Value color);
+    void SetColor(TColor color);
 
     TNotifyEvent OnChange;
 };
@@ -106,7 +106,7 @@ public:
     void SetItemIndex(int index);
     QString Text() const { return currentText(); }
     void SetText(const QString& value);
-    void SetColor(ControlColors::Value color);
+    void SetColor(TColor color);
 
     TNotifyEvent OnChange;
 
@@ -121,16 +121,16 @@ class TFlatColorComboBox : public TControlEvents<QComboBox> {
 public:
     explicit TFlatColorComboBox(QWidget* parent = nullptr);
 
-    ControlColors::Value Color() const;
+    TColor Color() const;
     // A colour outside the list is added as a custom entry.
-    void SetColor(ControlColors::Value color);
+    void SetColor(TColor color);
     bool ShowNames() const { return showNames_; }
     void SetShowNames(bool show);
 
     TNotifyEvent OnChange;
 
 private:
-    void AddColor(ControlColors::Value color, const QString& name);
+    void AddColor(TColor color, const QString& name);
     void RefreshTexts();
     bool showNames_ = true;
 };
@@ -193,10 +193,10 @@ public:
 
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
-    ControlColors::Value Color() const { return color_; }
-    void SetColor(ControlColors::Value color);
-    ControlColors::Value FontColor() const { return fontColor_; }
-    void SetFontColor(ControlColors::Value color);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    TColor FontColor() const { return fontColor_; }
+    void SetFontColor(TColor color);
     QString Hint() const { return toolTip(); }
     void SetHint(const QString& hint) { setToolTip(hint); }
     int Tag() const { return tag_; }
@@ -210,8 +210,8 @@ protected:
 
 private:
     QString caption_;
-    ControlColors::Value color_ = static_cast<ControlColors::Value>(0x8000000F);
-    ControlColors::Value fontColor_ = 0;
+    TColor color_ = clBtnFace;
+    TColor fontColor_ = clBlack;
     int tag_ = 0;
 };
 
@@ -227,7 +227,7 @@ public:
     void SetLines(const QStringList& lines);
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
-    void SetColor(ControlColors::Value color);
+    void SetColor(TColor color);
 
     TNotifyEvent OnChange;
 };
@@ -261,14 +261,14 @@ public:
     explicit TFlatHint(QObject* parent = nullptr);
     ~TFlatHint() override;
 
-    ControlColors::Value Color() const { return color_; }
-    void SetColor(ControlColors::Value color);
-    ControlColors::Value FontColor() const { return fontColor_; }
-    void SetFontColor(ControlColors::Value color);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    TColor FontColor() const { return fontColor_; }
+    void SetFontColor(TColor color);
 
 private:
     void Apply() const;
-    ControlColors::Value color_ = 0x00FFFFFF;
-    ControlColors::Value fontColor_ = 0;
+    TColor color_ = clWhite;
+    TColor fontColor_ = clBlack;
     QPalette saved_;
 };

@@ -160,9 +160,9 @@ void TFlatMaskEdit::SetText(const QString& value)
 
 bool TFlatMaskEdit::IsComplete() const { return !IsMasked() || mask_.IsComplete(displayText()); }
 
-void TFlatMaskEdit::SetColor(ControlColors::Value color)
+void TFlatMaskEdit::SetColor(TColor color)
 {
     QPalette shade = palette();
-    shade.setColor(QPalette::Base, ControlColors::ToQColor(color));
+    shade.setColor(QPalette::Base, ColorToQColor(color));
     setPalette(shade);
 }

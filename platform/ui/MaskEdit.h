@@ -67,7 +67,7 @@ public:
     void SetMaxLength(int length) { setMaxLength(length); }
     bool ReadOnly() const { return isReadOnly(); }
     void SetReadOnly(bool readOnly) { setReadOnly(readOnly); }
-    void SetColor(ControlColors::Value color);
+    void SetColor(TColor color);
 
     TNotifyEvent OnChange;
 

@@ -37,16 +37,16 @@ void TDCOutBarGroup::SetEnabled(bool enabled)
     setEnabled(enabled);
 }
 
-void TDCOutBarGroup::SetGradient(ControlColors::Value top, ControlColors::Value bottom)
+void TDCOutBarGroup::SetGradient(TColor top, TColor bottom)
 {
-    top_ = ControlColors::ToQColor(top);
-    bottom_ = ControlColors::ToQColor(bottom);
+    top_ = ColorToQColor(top);
+    bottom_ = ColorToQColor(bottom);
     update();
 }
 
-void TDCOutBarGroup::SetFontColor(ControlColors::Value color)
+void TDCOutBarGroup::SetFontColor(TColor color)
 {
-    font_ = ControlColors::ToQColor(color);
+    font_ = ColorToQColor(color);
     if (control_) {
         QPalette shade = control_->palette();
         shade.setColor(QPalette::Text, font_);
@@ -78,7 +78,7 @@ QListWidget* TDCOutBarGroup::ListView()
     list->viewport()->setAutoFillBackground(false);
     list->setStyleSheet("QListWidget { background: transparent; }");
     SetControl(list);
-    SetFontColor(ControlColors::FromQColor(font_));
+    SetFontColor(QColorToColor(font_));
     return list;
 }
 
@@ -149,16 +149,16 @@ TDCOutHeader::TDCOutHeader(QWidget* parent, const QString& caption) : QLabel(cap
     setFont(bold);
 }
 
-void TDCOutHeader::SetGradient(ControlColors::Value left, ControlColors::Value right)
+void TDCOutHeader::SetGradient(TColor left, TColor right)
 {
-    left_ = ControlColors::ToQColor(left);
-    right_ = ControlColors::ToQColor(right);
+    left_ = ColorToQColor(left);
+    right_ = ColorToQColor(right);
     update();
 }
 
-void TDCOutHeader::SetFontColor(ControlColors::Value color)
+void TDCOutHeader::SetFontColor(TColor color)
 {
-    font_ = ControlColors::ToQColor(color);
+    font_ = ColorToQColor(color);
     update();
 }
 

@@ -29,8 +29,8 @@ public:
     bool Enabled() const { return header_->isEnabled(); }
     void SetEnabled(bool enabled);
     // The client's vertical gradient and text colour.
-    void SetGradient(ControlColors::Value top, ControlColors::Value bottom);
-    void SetFontColor(ControlColors::Value color);
+    void SetGradient(TColor top, TColor bottom);
+    void SetFontColor(TColor color);
 
     // Puts the control into the group, filling it; the group becomes its parent.
     void SetControl(QWidget* control);
@@ -93,8 +93,8 @@ public:
 
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
-    void SetGradient(ControlColors::Value left, ControlColors::Value right);
-    void SetFontColor(ControlColors::Value color);
+    void SetGradient(TColor left, TColor right);
+    void SetFontColor(TColor color);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

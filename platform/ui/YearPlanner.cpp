@@ -16,7 +16,7 @@ namespace {
 constexpr int Rows = 13;  // the heading row and twelve months
 constexpr double MonthColumnShare = 2.6;  // the month names' column, in day-cell widths
 
-QColor Shade(ControlColors::Value color) { return ControlColors::ToQColor(color); }
+QColor Shade(TColor color) { return ColorToQColor(color); }
 }  // namespace
 
 TYearPlanner::TYearPlanner(QWidget* parent) : QWidget(parent), year_(QDate::currentDate().year())
@@ -51,7 +51,7 @@ void TYearPlanner::SetShowToday(bool show)
     update();
 }
 
-void TYearPlanner::SetAndRepaint(ControlColors::Value& field, ControlColors::Value color)
+void TYearPlanner::SetAndRepaint(TColor& field, TColor color)
 {
     field = color;
     update();
@@ -69,8 +69,8 @@ const TYearPlannerCell& TYearPlanner::CellData(int Month, int Day) const
     return cells_[static_cast<std::size_t>(Month - 1)][static_cast<std::size_t>(Day - 1)];
 }
 
-void TYearPlanner::SetColorAtDate(TDateTime Date, ControlColors::Value Color1, ControlColors::Value Color2,
-                                  ControlColors::Value Color3, bool Repaint)
+void TYearPlanner::SetColorAtDate(TDateTime Date, TColor Color1, TColor Color2,
+                                  TColor Color3, bool Repaint)
 {
     int year = 0;
     int month = 0;

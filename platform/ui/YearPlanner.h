@@ -15,9 +15,9 @@
 // per year.
 struct TYearPlannerCell {
     QString CellHint;
-    ControlColors::Value CellColor1 = 0;
-    ControlColors::Value CellColor2 = 0;
-    ControlColors::Value CellColor3 = 0;
+    TColor CellColor1 = 0;
+    TColor CellColor2 = 0;
+    TColor CellColor3 = 0;
     bool CustomColor = false;
 };
 
@@ -46,8 +46,8 @@ public:
     TYearPlannerCell& CellData(int Month, int Day);
     const TYearPlannerCell& CellData(int Month, int Day) const;
     // Sets the three colours of the date's month and day and its CustomColor flag.
-    void SetColorAtDate(TDateTime Date, ControlColors::Value Color1, ControlColors::Value Color2,
-                        ControlColors::Value Color3, bool Repaint);
+    void SetColorAtDate(TDateTime Date, TColor Color1, TColor Color2,
+                        TColor Color3, bool Repaint);
     // Every cell back to no hint and no colours of its own.
     void ClearCells();
     void Repaint() { repaint(); }
@@ -56,17 +56,17 @@ public:
     int StartDayOfWeek() const { return startDayOfWeek_; }
     void SetStartDayOfWeek(int day);
 
-    ControlColors::Value Color() const { return color_; }
-    void SetColor(ControlColors::Value color) { SetAndRepaint(color_, color); }
-    ControlColors::Value DayColor() const { return dayColor_; }
-    void SetDayColor(ControlColors::Value color) { SetAndRepaint(dayColor_, color); }
-    void SetHeadingColor(ControlColors::Value color) { SetAndRepaint(headingColor_, color); }
-    void SetMonthColor(ControlColors::Value color) { SetAndRepaint(monthColor_, color); }
-    void SetMonthFontColor(ControlColors::Value color) { SetAndRepaint(monthFontColor_, color); }
-    void SetWeekendColor(ControlColors::Value color) { SetAndRepaint(weekendColor_, color); }
-    void SetWeekendHeadingColor(ControlColors::Value color) { SetAndRepaint(weekendHeadingColor_, color); }
-    void SetYearColor(ControlColors::Value color) { SetAndRepaint(yearColor_, color); }
-    void SetYearFontColor(ControlColors::Value color) { SetAndRepaint(yearFontColor_, color); }
+    TColor Color() const { return color_; }
+    void SetColor(TColor color) { SetAndRepaint(color_, color); }
+    TColor DayColor() const { return dayColor_; }
+    void SetDayColor(TColor color) { SetAndRepaint(dayColor_, color); }
+    void SetHeadingColor(TColor color) { SetAndRepaint(headingColor_, color); }
+    void SetMonthColor(TColor color) { SetAndRepaint(monthColor_, color); }
+    void SetMonthFontColor(TColor color) { SetAndRepaint(monthFontColor_, color); }
+    void SetWeekendColor(TColor color) { SetAndRepaint(weekendColor_, color); }
+    void SetWeekendHeadingColor(TColor color) { SetAndRepaint(weekendHeadingColor_, color); }
+    void SetYearColor(TColor color) { SetAndRepaint(yearColor_, color); }
+    void SetYearFontColor(TColor color) { SetAndRepaint(yearFontColor_, color); }
     bool ShowToday() const { return showToday_; }
     void SetShowToday(bool show);
     // Cell hints show after the mouse rests on a day this long.
@@ -109,20 +109,20 @@ private:
     void PaintMonth(QPainter& painter, const Grid& grid, int month) const;
     void PaintDay(QPainter& painter, const QRectF& cell, int month, int day, bool weekend) const;
     void ShowHintAtCursor();
-    void SetAndRepaint(ControlColors::Value& field, ControlColors::Value color);
+    void SetAndRepaint(TColor& field, TColor color);
 
     int year_;
     int startDayOfWeek_ = 0;
     std::array<std::array<TYearPlannerCell, 31>, 12> cells_{};
-    ControlColors::Value color_ = 0x00C0C0C0;
-    ControlColors::Value dayColor_ = 0x00FFFFFF;
-    ControlColors::Value headingColor_ = 0x00C8D7D7;
-    ControlColors::Value monthColor_ = 0x00996633;
-    ControlColors::Value monthFontColor_ = 0x00FFFFFF;
-    ControlColors::Value weekendColor_ = 0x00829AA2;
-    ControlColors::Value weekendHeadingColor_ = 0x00829AA2;
-    ControlColors::Value yearColor_ = 0x00CFB78F;
-    ControlColors::Value yearFontColor_ = 0x00FFFFFF;
+    TColor color_ = clSilver;
+    TColor dayColor_ = clWhite;
+    TColor headingColor_ = RGBColor(215, 215, 200);
+    TColor monthColor_ = RGBColor(51, 102, 153);
+    TColor monthFontColor_ = clWhite;
+    TColor weekendColor_ = RGBColor(162, 154, 130);
+    TColor weekendHeadingColor_ = RGBColor(162, 154, 130);
+    TColor yearColor_ = RGBColor(143, 183, 207);
+    TColor yearFontColor_ = clWhite;
     bool showToday_ = true;
     bool showCellHints_ = true;
     QTimer hintTimer_;

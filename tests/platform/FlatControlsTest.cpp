@@ -194,8 +194,8 @@ TEST(FlatControlsTest, ColorComboAndPanelKeepSystemColorValues)
     EXPECT_EQ(colors.Color(), 0x0000FF);
     colors.SetColor(0x123456);  // not a standard colour: added
     EXPECT_EQ(colors.Color(), 0x123456);
-    EXPECT_EQ(ControlColors::ToQColor(0x00E0E9EF), QColor(239, 233, 224));
-    EXPECT_EQ(ControlColors::FromQColor(QColor(51, 102, 153)), 0x00996633);
+    EXPECT_EQ(ColorToQColor(0x00E0E9EF), QColor(239, 233, 224));
+    EXPECT_EQ(QColorToColor(QColor(51, 102, 153)), 0x00996633);
 
     TFlatPanel swatch;
     swatch.resize(20, 20);
