@@ -2,6 +2,8 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -31,7 +33,12 @@ protected:
         return DateTimeToQDate(date).toString(Qt::ISODate);
     }
 
-    TYearPlanner planner;
+    // Drag events come from the platform's drag; the test hands them in directly.
+    struct DropTarget : TYearPlanner {
+        using TYearPlanner::dragMoveEvent;
+        using TYearPlanner::dropEvent;
+    };
+    DropTarget planner;
 };
 
 TEST_F(YearPlannerTest, DateUnderAPointOfTheShownYear)
@@ -116,6 +123,29 @@ TEST_F(YearPlannerTest, MouseEventsReachTheirHandlers)
     QTest::mouseDClick(&planner, Qt::LeftButton, {}, Centre(4, 10));
     EXPECT_EQ(events.mid(0, 2), QStringList({"click", "right"}));
     EXPECT_TRUE(events.contains("double"));
+}
+
+TEST_F(YearPlannerTest, DragOverDecidesWhetherADropIsPossible)
+{
+    QList<QPoint> overs;
+    QList<QPoint> drops;
+    planner.OnDragOver = [&](QObject*, QObject*, int x, int y, bool& accept) {
+        overs << QPoint(x, y);
+        TDateTime date = 0;
+        accept = planner.DateAtPoint(x, y, date);
+    };
+    planner.OnDragDrop = [&](QObject*, QObject*, int x, int y) { drops << QPoint(x, y); };
+    QMimeData data;
+    QDragMoveEvent onDay(Centre(1, 0), Qt::CopyAction, &data, Qt::LeftButton, {});
+    planner.dragMoveEvent(&onDay);
+    EXPECT_TRUE(onDay.isAccepted());
+    QDragMoveEvent onHeading(Centre(0, 0), Qt::CopyAction, &data, Qt::LeftButton, {});
+    planner.dragMoveEvent(&onHeading);
+    EXPECT_FALSE(onHeading.isAccepted());
+    QDropEvent drop(QPointF(Centre(2, 10)), Qt::CopyAction, &data, Qt::LeftButton, {});
+    planner.dropEvent(&drop);
+    EXPECT_EQ(overs, QList<QPoint>({Centre(1, 0), Centre(0, 0)}));
+    EXPECT_EQ(drops, QList<QPoint>({Centre(2, 10)}));
 }
 
 }  // namespace
