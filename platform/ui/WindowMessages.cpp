@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <sys/socket.h>
@@ -145,25 +146,20 @@ void TMessageWindow::Read(QLocalSocket* socket)
             return;
         }
         TMessage message{msg, wParam, lParam, 0};
-        if (kind == static_cast<quint8>(Kind::Send)) {
-            // The answer goes back also when the handler raises; the error then travels on.
-            struct Reply {
-                QLocalSocket* socket;
-                TMessage& message;
-                ~Reply()
-                {
-                    QByteArray answer;
-                    QDataStream out(&answer, QIODevice::WriteOnly);
-                    out.setByteOrder(QDataStream::LittleEndian);
-                    out << static_cast<qint64>(message.Result);
-                    socket->write(answer);
-                    socket->flush();
-                }
-            } reply{socket, message};
+        if (kind == static_cast<quint8>(Kind::Post)) {
             dispatch_(message);
-        } else {
-            dispatch_(message);
+            continue;
         }
+        // The sender gets its answer also when the handler raises; the error then travels on.
+        const auto answer = qScopeGuard([socket, &message] {
+            QByteArray result;
+            QDataStream out(&result, QIODevice::WriteOnly);
+            out.setByteOrder(QDataStream::LittleEndian);
+            out << static_cast<qint64>(message.Result);
+            socket->write(result);
+            socket->flush();
+        });
+        dispatch_(message);
     }
 }
 

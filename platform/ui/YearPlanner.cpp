@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,16 @@ constexpr int Rows = 13;  // the heading row and twelve months
 constexpr double MonthColumnShare = 2.6;  // the month names' column, in day-cell widths
 
 QColor Shade(TColor color) { return ColorToQColor(color); }
+
+// Full month names when every one fits the month column, else the short ones for all.
+QLocale::FormatType MonthNameFormat(const QFontMetrics& metrics, double width)
+{
+    const QLocale locale;
+    for (int month = 1; month <= 12; ++month)
+        if (metrics.horizontalAdvance(locale.standaloneMonthName(month, QLocale::LongFormat)) > width)
+            return QLocale::ShortFormat;
+    return QLocale::LongFormat;
+}
 }  // namespace
 
 TYearPlanner::TYearPlanner(QWidget* parent) : QWidget(parent), year_(QDate::currentDate().year())
@@ -167,7 +178,7 @@ void TYearPlanner::PaintHeadings(QPainter& painter, const Grid& grid) const
         painter.drawRect(cell);
         const int weekday = (column + startDayOfWeek_) % 7 + 1;  // Qt: 1 Monday .. 7 Sunday
         painter.setPen(QColor(40, 40, 40));
-        painter.drawText(cell, Qt::AlignCenter, locale.dayName(weekday, QLocale::NarrowFormat));
+        painter.drawText(cell, Qt::AlignCenter, locale.dayName(weekday, QLocale::ShortFormat).left(2));
     }
 }
 
@@ -182,7 +193,7 @@ void TYearPlanner::PaintMonth(QPainter& painter, const Grid& grid, int month) co
     painter.setFont(bold);
     painter.setPen(Shade(monthFontColor_));
     painter.drawText(nameCell.adjusted(6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     QLocale().standaloneMonthName(month, QLocale::LongFormat));
+                     QLocale().standaloneMonthName(month, MonthNameFormat(painter.fontMetrics(), grid.left - 8)));
     painter.setFont(font());
     for (int column = 0; column < Columns; ++column) {
         const int day = DayInColumn(month, column);

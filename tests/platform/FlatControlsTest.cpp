@@ -1,6 +1,9 @@
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/MaskEdit.h"
 
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Application.h"
+
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -185,6 +188,33 @@ TEST_F(FormFixture, EditableComboReadsNoItemForATypedText)
     EXPECT_EQ(combo->Text(), "7");
     combo->ClearItems();
     EXPECT_EQ(combo->Text(), "7");  // clearing the list keeps the typed text
+}
+
+TEST_F(FormFixture, AnErrorOfAHandlerReachesTheApplicationWithTheControlAsSender)
+{
+    auto* edit = Add<TFlatEdit>();
+    auto* date = Add<TFlatMaskEdit>();
+    auto* panel = Add<TFlatPanel>();
+    panel->setMinimumHeight(20);
+    Show();
+    QList<QObject*> senders;
+    const auto saved = Application->OnException;
+    Application->OnException = [&](QObject* sender, const Exception&) { senders << sender; };
+    edit->OnExit = [](QObject*) { throw EConvertError("'12a' is not a valid integer value"); };
+    date->OnExit = [](QObject*) { throw EConvertError("'31/02/2024' is not a valid date"); };
+    panel->OnClick = [](QObject*) { throw EConvertError("'' is not a valid integer value"); };
+
+    edit->setFocus();
+    date->setFocus();
+    panel->setFocus();
+    QTest::mouseClick(panel, Qt::LeftButton);
+    Application->OnException = saved;
+
+    ASSERT_EQ(senders.size(), 3);
+    EXPECT_EQ(senders[0], edit);
+    EXPECT_EQ(senders[1], date);
+    EXPECT_EQ(qobject_cast<TFlatEdit*>(senders[1]), nullptr) << "a masked edit is no flat edit";
+    EXPECT_EQ(senders[2], panel);
 }
 
 TEST(FlatControlsTest, ColorComboAndPanelKeepSystemColorValues)
