@@ -168,7 +168,9 @@ struct RawSide {
 
     explicit RawSide(const QString& dir)
     {
-        sqlite3_open(":memory:", &db);
+        // A file main database, as the engine keeps, so that the commit over the three
+        // files is atomic on both sides.
+        sqlite3_open((QFile::encodeName(dir).toStdString() + "/.raw-main.db").c_str(), &db);
         for (const char* table : {"SCHEDULEDAYS", "SCHEDULEDWORKOUTS", "SCHEDULEDINTERVALS"}) {
             const std::string attach = "ATTACH DATABASE '" + QFile::encodeName(dir).toStdString() + "/" + table + ".DB' AS t_" + table;
             sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
