@@ -66,16 +66,17 @@ private:
         std::uint64_t lastUse = 0;
     };
 
-    void EnsureAttached(const CachedStatement& statement);
     void Attach(const QString& path, const QString& schema, const std::vector<QString>& pinned);
     void MakeRoom(const std::vector<QString>& pinned);
     void Detach(std::size_t index);
     void Touch(const QString& schema);
+    void ForgetStatementsOn(const QString& schema);
     static QString SchemaFor(const QString& path);
 
     int busyTimeoutMs_;
     std::vector<Attached> attached_;
-    QHash<QString, QString> knownPaths_;  // schema -> file, for re-attaching
     std::uint64_t clock_ = 0;
+    // Statements whose tables are all attached: a detached file may come back changed (the
+    // table re-created meanwhile), so detaching forgets every statement on it.
     QHash<QString, std::shared_ptr<CachedStatement>> cache_;
 };

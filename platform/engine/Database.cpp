@@ -152,7 +152,8 @@ CachedStatement& TDatabase::Connection::Prepare(const QString& sql)
 {
     const auto found = cache_.constFind(sql);
     if (found != cache_.constEnd()) {
-        EnsureAttached(**found);
+        for (const QString& schema : (*found)->schemas)
+            Touch(schema);
         return **found;
     }
     const QByteArray text = sql.toUtf8();
@@ -188,17 +189,6 @@ CachedStatement& TDatabase::Connection::Prepare(const QString& sql)
         if (std::none_of(attached_.begin(), attached_.end(), [&](const Attached& a) { return a.schema == schema; }))
             Attach(path, schema, pinned);
         pinned.push_back(schema);
-    }
-}
-
-void TDatabase::Connection::EnsureAttached(const CachedStatement& statement)
-{
-    for (const QString& schema : statement.schemas) {
-        const auto it = std::find_if(attached_.begin(), attached_.end(), [&](const Attached& a) { return a.schema == schema; });
-        if (it != attached_.end())
-            it->lastUse = ++clock_;
-        else
-            Attach(knownPaths_.value(schema), schema, statement.schemas);
     }
 }
 
@@ -247,7 +237,6 @@ void TDatabase::Connection::Attach(const QString& path, const QString& schema, c
         RaiseLast(rc, path);
     }
     attached_.push_back({schema, path, ++clock_});
-    knownPaths_.insert(schema, path);
     try {
         const TTableDef def = TableFile::ReadDefinition(db, schema);
         if (def.TableName.compare(TableFile::TableNameOf(path), Qt::CaseInsensitive) != 0)
@@ -268,7 +257,19 @@ void TDatabase::Connection::Detach(std::size_t index)
     if (rc != SQLITE_OK)
         RaiseLast(rc, a.path);
     attached_.erase(attached_.begin() + static_cast<std::ptrdiff_t>(index));
+    ForgetStatementsOn(a.schema);
     TableLock::ReleaseShared(a.path);
+}
+
+void TDatabase::Connection::ForgetStatementsOn(const QString& schema)
+{
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        const std::vector<QString>& schemas = (*it)->schemas;
+        if (std::find(schemas.begin(), schemas.end(), schema) != schemas.end())
+            it = cache_.erase(it);
+        else
+            ++it;
+    }
 }
 
 bool TDatabase::Connection::Release(const QString& path)

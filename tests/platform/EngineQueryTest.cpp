@@ -161,6 +161,24 @@ TEST_F(EngineQuery, LiveQueryEditsTheRowsOfItsTable)
     EXPECT_THROW(check->Edit(), EDatabaseError);
 }
 
+TEST_F(EngineQuery, StatementOverATableRecreatedWithOtherFieldsSeesTheNewFields)
+{
+    InsertGoal(1, QStringLiteral("a"));
+    auto goals = Query({QStringLiteral("SELECT * FROM GOALS")});
+    goals->Open();
+    EXPECT_EQ(goals->FieldCount(), 2);
+    goals->Close();
+    CreateTable(dir, IdTable(QStringLiteral("GOALS.DB"), {{QStringLiteral("GOAL"), TFieldType::ftString, 10},
+                                                          {QStringLiteral("NOTE"), TFieldType::ftString, 20}}));
+    for (int round = 0; round < 2; ++round) {
+        goals->Open();
+        EXPECT_EQ(goals->FieldCount(), 3);
+        EXPECT_EQ(goals->FieldByName(QStringLiteral("NOTE"))->Size(), 20);
+        EXPECT_TRUE(goals->IsEmpty());
+        goals->Close();
+    }
+}
+
 TEST_F(EngineQuery, BoundControlsHearScrollAndDataChanges)
 {
     for (int id : {1, 2})
