@@ -66,6 +66,8 @@ private:
         std::uint64_t lastUse = 0;
     };
 
+    sqlite3* OpenMain(const QString& path) const;
+    static bool MainNeedsRenewal(sqlite3* opened);
     void Attach(const QString& path, const QString& schema, const std::vector<QString>& pinned);
     void MakeRoom(const std::vector<QString>& pinned);
     void Detach(std::size_t index);

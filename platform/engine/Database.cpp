@@ -72,18 +72,24 @@ namespace {
 
 const QLatin1String NoSuchTable("no such table: ");
 
-int CollectSchemas(void* data, int action, const char* table, const char*, const char* schema, const char*)
+// Collects the attached files a statement uses, and refuses to create or write anything in
+// the main database: every program shares that file, and a table there would hide the table
+// file of the same name.
+int AuthorizeStatement(void* data, int action, const char* name, const char*, const char* schema, const char*)
 {
-    if (!table || !schema)
+    if (!name || !schema)
         return SQLITE_OK;
-    if (action != SQLITE_READ && action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE)
-        return SQLITE_OK;
-    const QString name = QString::fromUtf8(schema);
-    if (name == QLatin1String("main") || name == QLatin1String("temp"))
+    const bool writes = action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
+    const bool creates = action == SQLITE_CREATE_TABLE || action == SQLITE_CREATE_INDEX || action == SQLITE_CREATE_VIEW
+                         || action == SQLITE_CREATE_TRIGGER;
+    const QString schemaName = QString::fromUtf8(schema);
+    if (schemaName == QLatin1String("main"))
+        return writes || creates ? SQLITE_DENY : SQLITE_OK;
+    if (schemaName == QLatin1String("temp") || (action != SQLITE_READ && !writes))
         return SQLITE_OK;
     auto& schemas = *static_cast<std::vector<QString>*>(data);
-    if (std::find(schemas.begin(), schemas.end(), name) == schemas.end())
-        schemas.push_back(name);
+    if (std::find(schemas.begin(), schemas.end(), schemaName) == schemas.end())
+        schemas.push_back(schemaName);
     return SQLITE_OK;
 }
 
@@ -110,18 +116,46 @@ TDatabase::Connection::Connection(const QString& directoryPath, int busyTimeoutM
 {
     // SQLite commits a transaction over several attached files atomically only through a
     // super-journal, which it keeps beside a main database that is a real file.
-    const QByteArray mainFile = QFile::encodeName(directoryPath + QLatin1Char('/') + TDatabase::MainFileName());
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (sqlite3_open_v2(mainFile.constData(), &db, flags, nullptr) != SQLITE_OK) {
+    const QString mainFile = directoryPath + QLatin1Char('/') + TDatabase::MainFileName();
+    db = OpenMain(mainFile);
+    if (db && MainNeedsRenewal(db)) {
         sqlite3_close(db);
-        db = nullptr;
-        if (sqlite3_open_v2(":memory:", &db, flags, nullptr) != SQLITE_OK) {
+        QFile::remove(mainFile);
+        db = OpenMain(mainFile);
+        if (db && MainNeedsRenewal(db)) {
             sqlite3_close(db);
-            throw EDBEngineError(EngineCode::OutOfMemory);
+            db = nullptr;
         }
     }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    if (!db)
+        db = OpenMain(QStringLiteral(":memory:"));
+    if (!db)
+        throw EDBEngineError(EngineCode::OutOfMemory);
+}
+
+sqlite3* TDatabase::Connection::OpenMain(const QString& path) const
+{
+    sqlite3* opened = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &opened, flags, nullptr) != SQLITE_OK) {
+        sqlite3_close(opened);
+        return nullptr;
+    }
+    sqlite3_extended_result_codes(opened, 1);
+    sqlite3_busy_timeout(opened, busyTimeoutMs_);
+    return opened;
+}
+
+bool TDatabase::Connection::MainNeedsRenewal(sqlite3* opened)
+{
+    // The main database holds nothing by design: one that is no database, or that holds a
+    // table (which would hide a table file), is made anew.
+    sqlite3_stmt* stmt = nullptr;
+    const int prepared = sqlite3_prepare_v2(opened, "SELECT 1 FROM main.sqlite_schema", -1, &stmt, nullptr);
+    const bool renew = (prepared & 0xFF) == SQLITE_NOTADB || (prepared & 0xFF) == SQLITE_CORRUPT
+                       || (prepared == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW);
+    sqlite3_finalize(stmt);
+    return renew;
 }
 
 TDatabase::Connection::~Connection()
@@ -161,7 +195,7 @@ CachedStatement& TDatabase::Connection::Prepare(const QString& sql)
     QStringList missing;
     for (;;) {
         auto statement = std::make_shared<CachedStatement>();
-        sqlite3_set_authorizer(db, CollectSchemas, &statement->schemas);
+        sqlite3_set_authorizer(db, AuthorizeStatement, &statement->schemas);
         const int rc = sqlite3_prepare_v3(db, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
                                           &statement->stmt, nullptr);
         sqlite3_set_authorizer(db, nullptr, nullptr);

@@ -409,6 +409,7 @@ std::uint16_t CodeOf(int extendedResultCode, const QString& message)
     case SQLITE_PERM: return WriteFailure;
     case SQLITE_NOMEM: return OutOfMemory;
     case SQLITE_RANGE: return InvalidParameter;
+    case SQLITE_AUTH: return NotSupported;
     case SQLITE_TOOBIG: return ValueOutOfRange;
     case SQLITE_ERROR:
         if (message.startsWith(QLatin1String("no such table")))

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -38,6 +39,17 @@ inline void CreateTable(const QString& directory, const TTableDef& def)
     table.FieldDefs = def.Fields;
     table.IndexDefs = def.Indexes;
     table.CreateTable();
+}
+
+// Runs SQL on a file straight through SQLite, past the engine.
+inline void RawExec(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << error;
+    sqlite3_free(error);
+    sqlite3_close(db);
 }
 
 inline QByteArray Checksum(const QString& path)

@@ -179,6 +179,36 @@ TEST_F(EngineQuery, StatementOverATableRecreatedWithOtherFieldsSeesTheNewFields)
     }
 }
 
+TEST_F(EngineQuery, MainFileNeitherHidesTablesNorStopsTheDatabase)
+{
+    InsertGoal(1, QStringLiteral("kept"));
+    const auto goalCount = [&] {
+        auto goals = Query({QStringLiteral("SELECT GOAL FROM GOALS")});
+        goals->Open();
+        return goals->RecordCount();
+    };
+    EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("CREATE TABLE GOALS (ID INTEGER)")}); }), EngineCode::NotSupported);
+    EXPECT_EQ(goalCount(), 1);
+    EXPECT_EQ(QFileInfo(Path(TDatabase::MainFileName())).size(), 0);
+
+    const std::function<void(const QString&)> spoilers[] = {
+        [](const QString& path) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(4096, 'x'));
+        },
+        [](const QString& path) { RawExec(path, QStringLiteral("CREATE TABLE GOALS (ID INTEGER, GOAL TEXT)")); }};
+    for (const auto& spoil : spoilers) {
+        database->Close();
+        spoil(Path(TDatabase::MainFileName()));
+        EXPECT_EQ(goalCount(), 1);
+        InsertGoal(NextId(QStringLiteral("GOALS")), QStringLiteral("more"));
+        database->Close();
+        EXPECT_EQ(goalCount(), 2);
+        Exec({QStringLiteral("DELETE FROM GOALS WHERE GOAL = 'more'")});
+    }
+}
+
 TEST_F(EngineQuery, BoundControlsHearScrollAndDataChanges)
 {
     for (int id : {1, 2})

@@ -6,8 +6,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <sqlite3.h>
-
 using namespace EngineFixture;
 
 namespace {
@@ -23,16 +21,6 @@ TTableDef Subjects()
     def.Indexes.front().Name = QStringLiteral("IndiceID");
     def.Indexes.push_back({QStringLiteral("NomeDataNasc"), {QStringLiteral("Nome"), QStringLiteral("DataNascimento")}, ixUnique});
     return def;
-}
-
-void RawExec(const QString& path, const QString& sql)
-{
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
-    char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << error;
-    sqlite3_free(error);
-    sqlite3_close(db);
 }
 
 class EngineTable : public DataDirectory {
