@@ -41,7 +41,9 @@ protected:
     QProcess helper;
 };
 
-TEST_F(EngineProcess, KilledWriterLeavesNoneOfItsRows)
+// A writer that dies before its commit leaves none of its rows; one that dies in the middle of
+// committing, after the first table's journal is gone, leaves all of them.
+TEST_F(EngineProcess, WriterDyingInATransactionOverSixTablesLeavesAllOrNoneOfItsRows)
 {
     QStringList tables;
     for (const char* name : {"PRESCRIPTIONS", "PHYSICALASSESS", "SCHEDULEDTRAININGZONES", "SCHEDULEDAYS",
@@ -51,13 +53,21 @@ TEST_F(EngineProcess, KilledWriterLeavesNoneOfItsRows)
         Exec({QStringLiteral("INSERT INTO %1 (ID) VALUES (1)").arg(tables.back())});
     }
     database->Close();
+
     StartHelper(QStringList{QStringLiteral("write"), dir} + tables);
     ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);
     helper.waitForFinished();
     for (const QString& table : tables)
         EXPECT_TRUE(QFile::exists(Path(table + QStringLiteral(".DB-journal")))) << "the writer left no journal";
     for (const QString& table : tables)
-        EXPECT_EQ(Count(table), 1) << table.toStdString();
+        EXPECT_EQ(Count(table), 1) << "killed before its commit: " << table.toStdString();
+    database->Close();
+
+    StartHelper(QStringList{QStringLiteral("commit"), dir} + tables);
+    ASSERT_TRUE(helper.waitForFinished(10000));
+    EXPECT_EQ(helper.exitCode(), 3) << "the writer did not die in its commit";
+    for (const QString& table : tables)
+        EXPECT_EQ(Count(table), 51) << "died in its commit: " << table.toStdString();
 }
 
 TEST_F(EngineProcess, TableHeldByAnotherProgramCannotBeDeletedRecreatedOrPacked)
