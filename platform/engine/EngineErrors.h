@@ -85,3 +85,20 @@ public:
 private:
     std::vector<TDBError> errors_;
 };
+
+namespace EngineCode {
+// Runs an operation of the engine's function interfaces and gives its result code: Success,
+// the engine error's first code, or EngineFailure for any other error of the system.
+template <typename Operation>
+std::uint16_t ResultOf(Operation operation)
+{
+    try {
+        operation();
+        return Success;
+    } catch (const EDBEngineError& e) {
+        return e.ErrorCode();
+    } catch (const Exception&) {
+        return EngineFailure;
+    }
+}
+}  // namespace EngineCode

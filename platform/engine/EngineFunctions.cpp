@@ -35,19 +35,6 @@ QString PathIn(hEngineDatabase database, const QString& tableName)
     return database->TablePath(tableName);
 }
 
-template <typename Operation>
-TEngineResult Guarded(Operation operation)
-{
-    try {
-        operation();
-        return EngineCode::Success;
-    } catch (const EDBEngineError& e) {
-        return e.ErrorCode();
-    } catch (const Exception&) {
-        return EngineCode::EngineFailure;
-    }
-}
-
 }  // namespace
 
 TEngineResult EngineOpenTable(hEngineDatabase database, const QString& tableName, const QString&,
@@ -56,7 +43,7 @@ TEngineResult EngineOpenTable(hEngineDatabase database, const QString& tableName
 {
     cursor = nullptr;
     auto opened = std::make_unique<TEngineCursor>();
-    const TEngineResult result = Guarded([&] {
+    const TEngineResult result = EngineCode::ResultOf([&] {
         opened->table.SetTableName(PathIn(database, tableName));
         opened->table.Exclusive = shareMode == TShareMode::Exclusive;
         opened->table.SetIndexName(indexName);
@@ -109,7 +96,7 @@ TEngineResult EngineDoRestructure(hEngineDatabase database, int descCount, TTabl
         return EngineCode::InvalidParameter;
     if (!desc.Pack || !desc.FieldDescs.empty() || !desc.IndexDescs.empty() || analyzeOnly)
         return EngineCode::NotSupported;
-    return Guarded([&] {
+    return EngineCode::ResultOf([&] {
         const QString path = PathIn(database, desc.TableName);
         if (!QFileInfo::exists(path))
             throw EDBEngineError(EngineCode::TableNotFound);
