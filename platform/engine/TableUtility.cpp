@@ -35,14 +35,7 @@ std::uint16_t Guarded(hTUSes session, Operation operation)
 {
     if (!IsSession(session))
         return EngineCode::InvalidHandle;
-    try {
-        operation();
-        return EngineCode::Success;
-    } catch (const EDBEngineError& e) {
-        return e.ErrorCode();
-    } catch (const Exception&) {
-        return EngineCode::EngineFailure;
-    }
+    return EngineCode::ResultOf(operation);
 }
 
 // A connection closed when it goes out of scope.
@@ -137,29 +130,62 @@ std::vector<std::pair<qint64, Record>> ReadableRows(sqlite3* db, const QString& 
     return rows;
 }
 
+// A prepared insert of whole rows into the one table of a file.
+class RowInsert {
+public:
+    RowInsert(sqlite3* db, const QString& table, std::size_t fieldCount) : db_(db), fieldCount_(fieldCount)
+    {
+        QStringList marks;
+        for (std::size_t i = 0; i < fieldCount; ++i)
+            marks << QStringLiteral("?%1").arg(i + 1);
+        const QString sql = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(TableFile::Quoted(table), marks.join(QLatin1String(", ")));
+        const int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt_, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(stmt_);
+            TableFile::Raise(db, rc);
+        }
+    }
+    ~RowInsert() { sqlite3_finalize(stmt_); }
+    RowInsert(const RowInsert&) = delete;
+    RowInsert& operator=(const RowInsert&) = delete;
+
+    // Stores the row (missing values null); SQLITE_DONE, or the failure's extended code and
+    // message.
+    int Store(const Record& row, QString* message = nullptr)
+    {
+        for (std::size_t i = 0; i < fieldCount_; ++i)
+            Values::Bind(stmt_, static_cast<int>(i) + 1, i < row.size() ? row[i] : QVariant());
+        int rc = sqlite3_step(stmt_);
+        if (rc != SQLITE_DONE) {
+            rc = sqlite3_extended_errcode(db_);
+            if (message)
+                *message = QString::fromUtf8(sqlite3_errmsg(db_));
+        }
+        sqlite3_reset(stmt_);
+        return rc;
+    }
+
+private:
+    sqlite3* db_;
+    std::size_t fieldCount_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
 void WriteRows(const QString& path, const TTableDef& def, const std::vector<Record>& rows, bool checked)
 {
     QFile::remove(path);
     TableFile::Create(path, TableFile::TableNameOf(path), def, checked);
     Connection connection(path, false);
-    QStringList marks;
-    for (std::size_t i = 0; i < def.Fields.size(); ++i)
-        marks << QStringLiteral("?%1").arg(i + 1);
     TableFile::Exec(connection.db, QStringLiteral("BEGIN"));
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(connection.db,
-                       QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                           .arg(TableFile::Quoted(TableFile::TableNameOf(path)), marks.join(QLatin1String(", ")))
-                           .toUtf8()
-                           .constData(),
-                       -1, &stmt, nullptr);
-    for (const Record& row : rows) {
-        for (std::size_t i = 0; i < def.Fields.size(); ++i)
-            Values::Bind(stmt, static_cast<int>(i) + 1, i < row.size() ? row[i] : QVariant());
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
+    {
+        RowInsert insert(connection.db, TableFile::TableNameOf(path), def.Fields.size());
+        for (const Record& row : rows) {
+            QString message;
+            if (const int rc = insert.Store(row, &message); rc != SQLITE_DONE)
+                throw EDBEngineError({{TableFile::CodeOf(rc, message), EngineCode::Text(TableFile::CodeOf(rc, message))},
+                                      {TableFile::CodeOf(rc, message), QStringLiteral("%1 (%2)").arg(message, path)}});
+        }
     }
-    sqlite3_finalize(stmt);
     TableFile::Exec(connection.db, QStringLiteral("COMMIT"));
 }
 
@@ -202,47 +228,33 @@ void Rebuild(const QString& tablePath, const QString& backupName, const QString&
     std::vector<Record> problems;
     try {
         Connection target(fresh, false);
-        QStringList marks;
-        for (std::size_t i = 0; i < def.Fields.size(); ++i)
-            marks << QStringLiteral("?%1").arg(i + 1);
         TableFile::Exec(target.db, QStringLiteral("BEGIN"));
-        sqlite3_stmt* insert = nullptr;
-        const int prepared = sqlite3_prepare_v2(
-            target.db,
-            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(TableFile::Quoted(def.TableName), marks.join(QLatin1String(", "))).toUtf8().constData(),
-            -1, &insert, nullptr);
-        if (prepared != SQLITE_OK)
-            TableFile::Raise(target.db, prepared);
-        for (auto& [rowid, record] : rows) {
-            record.resize(def.Fields.size());
-            for (std::size_t i = 0; i < def.Fields.size(); ++i)
-                Values::Bind(insert, static_cast<int>(i) + 1, record[i]);
-            const int rc = sqlite3_step(insert);
-            const int extended = sqlite3_extended_errcode(target.db);
-            const QString message = QString::fromUtf8(sqlite3_errmsg(target.db));
-            sqlite3_reset(insert);
-            if (rc == SQLITE_DONE)
-                continue;
-            const std::uint16_t code = TableFile::CodeOf(extended, message);
-            findings.push_back({code, message, rowid});
-            (code == EngineCode::KeyViolation ? keyViolations : problems).push_back(record);
+        {
+            RowInsert insert(target.db, def.TableName, def.Fields.size());
+            for (auto& [rowid, record] : rows) {
+                record.resize(def.Fields.size());
+                QString message;
+                const int rc = insert.Store(record, &message);
+                if (rc == SQLITE_DONE)
+                    continue;
+                const std::uint16_t code = TableFile::CodeOf(rc, message);
+                findings.push_back({code, message, rowid});
+                (code == EngineCode::KeyViolation ? keyViolations : problems).push_back(record);
+            }
         }
-        sqlite3_finalize(insert);
         TableFile::Exec(target.db, QStringLiteral("COMMIT"));
+        if (!keyViolations.empty())
+            WriteRows(keyViolName, def, keyViolations, false);
+        if (!problems.empty())
+            WriteRows(problemName, def, problems, false);
+        if (!findings.empty() && !desc.ErrorTableName.isEmpty())
+            WriteFindings(desc.ErrorTableName, findings);
+        QFile::remove(path + QStringLiteral("-journal"));
+        if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0)
+            throw EDBEngineError(EngineCode::WriteFailure, path);
     } catch (...) {
         QFile::remove(fresh);
         throw;
-    }
-    if (!keyViolations.empty())
-        WriteRows(keyViolName, def, keyViolations, false);
-    if (!problems.empty())
-        WriteRows(problemName, def, problems, false);
-    if (!findings.empty() && !desc.ErrorTableName.isEmpty())
-        WriteFindings(desc.ErrorTableName, findings);
-    QFile::remove(path + QStringLiteral("-journal"));
-    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(fresh);
-        throw EDBEngineError(EngineCode::WriteFailure, path);
     }
 }
 

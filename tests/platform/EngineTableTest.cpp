@@ -233,6 +233,15 @@ TEST_F(EngineTable, RebuildSalvagesADamagedTableAndSetsKeyViolationsAside)
     desc.ErrorTableName = Path(QStringLiteral("Rebuild_BIG.DB"));
     ASSERT_EQ(TUFillCRTblDesc(session, desc, Path(QStringLiteral("BIG.DB")), QString()), 0);
     desc.IndexDescs = {{big.Indexes[0].Name, 1, true, true, {QStringLiteral("ID")}}};
+    // A side table that cannot be written fails the rebuild and leaves the table as it was.
+    const QByteArray damaged = Checksum(Path(QStringLiteral("BIG.DB")));
+    const QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(TURebuildTable(session, Path(QStringLiteral("BIG.DB")), QStringLiteral("PARADOX"),
+                             Path(QStringLiteral("ReparadorBAK/BK0BIG.DB")), Path(QStringLiteral("missing/KeyViol_BIG.DB")),
+                             Path(QStringLiteral("Problema_BIG.DB")), desc),
+              EngineCode::WriteFailure);
+    EXPECT_EQ(Checksum(Path(QStringLiteral("BIG.DB"))), damaged);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), files);
     ASSERT_EQ(TURebuildTable(session, Path(QStringLiteral("BIG.DB")), QStringLiteral("PARADOX"),
                              Path(QStringLiteral("ReparadorBAK/BK0BIG.DB")), Path(QStringLiteral("KeyViol_BIG.DB")),
                              Path(QStringLiteral("Problema_BIG.DB")), desc),
