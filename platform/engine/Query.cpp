@@ -6,6 +6,7 @@
 #include "platform/engine/TableFile.h"
 #include "platform/engine/Values.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 // ---------------------------------------------------------------- SQL lines
@@ -124,6 +125,21 @@ QStringList ParameterNames(const QString& sql)
     return names;
 }
 
+// ParameterNames, worked out once per SQL text: the mappers make a statement object for every
+// operation, mostly with the same few texts.
+const QStringList& KnownParameterNames(const QString& sql)
+{
+    constexpr int MaxTexts = 512;
+    thread_local QHash<QString, QStringList> known;
+    auto found = known.constFind(sql);
+    if (found == known.constEnd()) {
+        if (known.size() >= MaxTexts)
+            known.clear();
+        found = known.insert(sql, ParameterNames(sql));
+    }
+    return *found;
+}
+
 }  // namespace
 
 // What a live query knows of its table.
@@ -165,7 +181,7 @@ void TQuery::ParseParams()
     if (paramsParsed_)
         return;
     std::vector<std::unique_ptr<TParam>> params;
-    for (const QString& name : ParameterNames(Text())) {
+    for (const QString& name : KnownParameterNames(Text())) {
         auto existing = std::find_if(params_.begin(), params_.end(), [&](const std::unique_ptr<TParam>& p) {
             return p && p->Name().compare(name, Qt::CaseInsensitive) == 0;
         });

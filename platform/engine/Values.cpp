@@ -5,6 +5,7 @@
 #include <QMetaType>
 
 #include <cmath>
+#include <cstdio>
 
 namespace Values {
 
@@ -22,8 +23,25 @@ bool IsFloat(const QVariant& value) { return value.typeId() == QMetaType::Double
 
 }  // namespace
 
-QString DateText(TDateTime value) { return DateTimeToQDate(value).toString(QStringLiteral("yyyy-MM-dd")); }
-QString TimeText(TDateTime value) { return DateTimeToQTime(value).toString(QStringLiteral("HH:mm:ss.zzz")); }
+// Formatted by hand: these run for every bound date or time, and the locale-aware
+// formatting of QDate and QTime costs more than the statement itself.
+QString DateText(TDateTime value)
+{
+    const QDate date = DateTimeToQDate(value);
+    if (date.year() < 1 || date.year() > 9999)
+        return date.toString(QStringLiteral("yyyy-MM-dd"));
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
+    return QString::fromLatin1(text);
+}
+
+QString TimeText(TDateTime value)
+{
+    const QTime time = DateTimeToQTime(value);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", time.hour(), time.minute(), time.second(), time.msec());
+    return QString::fromLatin1(text);
+}
 QString DateTimeText(TDateTime value) { return DateText(value) + QLatin1Char(' ') + TimeText(value); }
 
 bool ParseDateTime(const QString& text, TDateTime& value)
