@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/engine/Database.h"
+#include "platform/engine/FieldDefs.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// A prepared statement kept for the connection's life, with what running it needs: the
+// attached table files it uses, its parameter names and its result columns.
+struct CachedStatement {
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<QString> schemas;
+    std::vector<QString> paramNames;  // upper case, without the leading ':'
+    struct Column {
+        QString Name;
+        TFieldType Type = TFieldType::ftUnknown;
+        int Size = 0;
+    };
+    std::vector<Column> columns;
+    ~CachedStatement();
+};
+
+// Resets a statement when its use ends, however it ends.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+    ~StatementUse() { sqlite3_reset(stmt_); }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* stmt_;
+};
+
+struct TDatabase::Connection {
+    static constexpr int MaxAttached = 10;
+
+    Connection(const QString& directory, int busyTimeoutMs);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The cached statement for the SQL text, its tables attached. Raises EDBEngineError.
+    CachedStatement& Prepare(const QString& sql);
+    // Raises the connection's last error as an EDBEngineError.
+    [[noreturn]] void RaiseLast(int resultCode, const QString& context = QString());
+
+    bool Release(const QString& path);
+    bool InTransaction() const { return sqlite3_get_autocommit(db) == 0; }
+
+    sqlite3* db = nullptr;
+    QString directory;
+
+private:
+    struct Attached {
+        QString schema;
+        QString path;
+        std::uint64_t lastUse = 0;
+    };
+
+    void EnsureAttached(const CachedStatement& statement);
+    void Attach(const QString& path, const QString& schema, const std::vector<QString>& pinned);
+    void MakeRoom(const std::vector<QString>& pinned);
+    void Detach(std::size_t index);
+    void Touch(const QString& schema);
+    static QString SchemaFor(const QString& path);
+
+    int busyTimeoutMs_;
+    std::vector<Attached> attached_;
+    QHash<QString, QString> knownPaths_;  // schema -> file, for re-attaching
+    std::uint64_t clock_ = 0;
+    QHash<QString, std::shared_ptr<CachedStatement>> cache_;
+};

@@ -1,0 +1,299 @@
+#include "platform/engine/DataSet.h"
+
+#include "platform/core/Exceptions.h"
+
+namespace {
+
+const QVariant& NullValue()
+{
+    static const QVariant null;
+    return null;
+}
+
+}  // namespace
+
+TDataSet::TDataSet(QObject* owner) : QObject(owner) {}
+
+TDataSet::~TDataSet() = default;
+
+void TDataSet::SetActive(bool active)
+{
+    if (active)
+        Open();
+    else
+        Close();
+}
+
+void TDataSet::Open()
+{
+    if (Active())
+        return;
+    std::vector<Column> columns;
+    std::vector<Row> rows;
+    DoOpen(columns, rows);
+    BindFields(columns);
+    rows_ = std::move(rows);
+    current_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    SetState(TDataSetState::dsBrowse);
+    emit AfterOpen(this);
+    emit DataChanged(this);
+    emit AfterScroll(this);
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    editBuffer_.clear();
+    DoClose();
+    rows_.clear();
+    current_ = -1;
+    bof_ = eof_ = true;
+    SetState(TDataSetState::dsInactive);
+    emit AfterClose(this);
+    emit DataChanged(this);
+}
+
+void TDataSet::BindFields(const std::vector<Column>& columns)
+{
+    bool same = columns.size() == fields_.size();
+    for (std::size_t i = 0; same && i < columns.size(); ++i)
+        same = fields_[i]->FieldName() == columns[i].Name && fields_[i]->DataType() == columns[i].Type
+               && fields_[i]->Size() == columns[i].Size;
+    if (!same) {
+        fields_.clear();
+        for (const Column& column : columns) {
+            auto field = std::make_unique<TField>(this, column.Name, column.Type, column.Size);
+            field->index_ = static_cast<int>(fields_.size());
+            fields_.push_back(std::move(field));
+        }
+    }
+    for (const Declared& declared : declared_)
+        if (TField* field = FindField(declared.Name)) {
+            field->DisplayLabel = declared.DisplayLabel;
+            field->DisplayWidth = declared.DisplayWidth;
+            field->DisplayFormat = declared.DisplayFormat;
+        }
+}
+
+void TDataSet::DeclareField(const QString& name, const QString& displayLabel, int displayWidth,
+                            const QString& displayFormat)
+{
+    declared_.push_back({name, displayLabel, displayWidth, displayFormat});
+    if (TField* field = FindField(name)) {
+        field->DisplayLabel = displayLabel;
+        field->DisplayWidth = displayWidth;
+        field->DisplayFormat = displayFormat;
+    }
+}
+
+void TDataSet::SetState(TDataSetState state)
+{
+    if (state_ == state)
+        return;
+    state_ = state;
+    emit StateChanged(this);
+}
+
+void TDataSet::MoveTo(int row)
+{
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+        Post();
+    current_ = rows_.empty() ? -1 : std::clamp(row, 0, static_cast<int>(rows_.size()) - 1);
+}
+
+void TDataSet::First()
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    MoveTo(0);
+    bof_ = true;
+    eof_ = rows_.empty();
+    emit AfterScroll(this);
+}
+
+void TDataSet::Last()
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    MoveTo(static_cast<int>(rows_.size()) - 1);
+    bof_ = rows_.empty();
+    eof_ = true;
+    emit AfterScroll(this);
+}
+
+void TDataSet::Next()
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (current_ + 1 >= static_cast<int>(rows_.size())) {
+        MoveTo(current_);
+        eof_ = true;
+        return;
+    }
+    MoveTo(current_ + 1);
+    bof_ = false;
+    eof_ = false;
+    emit AfterScroll(this);
+}
+
+void TDataSet::Prior()
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (current_ <= 0) {
+        MoveTo(current_);
+        bof_ = true;
+        return;
+    }
+    MoveTo(current_ - 1);
+    bof_ = false;
+    eof_ = false;
+    emit AfterScroll(this);
+}
+
+bool TDataSet::IsEmpty() const { return rows_.empty() && state_ != TDataSetState::dsInsert; }
+
+int TDataSet::RecordCount() const { return static_cast<int>(rows_.size()); }
+
+int TDataSet::RecNo() const { return current_ + 1; }
+
+void TDataSet::SetRecNo(int recNo)
+{
+    if (rows_.empty())
+        return;
+    MoveTo(recNo - 1);
+    bof_ = current_ == 0;
+    eof_ = false;
+    emit AfterScroll(this);
+}
+
+TField* TDataSet::Fields(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        throw EDatabaseError(QStringLiteral("Field index out of range"));
+    return fields_[static_cast<std::size_t>(index)].get();
+}
+
+TField* TDataSet::FindField(const QString& name) const
+{
+    for (const auto& field : fields_)
+        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return field.get();
+    return nullptr;
+}
+
+TField* TDataSet::FieldByName(const QString& name) const
+{
+    TField* field = FindField(name);
+    if (!field)
+        throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+    return field;
+}
+
+QVariant TDataSet::ValueAt(int row, int column) const
+{
+    if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= FieldCount())
+        return {};
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+const QVariant& TDataSet::CurrentValue(int column) const
+{
+    const auto index = static_cast<std::size_t>(column);
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+        return index < editBuffer_.size() ? editBuffer_[index] : NullValue();
+    if (current_ < 0 || current_ >= static_cast<int>(rows_.size()))
+        return NullValue();
+    const Row& row = rows_[static_cast<std::size_t>(current_)];
+    return index < row.size() ? row[index] : NullValue();
+}
+
+void TDataSet::SetCurrentValue(int column, QVariant value)
+{
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+        throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
+    editBuffer_[static_cast<std::size_t>(column)] = std::move(value);
+    emit DataChanged(this);
+}
+
+bool TDataSet::CanModify() const { return Active() && DoCanModify(); }
+
+void TDataSet::Edit()
+{
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+        return;
+    if (!CanModify())
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    if (rows_.empty()) {
+        Append();
+        return;
+    }
+    DoBeforeEdit();
+    editBuffer_ = rows_[static_cast<std::size_t>(current_)];
+    SetState(TDataSetState::dsEdit);
+}
+
+void TDataSet::Append()
+{
+    if (state_ == TDataSetState::dsEdit || state_ == TDataSetState::dsInsert)
+        Post();
+    if (!CanModify())
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    editBuffer_.assign(fields_.size(), QVariant());
+    SetState(TDataSetState::dsInsert);
+    emit DataChanged(this);
+}
+
+void TDataSet::Post()
+{
+    if (state_ == TDataSetState::dsEdit) {
+        DoPost(editBuffer_, current_);
+        rows_[static_cast<std::size_t>(current_)] = std::move(editBuffer_);
+    } else if (state_ == TDataSetState::dsInsert) {
+        DoPost(editBuffer_, -1);
+        rows_.push_back(std::move(editBuffer_));
+        current_ = static_cast<int>(rows_.size()) - 1;
+        eof_ = false;
+    } else {
+        return;
+    }
+    editBuffer_.clear();
+    SetState(TDataSetState::dsBrowse);
+    emit DataChanged(this);
+    emit AfterScroll(this);
+}
+
+void TDataSet::Cancel()
+{
+    if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
+        return;
+    editBuffer_.clear();
+    SetState(TDataSetState::dsBrowse);
+    emit DataChanged(this);
+}
+
+void TDataSet::Delete()
+{
+    if (state_ == TDataSetState::dsInsert) {
+        Cancel();
+        return;
+    }
+    if (!CanModify())
+        throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
+    if (rows_.empty())
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    Cancel();
+    DoDelete(rows_[static_cast<std::size_t>(current_)]);
+    rows_.erase(rows_.begin() + current_);
+    current_ = rows_.empty() ? -1 : std::min(current_, static_cast<int>(rows_.size()) - 1);
+    eof_ = rows_.empty();
+    emit DataChanged(this);
+    emit AfterScroll(this);
+}
+
+void TDataSet::DoPost(Row&, int) { throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset")); }
+
+void TDataSet::DoDelete(const Row&) { throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset")); }

@@ -1,0 +1,390 @@
+#include "platform/engine/Database.h"
+
+#include "platform/engine/Aliases.h"
+#include "platform/engine/Connection.h"
+#include "platform/engine/EngineErrors.h"
+#include "platform/engine/TableFile.h"
+#include "platform/engine/TableLock.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+// ---------------------------------------------------------------- session
+
+TSession* Session()
+{
+    static TSession session;
+    return &session;
+}
+
+TDatabase* TSession::FindDatabase(const QString& databaseName) const
+{
+    for (TDatabase* database : databases_)
+        if (database->DatabaseName().compare(databaseName, Qt::CaseInsensitive) == 0)
+            return database;
+    return nullptr;
+}
+
+TDatabase* TSession::DatabaseByName(const QString& databaseName) const
+{
+    TDatabase* database = FindDatabase(databaseName);
+    if (!database)
+        throw EDatabaseError(QStringLiteral("Database '%1' not found").arg(databaseName));
+    return database;
+}
+
+void TSession::SetActive(bool active)
+{
+    active_ = active;
+    if (!active)
+        for (TDatabase* database : databases_)
+            database->Close();
+}
+
+bool TSession::ReleaseTable(const QString& path)
+{
+    bool released = true;
+    for (TDatabase* database : databases_)
+        released = database->ReleaseTable(path) && released;
+    return released;
+}
+
+void TSession::Register(TDatabase* database)
+{
+    if (std::find(databases_.begin(), databases_.end(), database) == databases_.end())
+        databases_.push_back(database);
+}
+
+void TSession::Unregister(TDatabase* database)
+{
+    databases_.erase(std::remove(databases_.begin(), databases_.end(), database), databases_.end());
+}
+
+// ---------------------------------------------------------------- cached statements
+
+CachedStatement::~CachedStatement() { sqlite3_finalize(stmt); }
+
+// ---------------------------------------------------------------- connection
+
+namespace {
+
+const QLatin1String NoSuchTable("no such table: ");
+
+int CollectSchemas(void* data, int action, const char* table, const char*, const char* schema, const char*)
+{
+    if (!table || !schema)
+        return SQLITE_OK;
+    if (action != SQLITE_READ && action != SQLITE_INSERT && action != SQLITE_UPDATE && action != SQLITE_DELETE)
+        return SQLITE_OK;
+    const QString name = QString::fromUtf8(schema);
+    if (name == QLatin1String("main") || name == QLatin1String("temp"))
+        return SQLITE_OK;
+    auto& schemas = *static_cast<std::vector<QString>*>(data);
+    if (std::find(schemas.begin(), schemas.end(), name) == schemas.end())
+        schemas.push_back(name);
+    return SQLITE_OK;
+}
+
+void DescribeStatement(CachedStatement& statement)
+{
+    sqlite3_stmt* stmt = statement.stmt;
+    for (int i = 1; i <= sqlite3_bind_parameter_count(stmt); ++i) {
+        const char* name = sqlite3_bind_parameter_name(stmt, i);
+        statement.paramNames.push_back(name ? QString::fromUtf8(name + 1).toUpper() : QString());
+    }
+    for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+        CachedStatement::Column column;
+        column.Name = QString::fromUtf8(sqlite3_column_name(stmt, i));
+        if (const char* declared = sqlite3_column_decltype(stmt, i))
+            column.Type = TableFile::TypeFromDeclaredType(QString::fromUtf8(declared), &column.Size);
+        statement.columns.push_back(column);
+    }
+}
+
+}  // namespace
+
+TDatabase::Connection::Connection(const QString& directoryPath, int busyTimeoutMs)
+    : directory(directoryPath), busyTimeoutMs_(busyTimeoutMs)
+{
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw EDBEngineError(EngineCode::OutOfMemory);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
+}
+
+TDatabase::Connection::~Connection()
+{
+    if (InTransaction())
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    cache_.clear();
+    while (!attached_.empty())
+        Detach(attached_.size() - 1);
+    sqlite3_close(db);
+}
+
+void TDatabase::Connection::RaiseLast(int resultCode, const QString& context)
+{
+    TableFile::Raise(db, resultCode, context);
+}
+
+QString TDatabase::Connection::SchemaFor(const QString& path)
+{
+    QString schema = QStringLiteral("t_") + QFileInfo(path).fileName().toLower();
+    for (QChar& c : schema)
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('_');
+    return schema;
+}
+
+CachedStatement& TDatabase::Connection::Prepare(const QString& sql)
+{
+    const auto found = cache_.constFind(sql);
+    if (found != cache_.constEnd()) {
+        EnsureAttached(**found);
+        return **found;
+    }
+    const QByteArray text = sql.toUtf8();
+    std::vector<QString> pinned;
+    QStringList missing;
+    for (;;) {
+        auto statement = std::make_shared<CachedStatement>();
+        sqlite3_set_authorizer(db, CollectSchemas, &statement->schemas);
+        const int rc = sqlite3_prepare_v3(db, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &statement->stmt, nullptr);
+        sqlite3_set_authorizer(db, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            if (!statement->stmt)
+                throw EDBEngineError(EngineCode::QueryError, QStringLiteral("Empty SQL statement."));
+            for (const QString& schema : statement->schemas)
+                Touch(schema);
+            DescribeStatement(*statement);
+            CachedStatement& result = *statement;
+            cache_.insert(sql, std::move(statement));
+            return result;
+        }
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        if (!message.startsWith(NoSuchTable))
+            RaiseLast(rc, sql.simplified());
+        const QString table = message.mid(NoSuchTable.size()).section(QLatin1Char('.'), -1);
+        const QString path = TableFile::Resolve(directory, table);
+        if (path.isEmpty() || missing.contains(table, Qt::CaseInsensitive))
+            throw EDBEngineError({{EngineCode::TableNotFound, EngineCode::Text(EngineCode::TableNotFound)},
+                                  {EngineCode::TableNotFound, QStringLiteral("Table: %1").arg(table)}});
+        missing << table;
+        const QString schema = SchemaFor(path);
+        pinned.insert(pinned.end(), statement->schemas.begin(), statement->schemas.end());
+        if (std::none_of(attached_.begin(), attached_.end(), [&](const Attached& a) { return a.schema == schema; }))
+            Attach(path, schema, pinned);
+        pinned.push_back(schema);
+    }
+}
+
+void TDatabase::Connection::EnsureAttached(const CachedStatement& statement)
+{
+    for (const QString& schema : statement.schemas) {
+        const auto it = std::find_if(attached_.begin(), attached_.end(), [&](const Attached& a) { return a.schema == schema; });
+        if (it != attached_.end())
+            it->lastUse = ++clock_;
+        else
+            Attach(knownPaths_.value(schema), schema, statement.schemas);
+    }
+}
+
+void TDatabase::Connection::Touch(const QString& schema)
+{
+    for (Attached& a : attached_)
+        if (a.schema == schema)
+            a.lastUse = ++clock_;
+}
+
+void TDatabase::Connection::MakeRoom(const std::vector<QString>& pinned)
+{
+    if (static_cast<int>(attached_.size()) < MaxAttached)
+        return;
+    std::size_t victim = attached_.size();
+    for (std::size_t i = 0; i < attached_.size(); ++i) {
+        const Attached& a = attached_[i];
+        if (std::find(pinned.begin(), pinned.end(), a.schema) != pinned.end())
+            continue;
+        if (sqlite3_txn_state(db, a.schema.toUtf8().constData()) != SQLITE_TXN_NONE)
+            continue;
+        if (victim == attached_.size() || a.lastUse < attached_[victim].lastUse)
+            victim = i;
+    }
+    if (victim == attached_.size())
+        throw EDBEngineError(EngineCode::TooManyTables,
+                             QStringLiteral("More than %1 tables are in use by one transaction.").arg(MaxAttached));
+    Detach(victim);
+}
+
+void TDatabase::Connection::Attach(const QString& path, const QString& schema, const std::vector<QString>& pinned)
+{
+    MakeRoom(pinned);
+    TableLock::AcquireShared(path, busyTimeoutMs_);
+    sqlite3_stmt* stmt = nullptr;
+    const QString sql = QStringLiteral("ATTACH DATABASE ?1 AS %1").arg(TableFile::Quoted(schema));
+    int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray file = QFile::encodeName(path);
+        sqlite3_bind_text(stmt, 1, file.constData(), static_cast<int>(file.size()), SQLITE_TRANSIENT);
+        rc = sqlite3_step(stmt);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) {
+        TableLock::ReleaseShared(path);
+        RaiseLast(rc, path);
+    }
+    attached_.push_back({schema, path, ++clock_});
+    knownPaths_.insert(schema, path);
+    try {
+        const TTableDef def = TableFile::ReadDefinition(db, schema);
+        if (def.TableName.compare(TableFile::TableNameOf(path), Qt::CaseInsensitive) != 0)
+            throw EDBEngineError(EngineCode::NotATable);
+    } catch (const EDBEngineError& e) {
+        Detach(attached_.size() - 1);
+        std::vector<TDBError> errors{{e.ErrorCode(), EngineCode::Text(e.ErrorCode())},
+                                     {e.ErrorCode(), QStringLiteral("Table: %1").arg(path)}};
+        throw EDBEngineError(std::move(errors));
+    }
+}
+
+void TDatabase::Connection::Detach(std::size_t index)
+{
+    const Attached a = attached_[index];
+    const QString sql = QStringLiteral("DETACH DATABASE %1").arg(TableFile::Quoted(a.schema));
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        RaiseLast(rc, a.path);
+    attached_.erase(attached_.begin() + static_cast<std::ptrdiff_t>(index));
+    TableLock::ReleaseShared(a.path);
+}
+
+bool TDatabase::Connection::Release(const QString& path)
+{
+    const QString key = QFileInfo(path).absoluteFilePath();
+    for (std::size_t i = 0; i < attached_.size(); ++i) {
+        if (attached_[i].path != key)
+            continue;
+        if (sqlite3_txn_state(db, attached_[i].schema.toUtf8().constData()) != SQLITE_TXN_NONE)
+            return false;
+        Detach(i);
+        return true;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- database
+
+TDatabase::TDatabase(QObject* owner) : QObject(owner) {}
+
+TDatabase::~TDatabase()
+{
+    Disconnect();
+    Session()->Unregister(this);
+}
+
+void TDatabase::SetAliasName(const QString& aliasName)
+{
+    Close();
+    aliasName_ = aliasName;
+}
+
+void TDatabase::SetDatabaseName(const QString& databaseName)
+{
+    databaseName_ = databaseName;
+    if (databaseName.isEmpty())
+        Session()->Unregister(this);
+    else
+        Session()->Register(this);
+}
+
+void TDatabase::SetDirectory(const QString& directory)
+{
+    Close();
+    directory_ = directory;
+}
+
+bool TDatabase::Connected() const { return connection_ != nullptr; }
+
+void TDatabase::SetConnected(bool connected)
+{
+    if (connected)
+        Open();
+    else
+        Close();
+}
+
+void TDatabase::Open()
+{
+    if (!connection_)
+        Connect();
+}
+
+void TDatabase::Close() { Disconnect(); }
+
+void TDatabase::Connect()
+{
+    QString directory = directory_;
+    if (!aliasName_.isEmpty()) {
+        const std::optional<QString> found = EngineAliases::FindAlias(aliasName_);
+        if (!found)
+            throw EDBEngineError({{EngineCode::AliasNotFound, EngineCode::Text(EngineCode::AliasNotFound)},
+                                  {EngineCode::AliasNotFound, QStringLiteral("Alias: %1").arg(aliasName_)}});
+        directory = *found;
+    }
+    const QFileInfo info(directory);
+    if (directory.isEmpty() || !info.isDir())
+        throw EDBEngineError({{EngineCode::DirectoryNotFound, EngineCode::Text(EngineCode::DirectoryNotFound)},
+                              {EngineCode::DirectoryNotFound, QStringLiteral("Directory: %1").arg(directory)}});
+    Session()->SetActiveQuietly();
+    connection_ = std::make_unique<Connection>(QDir::cleanPath(info.absoluteFilePath()), BusyTimeout);
+}
+
+void TDatabase::Disconnect() { connection_.reset(); }
+
+TDatabase::Connection& TDatabase::Handle()
+{
+    Open();
+    return *connection_;
+}
+
+void TDatabase::StartTransaction()
+{
+    Connection& connection = Handle();
+    if (connection.InTransaction())
+        throw EDatabaseError(QStringLiteral("A transaction is already active"));
+    TableFile::Exec(connection.db, QStringLiteral("BEGIN"));
+}
+
+void TDatabase::Commit()
+{
+    if (!InTransaction())
+        throw EDatabaseError(QStringLiteral("No transaction is active"));
+    TableFile::Exec(connection_->db, QStringLiteral("COMMIT"));
+}
+
+void TDatabase::Rollback()
+{
+    if (InTransaction())
+        TableFile::Exec(connection_->db, QStringLiteral("ROLLBACK"));
+}
+
+bool TDatabase::InTransaction() const { return connection_ && connection_->InTransaction(); }
+
+QString TDatabase::Directory() const
+{
+    if (connection_)
+        return connection_->directory;
+    if (!aliasName_.isEmpty())
+        if (const std::optional<QString> found = EngineAliases::FindAlias(aliasName_))
+            return QDir::cleanPath(QFileInfo(*found).absoluteFilePath());
+    return directory_.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(directory_).absoluteFilePath());
+}
+
+QString TDatabase::TablePath(const QString& tableName) const { return TableFile::PathFor(Directory(), tableName); }
+
+bool TDatabase::ReleaseTable(const QString& path) { return !connection_ || connection_->Release(path); }

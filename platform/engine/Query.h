@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/core/DateTime.h"
+#include "platform/engine/DataSet.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TDatabase;
+
+// The lines of a statement.
+class TSQLStrings {
+public:
+    void Add(const QString& line);
+    void Clear();
+    int Count() const { return static_cast<int>(lines_.size()); }
+    QString Strings(int index) const { return lines_.value(index); }
+    // The lines joined by line breaks.
+    QString Text() const;
+    void SetText(const QString& text);
+
+private:
+    friend class TQuery;
+    QStringList lines_;
+    std::function<void()> changed_;
+};
+
+// A named parameter of a statement (":Name" in the SQL), bound with a type.
+class TParam {
+public:
+    explicit TParam(QString name) : name_(std::move(name)) {}
+
+    const QString& Name() const { return name_; }
+    TFieldType DataType() const { return dataType_; }
+    bool IsNull() const { return value_.isNull(); }
+    // What is bound: null, qint64, double, QString ('YYYY-MM-DD', 'HH:MM:SS.zzz' or
+    // 'YYYY-MM-DD HH:MM:SS.zzz' for dates and times) or QByteArray.
+    const QVariant& Value() const { return value_; }
+
+    void SetAsInteger(int value);
+    void SetAsString(const QString& value);
+    void SetAsFloat(double value);
+    void SetAsDateTime(TDateTime value);
+    void SetAsDate(TDateTime value);
+    void SetAsTime(TDateTime value);
+    void SetAsBoolean(bool value);
+    void SetAsBlob(const QByteArray& value);
+    void Clear();
+
+private:
+    QString name_;
+    TFieldType dataType_ = TFieldType::ftUnknown;
+    QVariant value_;
+};
+
+// An SQL statement on a database named by DatabaseName. Open runs a query and buffers its
+// rows; ExecSQL runs any other statement. A live query (RequestLive) of one table can be
+// edited through its fields; Post writes the row back to the table.
+class TQuery : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TQuery(QObject* owner = nullptr);
+    ~TQuery() override;
+
+    QString DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const QString& databaseName);
+
+    // Changing the SQL closes the query.
+    TSQLStrings* SQL() { return &sql_; }
+
+    // Parameters in order of first appearance, names matched regardless of case. Raises
+    // EDatabaseError "Parameter 'X' not found" when the statement has no such parameter.
+    TParam* ParamByName(const QString& name);
+    int ParamCount();
+    TParam* Params(int index);
+
+    void ExecSQL();
+    int RowsAffected() const { return rowsAffected_; }
+
+    bool RequestLive = false;
+
+private:
+    void DoOpen(std::vector<Column>& columns, std::vector<Row>& rows) override;
+    void DoClose() override;
+    bool DoCanModify() const override;
+    void DoPost(Row& record, int rowIndex) override;
+    void DoDelete(const Row& record) override;
+
+    void SQLChanged();
+    void ParseParams();
+    TDatabase& Database() const;
+
+    QString databaseName_;
+    TSQLStrings sql_;
+    std::vector<std::unique_ptr<TParam>> params_;
+    bool paramsParsed_ = false;
+    int rowsAffected_ = 0;
+
+    struct Live;
+    std::unique_ptr<Live> live_;
+};

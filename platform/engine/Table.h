@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/engine/DataSet.h"
+#include "platform/engine/FieldDefs.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// One table file opened by name in a database (TableName "Avaliados.db") or by full path
+// (no DatabaseName, TableName "/dir/BK0Avaliados.db"). Opening verifies the file; making an
+// index current verifies that index. Records are read in the current index's order ("" is
+// the primary order, the natural order when there is no primary index).
+class TTable : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TTable(QObject* owner = nullptr);
+    ~TTable() override;
+
+    QString DatabaseName() const { return databaseName_; }
+    void SetDatabaseName(const QString& databaseName) { databaseName_ = databaseName; }
+    QString TableName() const { return tableName_; }
+    void SetTableName(const QString& tableName) { tableName_ = tableName; }
+    // The file the table name leads to, matched regardless of case.
+    QString TablePath() const;
+
+    // The definitions the table is created from; opening fills empty ones from the file.
+    std::vector<TFieldDef> FieldDefs;
+    std::vector<TIndexDef> IndexDefs;
+
+    QString IndexName() const { return indexName_; }
+    // On an open table: verifies the index and re-reads the records in its order. Raises
+    // EDBEngineError IndexNotFound or CorruptIndex.
+    void SetIndexName(const QString& indexName);
+
+    // Open the table for this program alone: other programs cannot open it meanwhile.
+    bool Exclusive = false;
+
+    // Creates the file from FieldDefs and IndexDefs, replacing a table of that name. Like
+    // DeleteTable, it needs the table exclusively and raises a lock-conflict engine error at
+    // once when another program holds it.
+    void CreateTable();
+    void DeleteTable();
+    // Adds an index (key fields separated by ";", TIndexOption bits); an index of that name
+    // is dropped and built again. A primary index must be on the table's ID column or is
+    // kept as a unique index marked primary.
+    void AddIndex(const QString& name, const QString& fields, int options);
+    bool Exists() const;
+
+private:
+    void DoOpen(std::vector<Column>& columns, std::vector<Row>& rows) override;
+    void DoClose() override;
+    bool DoCanModify() const override { return true; }
+    void DoPost(Row& record, int rowIndex) override;
+    void DoDelete(const Row& record) override;
+
+    QString databaseName_;
+    QString tableName_;
+    QString indexName_;
+
+    struct OpenState;
+    std::unique_ptr<OpenState> open_;
+};

@@ -1,0 +1,305 @@
+#include "platform/engine/TableUtility.h"
+
+#include "platform/engine/EngineErrors.h"
+#include "platform/engine/TableFile.h"
+#include "platform/engine/TableLock.h"
+#include "platform/engine/Values.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+
+struct TTableUtilitySession {};
+
+namespace {
+
+constexpr int BusyTimeoutMs = 5000;
+
+std::vector<std::unique_ptr<TTableUtilitySession>>& Sessions()
+{
+    static std::vector<std::unique_ptr<TTableUtilitySession>> sessions;
+    return sessions;
+}
+
+bool IsSession(hTUSes session)
+{
+    return session && std::any_of(Sessions().begin(), Sessions().end(), [&](const auto& s) { return s.get() == session; });
+}
+
+template <typename Operation>
+std::uint16_t Guarded(hTUSes session, Operation operation)
+{
+    if (!IsSession(session))
+        return EngineCode::InvalidHandle;
+    try {
+        operation();
+        return EngineCode::Success;
+    } catch (const EDBEngineError& e) {
+        return e.ErrorCode();
+    } catch (const Exception&) {
+        return EngineCode::EngineFailure;
+    }
+}
+
+// A connection closed when it goes out of scope.
+struct Connection {
+    sqlite3* db;
+    Connection(const QString& path, bool readOnly) : db(TableFile::OpenConnection(path, readOnly, BusyTimeoutMs)) {}
+    ~Connection() { sqlite3_close(db); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+};
+
+QString ExistingTable(const QString& tablePath)
+{
+    const QString path = TableFile::ResolvePath(tablePath);
+    if (!QFileInfo::exists(path))
+        throw EDBEngineError({{EngineCode::TableNotFound, EngineCode::Text(EngineCode::TableNotFound)},
+                              {EngineCode::TableNotFound, QStringLiteral("Table: %1").arg(tablePath)}});
+    return path;
+}
+
+TTableDef DefinitionOf(const QString& path)
+{
+    Connection connection(path, true);
+    return TableFile::ReadDefinition(connection.db);
+}
+
+TTableDef DefinitionFrom(const TTableDescriptor& desc)
+{
+    TTableDef def;
+    for (const TFieldDesc& field : desc.FieldDescs)
+        def.Fields.push_back(FieldDefOf(field));
+    for (const TIndexDesc& index : desc.IndexDescs)
+        def.Indexes.push_back({index.Name, index.Fields, (index.Primary ? ixPrimary : 0) | (index.Unique ? ixUnique : 0)});
+    return def;
+}
+
+void CopyReplacing(const QString& from, const QString& to)
+{
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        throw EDBEngineError({{EngineCode::WriteFailure, EngineCode::Text(EngineCode::WriteFailure)},
+                              {EngineCode::WriteFailure, to}});
+}
+
+struct Finding {
+    std::uint16_t code;
+    QString message;
+    qint64 rowid;
+};
+
+using Record = std::vector<QVariant>;
+
+// Every row that can be read from a damaged table: forward in rowid order until the
+// damage, then backward from the end down to it.
+std::vector<std::pair<qint64, Record>> ReadableRows(sqlite3* db, const QString& table, int columns,
+                                                    std::vector<Finding>& findings)
+{
+    std::vector<std::pair<qint64, Record>> rows;
+    const auto scan = [&](const QString& sql, qint64 bound, std::vector<std::pair<qint64, Record>>& into) -> bool {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            return false;
+        }
+        sqlite3_bind_int64(stmt, 1, bound);
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            Record record;
+            for (int i = 0; i < columns; ++i)
+                record.push_back(Values::Column(stmt, i + 1));
+            into.emplace_back(sqlite3_column_int64(stmt, 0), std::move(record));
+        }
+        sqlite3_finalize(stmt);
+        return rc == SQLITE_DONE;
+    };
+    const QString quoted = TableFile::Quoted(table);
+    if (scan(QStringLiteral("SELECT _rowid_, * FROM %1 NOT INDEXED WHERE _rowid_ > ?1 ORDER BY _rowid_").arg(quoted),
+             std::numeric_limits<qint64>::min(), rows))
+        return rows;
+    const qint64 lastRead = rows.empty() ? std::numeric_limits<qint64>::min() : rows.back().first;
+    std::vector<std::pair<qint64, Record>> tail;
+    scan(QStringLiteral("SELECT _rowid_, * FROM %1 NOT INDEXED WHERE _rowid_ > ?1 ORDER BY _rowid_ DESC").arg(quoted),
+         lastRead, tail);
+    const qint64 nextRead = tail.empty() ? std::numeric_limits<qint64>::max() : tail.back().first;
+    findings.push_back({EngineCode::CorruptFile,
+                        QStringLiteral("Unreadable records between record %1 and record %2.")
+                            .arg(lastRead == std::numeric_limits<qint64>::min() ? 0 : lastRead)
+                            .arg(nextRead == std::numeric_limits<qint64>::max() ? QStringLiteral("the end") : QString::number(nextRead)),
+                        lastRead == std::numeric_limits<qint64>::min() ? 0 : lastRead});
+    rows.insert(rows.end(), tail.rbegin(), tail.rend());
+    return rows;
+}
+
+void WriteRows(const QString& path, const TTableDef& def, const std::vector<Record>& rows, bool checked)
+{
+    QFile::remove(path);
+    TableFile::Create(path, TableFile::TableNameOf(path), def, checked);
+    Connection connection(path, false);
+    QStringList marks;
+    for (std::size_t i = 0; i < def.Fields.size(); ++i)
+        marks << QStringLiteral("?%1").arg(i + 1);
+    TableFile::Exec(connection.db, QStringLiteral("BEGIN"));
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(connection.db,
+                       QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                           .arg(TableFile::Quoted(TableFile::TableNameOf(path)), marks.join(QLatin1String(", ")))
+                           .toUtf8()
+                           .constData(),
+                       -1, &stmt, nullptr);
+    for (const Record& row : rows) {
+        for (std::size_t i = 0; i < def.Fields.size(); ++i)
+            Values::Bind(stmt, static_cast<int>(i) + 1, i < row.size() ? row[i] : QVariant());
+        sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    TableFile::Exec(connection.db, QStringLiteral("COMMIT"));
+}
+
+void WriteFindings(const QString& path, const std::vector<Finding>& findings)
+{
+    TTableDef def;
+    def.Fields = {{QStringLiteral("ERRORCODE"), TFieldType::ftInteger, 0},
+                  {QStringLiteral("MESSAGE"), TFieldType::ftString, 240},
+                  {QStringLiteral("RECORDNUMBER"), TFieldType::ftInteger, 0}};
+    std::vector<Record> rows;
+    for (const Finding& finding : findings)
+        rows.push_back({QVariant(static_cast<qint64>(finding.code)), QVariant(finding.message), QVariant(finding.rowid)});
+    WriteRows(path, def, rows, true);
+}
+
+void Rebuild(const QString& tablePath, const QString& backupName, const QString& keyViolName, const QString& problemName,
+             const TTableDescriptor& desc)
+{
+    const QString path = ExistingTable(tablePath);
+    TTableDef def = desc.FieldDescs.empty() ? DefinitionOf(path) : DefinitionFrom(desc);
+    def.TableName = TableFile::TableNameOf(path);
+    TableLock::Exclusive lock(path);
+    CopyReplacing(path, backupName);
+    if (QFileInfo::exists(path + QStringLiteral("-journal")))
+        CopyReplacing(path + QStringLiteral("-journal"), backupName + QStringLiteral("-journal"));
+
+    std::vector<Finding> findings;
+    std::vector<std::pair<qint64, Record>> rows;
+    {
+        Connection source(backupName, false);
+        const TTableDef stored = TableFile::ReadDefinition(source.db);
+        rows = ReadableRows(source.db, stored.TableName, static_cast<int>(stored.Fields.size()), findings);
+    }
+
+    const QFileInfo info(path);
+    const QString fresh = info.absolutePath() + QStringLiteral("/.%1.%2.rebuild").arg(info.fileName()).arg(QCoreApplication::applicationPid());
+    QFile::remove(fresh);
+    TableFile::Create(fresh, def.TableName, def);
+    std::vector<Record> keyViolations;
+    std::vector<Record> problems;
+    try {
+        Connection target(fresh, false);
+        QStringList marks;
+        for (std::size_t i = 0; i < def.Fields.size(); ++i)
+            marks << QStringLiteral("?%1").arg(i + 1);
+        TableFile::Exec(target.db, QStringLiteral("BEGIN"));
+        sqlite3_stmt* insert = nullptr;
+        const int prepared = sqlite3_prepare_v2(
+            target.db,
+            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(TableFile::Quoted(def.TableName), marks.join(QLatin1String(", "))).toUtf8().constData(),
+            -1, &insert, nullptr);
+        if (prepared != SQLITE_OK)
+            TableFile::Raise(target.db, prepared);
+        for (auto& [rowid, record] : rows) {
+            record.resize(def.Fields.size());
+            for (std::size_t i = 0; i < def.Fields.size(); ++i)
+                Values::Bind(insert, static_cast<int>(i) + 1, record[i]);
+            const int rc = sqlite3_step(insert);
+            const int extended = sqlite3_extended_errcode(target.db);
+            const QString message = QString::fromUtf8(sqlite3_errmsg(target.db));
+            sqlite3_reset(insert);
+            if (rc == SQLITE_DONE)
+                continue;
+            const std::uint16_t code = TableFile::CodeOf(extended, message);
+            findings.push_back({code, message, rowid});
+            (code == EngineCode::KeyViolation ? keyViolations : problems).push_back(record);
+        }
+        sqlite3_finalize(insert);
+        TableFile::Exec(target.db, QStringLiteral("COMMIT"));
+    } catch (...) {
+        QFile::remove(fresh);
+        throw;
+    }
+    if (!keyViolations.empty())
+        WriteRows(keyViolName, def, keyViolations, false);
+    if (!problems.empty())
+        WriteRows(problemName, def, problems, false);
+    if (!findings.empty() && !desc.ErrorTableName.isEmpty())
+        WriteFindings(desc.ErrorTableName, findings);
+    QFile::remove(path + QStringLiteral("-journal"));
+    if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(fresh);
+        throw EDBEngineError(EngineCode::WriteFailure, path);
+    }
+}
+
+}  // namespace
+
+std::uint16_t TUInit(hTUSes& session)
+{
+    Sessions().push_back(std::make_unique<TTableUtilitySession>());
+    session = Sessions().back().get();
+    return EngineCode::Success;
+}
+
+std::uint16_t TUGetCRTblDescCount(hTUSes session, const QString& tablePath, std::uint16_t& fieldCount,
+                                  std::uint16_t& indexCount, std::uint16_t& securityCount,
+                                  std::uint16_t& validityCheckCount, std::uint16_t& refIntegrityCount,
+                                  std::uint16_t& optionalParamCount, std::uint16_t& optionalDataLength)
+{
+    return Guarded(session, [&] {
+        const TTableDef def = DefinitionOf(ExistingTable(tablePath));
+        fieldCount = static_cast<std::uint16_t>(def.Fields.size());
+        indexCount = static_cast<std::uint16_t>(def.Indexes.size());
+        securityCount = validityCheckCount = refIntegrityCount = optionalParamCount = optionalDataLength = 0;
+    });
+}
+
+std::uint16_t TUFillCRTblDesc(hTUSes session, TTableDescriptor& desc, const QString& tablePath, const QString&)
+{
+    return Guarded(session, [&] {
+        const TTableDef def = DefinitionOf(ExistingTable(tablePath));
+        desc.FieldDescs.clear();
+        for (std::size_t i = 0; i < def.Fields.size(); ++i)
+            desc.FieldDescs.push_back(FieldDescOf(def.Fields[i], static_cast<int>(i) + 1));
+        desc.IndexDescs.clear();
+        for (std::size_t i = 0; i < def.Indexes.size(); ++i) {
+            const TIndexDef& index = def.Indexes[i];
+            desc.IndexDescs.push_back({index.Name, static_cast<std::uint16_t>(i + 1), index.Primary(), index.Unique(), index.Fields});
+        }
+    });
+}
+
+std::uint16_t TURebuildTable(hTUSes session, const QString& tablePath, const QString&, const QString& backupName,
+                             const QString& keyViolName, const QString& problemName, TTableDescriptor& desc)
+{
+    return Guarded(session, [&] { Rebuild(tablePath, backupName, keyViolName, problemName, desc); });
+}
+
+std::uint16_t TUGetErrorString(std::uint16_t code, QString& text)
+{
+    text = EngineCode::Text(code);
+    return EngineCode::Success;
+}
+
+std::uint16_t TUExit(hTUSes& session)
+{
+    if (!IsSession(session))
+        return EngineCode::InvalidHandle;
+    std::erase_if(Sessions(), [&](const auto& s) { return s.get() == session; });
+    session = nullptr;
+    return EngineCode::Success;
+}

@@ -1,0 +1,194 @@
+#include "platform/engine/Values.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <QMetaType>
+
+#include <cmath>
+
+namespace Values {
+
+namespace {
+
+bool IsText(const QVariant& value) { return value.typeId() == QMetaType::QString; }
+bool IsBlob(const QVariant& value) { return value.typeId() == QMetaType::QByteArray; }
+bool IsInteger(const QVariant& value) { return value.typeId() == QMetaType::LongLong; }
+bool IsFloat(const QVariant& value) { return value.typeId() == QMetaType::Double; }
+
+[[noreturn]] void Invalid(const QString& text, const char* what)
+{
+    throw EConvertError(QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what)));
+}
+
+}  // namespace
+
+QString DateText(TDateTime value) { return DateTimeToQDate(value).toString(QStringLiteral("yyyy-MM-dd")); }
+QString TimeText(TDateTime value) { return DateTimeToQTime(value).toString(QStringLiteral("HH:mm:ss.zzz")); }
+QString DateTimeText(TDateTime value) { return DateText(value) + QLatin1Char(' ') + TimeText(value); }
+
+bool ParseDateTime(const QString& text, TDateTime& value)
+{
+    const QString trimmed = text.trimmed();
+    TDateTime date = 0;
+    QString timePart;
+    if (trimmed.size() >= 10 && trimmed[4] == QLatin1Char('-')) {
+        const QDate parsed = QDate::fromString(trimmed.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (!parsed.isValid())
+            return false;
+        date = QDateToDateTime(parsed);
+        timePart = trimmed.mid(10).trimmed();
+        if (timePart.startsWith(QLatin1Char('T')))
+            timePart.remove(0, 1);
+    } else {
+        timePart = trimmed;
+    }
+    TDateTime time = 0;
+    if (!timePart.isEmpty()) {
+        QTime parsed = QTime::fromString(timePart, QStringLiteral("HH:mm:ss.zzz"));
+        if (!parsed.isValid())
+            parsed = QTime::fromString(timePart, QStringLiteral("HH:mm:ss"));
+        if (!parsed.isValid())
+            parsed = QTime::fromString(timePart, QStringLiteral("HH:mm"));
+        if (!parsed.isValid())
+            return false;
+        time = QTimeToDateTime(parsed);
+    }
+    value = date < 0 ? date - time : date + time;
+    return true;
+}
+
+int ToInteger(const QVariant& value)
+{
+    if (value.isNull())
+        return 0;
+    if (IsInteger(value))
+        return static_cast<int>(value.toLongLong());
+    if (IsFloat(value))
+        return static_cast<int>(std::lround(value.toDouble()));
+    const QString text = ToString(value).trimmed();
+    bool ok = false;
+    const int result = text.toInt(&ok);
+    if (!ok)
+        Invalid(text, "integer value");
+    return result;
+}
+
+double ToFloat(const QVariant& value)
+{
+    if (value.isNull())
+        return 0.0;
+    if (IsInteger(value) || IsFloat(value))
+        return value.toDouble();
+    const QString text = ToString(value).trimmed();
+    bool ok = false;
+    const double result = text.toDouble(&ok);
+    if (!ok)
+        Invalid(text, "floating point value");
+    return result;
+}
+
+QString ToString(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (IsText(value))
+        return value.toString();
+    if (IsBlob(value))
+        return QString::fromUtf8(value.toByteArray());
+    if (IsFloat(value))
+        return QString::number(value.toDouble(), 'g', 15);
+    return value.toString();
+}
+
+TDateTime ToDateTime(const QVariant& value)
+{
+    if (value.isNull())
+        return 0;
+    if (IsInteger(value) || IsFloat(value))
+        return value.toDouble();
+    const QString text = ToString(value);
+    TDateTime result = 0;
+    if (!ParseDateTime(text, result))
+        Invalid(text, "date and time");
+    return result;
+}
+
+bool ToBoolean(const QVariant& value)
+{
+    if (value.isNull())
+        return false;
+    if (IsInteger(value) || IsFloat(value))
+        return value.toDouble() != 0;
+    const QString text = ToString(value).trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"))
+        return true;
+    if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || text == QLatin1String("0") || text.isEmpty())
+        return false;
+    Invalid(text, "boolean value");
+}
+
+QByteArray ToBlob(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    if (IsBlob(value))
+        return value.toByteArray();
+    return ToString(value).toUtf8();
+}
+
+QVariant ForField(const QVariant& value, TFieldType type, int size)
+{
+    if (value.isNull())
+        return {};
+    switch (type) {
+    case TFieldType::ftInteger:
+    case TFieldType::ftAutoInc: return QVariant(static_cast<qint64>(ToInteger(value)));
+    case TFieldType::ftString: {
+        const QString text = ToString(value);
+        return QVariant(size > 0 ? text.left(size) : text);
+    }
+    case TFieldType::ftMemo: return QVariant(ToString(value));
+    case TFieldType::ftDate: return QVariant(DateText(ToDateTime(value)));
+    case TFieldType::ftTime: return QVariant(TimeText(ToDateTime(value)));
+    case TFieldType::ftFloat: return QVariant(ToFloat(value));
+    case TFieldType::ftBoolean: return QVariant(static_cast<qint64>(ToBoolean(value) ? 1 : 0));
+    case TFieldType::ftGraphic:
+    case TFieldType::ftBlob: return QVariant(ToBlob(value));
+    case TFieldType::ftUnknown: break;
+    }
+    return value;
+}
+
+void Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+    } else if (IsInteger(value)) {
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+    } else if (IsFloat(value)) {
+        sqlite3_bind_double(stmt, index, value.toDouble());
+    } else if (IsBlob(value)) {
+        const QByteArray bytes = value.toByteArray();
+        sqlite3_bind_blob(stmt, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    } else {
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+}
+
+QVariant Column(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qint64>(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                          sqlite3_column_bytes(stmt, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    default: return {};
+    }
+}
+
+}  // namespace Values

@@ -1,0 +1,242 @@
+#include "tests/platform/EngineFixture.h"
+
+#include "platform/engine/Aliases.h"
+
+#include <QSignalSpy>
+
+#include <sqlite3.h>
+
+using namespace EngineFixture;
+
+namespace {
+
+class EngineQuery : public DataDirectory {
+protected:
+    void SetUp() override
+    {
+        DataDirectory::SetUp();
+        CreateTable(dir, IdTable(QStringLiteral("GOALS.DB"), {{QStringLiteral("GOAL"), TFieldType::ftString, 10}}));
+        TTableDef subjects = IdTable(QStringLiteral("Avaliados.db"), {{QStringLiteral("Nome"), TFieldType::ftString, 60},
+                                                                      {QStringLiteral("DataNascimento"), TFieldType::ftDate, 0}});
+        subjects.Indexes.push_back({QStringLiteral("NomeDataNasc"), {QStringLiteral("Nome"), QStringLiteral("DataNascimento")}, ixUnique});
+        CreateTable(dir, subjects);
+        TTableDef user;
+        user.TableName = QStringLiteral("Usuario.DB");
+        user.Fields = {{QStringLiteral("Nome"), TFieldType::ftString, 100},
+                       {QStringLiteral("Telefone"), TFieldType::ftString, 20},
+                       {QStringLiteral("Logotipo"), TFieldType::ftGraphic, 1}};
+        CreateTable(dir, user);
+    }
+
+    int NextId(const QString& table)
+    {
+        auto query = Query({QStringLiteral("SELECT MAX(ID) + 1 ID FROM "), table});
+        query->Open();
+        const int id = query->FieldByName(QStringLiteral("ID"))->AsInteger();
+        return id == 0 ? 1 : id;
+    }
+
+    void InsertGoal(int id, const QString& goal)
+    {
+        auto insert = Query({QStringLiteral("INSERT INTO goals (ID, GOAL)"), QStringLiteral("VALUES (:ID, :Goal)")});
+        insert->ParamByName(QStringLiteral("ID"))->SetAsInteger(id);
+        insert->ParamByName(QStringLiteral("GOAL"))->SetAsString(goal);
+        insert->ExecSQL();
+    }
+};
+
+TEST_F(EngineQuery, StatementsRunAsWrittenWithNamedParametersAndMixedCaseNames)
+{
+    EXPECT_EQ(NextId(QStringLiteral("GOALS")), 1);
+    for (int id : {1, 2, 7})
+        InsertGoal(id, QStringLiteral("goal %1").arg(id));
+    EXPECT_EQ(NextId(QStringLiteral("Goals")), 8);
+
+    auto select = Query({QStringLiteral("select * from goals where id > :Low order by ID")});
+    select->ParamByName(QStringLiteral("low"))->SetAsInteger(1);
+    select->Open();
+    ASSERT_FALSE(select->IsEmpty());
+    EXPECT_EQ(select->RecordCount(), 2);
+    select->First();
+    EXPECT_EQ(select->FieldByName(QStringLiteral("goal"))->AsString(), "goal 2");
+    select->Next();
+    EXPECT_EQ(select->FieldByName(QStringLiteral("Id"))->AsInteger(), 7);
+    EXPECT_FALSE(select->Eof());
+    select->Next();
+    EXPECT_TRUE(select->Eof());
+
+    auto update = Query({QStringLiteral("UPDATE GOALS SET GOAL=:GOAL WHERE ID=:ID")});
+    update->ParamByName(QStringLiteral("GOAL"))->SetAsString(QStringLiteral("x"));
+    update->ParamByName(QStringLiteral("ID"))->SetAsInteger(2);
+    update->ExecSQL();
+    EXPECT_EQ(update->RowsAffected(), 1);
+}
+
+TEST_F(EngineQuery, ValuesAreStoredAsTheirFieldsKeepThemAndNullsReadAsZero)
+{
+    auto insert = Query({QStringLiteral("INSERT INTO AVALIADOS (ID, NOME, DATANASCIMENTO) VALUES (:ID, :NOME, :DATA)")});
+    insert->ParamByName(QStringLiteral("ID"))->SetAsInteger(1);
+    insert->ParamByName(QStringLiteral("NOME"))->SetAsString(QString(70, QLatin1Char('a')));
+    insert->ParamByName(QStringLiteral("DATA"))->SetAsDateTime(EncodeDate(1980, 5, 17) + EncodeTime(13, 45, 0, 0));
+    insert->ExecSQL();
+    Exec({QStringLiteral("INSERT INTO AVALIADOS (ID) VALUES (2)")});
+
+    auto select = Query({QStringLiteral("SELECT ID, NOME, DATANASCIMENTO FROM AVALIADOS ORDER BY ID")});
+    select->Open();
+    EXPECT_EQ(select->FieldByName(QStringLiteral("NOME"))->AsString().size(), 60);
+    EXPECT_EQ(select->FieldByName(QStringLiteral("DataNascimento"))->Value().toString(), "1980-05-17");
+    EXPECT_EQ(select->FieldByName(QStringLiteral("DataNascimento"))->AsDateTime(), EncodeDate(1980, 5, 17));
+    EXPECT_EQ(select->FieldByName(QStringLiteral("NOME"))->DataType(), TFieldType::ftString);
+    EXPECT_EQ(select->FieldByName(QStringLiteral("NOME"))->Size(), 60);
+    select->Next();
+    EXPECT_TRUE(select->FieldByName(QStringLiteral("NOME"))->IsNull());
+    EXPECT_EQ(select->FieldByName(QStringLiteral("NOME"))->AsString(), "");
+    EXPECT_EQ(select->FieldByName(QStringLiteral("DATANASCIMENTO"))->AsDateTime(), 0.0);
+    EXPECT_EQ(select->FieldByName(QStringLiteral("DATANASCIMENTO"))->AsInteger(), 0);
+}
+
+TEST_F(EngineQuery, BadInputGivesEngineErrorsAndChangesNoFile)
+{
+    InsertGoal(1, QStringLiteral("a"));
+    const QByteArray before = Checksum(Path(QStringLiteral("GOALS.DB")));
+    EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("SELECT * FROM NOSUCHTABLE")}); }), EngineCode::TableNotFound);
+    EXPECT_EQ(CodeOf([&] { Query({QStringLiteral("SELECT * FROM GOALS WHERE ID = :ID")})->ParamByName(QStringLiteral("OTHER")); }),
+              EngineCode::InvalidParameter);
+    EXPECT_EQ(CodeOf([&] {
+                  auto insert = Query({QStringLiteral("INSERT INTO GOALS (ID, GOAL) VALUES (:ID, 'b')")});
+                  insert->ParamByName(QStringLiteral("ID"))->SetAsString(QStringLiteral("abc"));
+                  insert->ExecSQL();
+              }),
+              EngineCode::TypeMismatch);
+    EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("INSERT INTO GOALS (ID, GOAL) VALUES (1, 'dup')")}); }), EngineCode::KeyViolation);
+    EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("SELEC broken")}); }), EngineCode::QueryError);
+    EXPECT_EQ(Checksum(Path(QStringLiteral("GOALS.DB"))), before);
+
+    QFile foreign(Path(QStringLiteral("ALIEN.DB")));
+    ASSERT_TRUE(foreign.open(QIODevice::WriteOnly));
+    foreign.write(QByteArray(4096, '\x5a'));
+    foreign.close();
+    const QByteArray foreignBefore = Checksum(foreign.fileName());
+    EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("SELECT * FROM ALIEN")}); }), EngineCode::NotATable);
+    EXPECT_EQ(Checksum(foreign.fileName()), foreignBefore);
+}
+
+TEST_F(EngineQuery, KeyViolationIsAnEntryOfTheEngineError)
+{
+    Exec({QStringLiteral("INSERT INTO AVALIADOS (ID, NOME, DATANASCIMENTO) VALUES (1, 'Ana', '1980-01-01')")});
+    try {
+        Exec({QStringLiteral("INSERT INTO AVALIADOS (ID, NOME, DATANASCIMENTO) VALUES (2, 'Ana', '1980-01-01')")});
+        FAIL() << "no error";
+    } catch (const EDBEngineError& e) {
+        ASSERT_GE(e.ErrorCount(), 1);
+        EXPECT_EQ(e.Errors(0).ErrorCode, EngineCode::KeyViolation);
+        EXPECT_EQ(e.Errors(0).Message, "Key violation.");
+        EXPECT_EQ(e.Errors(0).Category(), EngineCode::CatIntegrity);
+        EXPECT_EQ(e.ClassName(), "EDBEngineError");
+    }
+}
+
+TEST_F(EngineQuery, LiveQueryEditsTheRowsOfItsTable)
+{
+    auto user = Query({QStringLiteral("select * from usuario")});
+    user->RequestLive = true;
+    user->Open();
+    EXPECT_TRUE(user->IsEmpty());
+    user->Edit();
+    EXPECT_EQ(user->State(), TDataSetState::dsInsert);
+    user->FieldByName(QStringLiteral("NOME"))->SetAsString(QStringLiteral("Studio"));
+    user->FieldByName(QStringLiteral("LOGOTIPO"))->SetAsBlob(QByteArray("\x00\x01\x02", 3));
+    user->Post();
+    user->Edit();
+    user->FieldByName(QStringLiteral("TELEFONE"))->SetAsString(QStringLiteral("123456789012345678901234"));
+    user->Post();
+    EXPECT_EQ(user->FieldByName(QStringLiteral("TELEFONE"))->AsString(), "12345678901234567890");
+
+    auto check = Query({QStringLiteral("SELECT NOME, TELEFONE, LOGOTIPO FROM USUARIO")});
+    check->Open();
+    EXPECT_EQ(check->RecordCount(), 1);
+    EXPECT_EQ(check->FieldByName(QStringLiteral("nome"))->AsString(), "Studio");
+    EXPECT_EQ(check->FieldByName(QStringLiteral("telefone"))->AsString(), "12345678901234567890");
+    EXPECT_EQ(check->FieldByName(QStringLiteral("logotipo"))->AsBlob(), QByteArray("\x00\x01\x02", 3));
+    EXPECT_THROW(check->Edit(), EDatabaseError);
+}
+
+TEST_F(EngineQuery, BoundControlsHearScrollAndDataChanges)
+{
+    for (int id : {1, 2})
+        InsertGoal(id, QStringLiteral("g"));
+    auto goals = Query({QStringLiteral("select * from goals")});
+    QSignalSpy scrolled(goals.get(), &TDataSet::AfterScroll);
+    QSignalSpy changed(goals.get(), &TDataSet::DataChanged);
+    goals->Open();
+    goals->Next();
+    goals->Close();
+    EXPECT_EQ(scrolled.count(), 2);
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(EngineQuery, TransactionsSpanFilesAndRollBackTogether)
+{
+    database->StartTransaction();
+    EXPECT_TRUE(database->InTransaction());
+    InsertGoal(1, QStringLiteral("a"));
+    Exec({QStringLiteral("INSERT INTO AVALIADOS (ID) VALUES (1)")});
+    database->Rollback();
+    EXPECT_EQ(NextId(QStringLiteral("GOALS")) + NextId(QStringLiteral("AVALIADOS")), 2);
+    database->StartTransaction();
+    InsertGoal(1, QStringLiteral("a"));
+    Exec({QStringLiteral("INSERT INTO AVALIADOS (ID) VALUES (1)")});
+    database->Commit();
+    EXPECT_EQ(NextId(QStringLiteral("GOALS")) + NextId(QStringLiteral("AVALIADOS")), 4);
+}
+
+TEST_F(EngineQuery, EighteenTablesThroughOneConnectionTwiceInVaryingOrder)
+{
+    QStringList names;
+    for (int i = 0; i < 18; ++i) {
+        names << QStringLiteral("TABLE%1").arg(i);
+        CreateTable(dir, IdTable(names.back() + QStringLiteral(".DB")));
+    }
+    const QList<int> orders[] = {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+                                 {17, 3, 9, 0, 12, 5, 16, 1, 8, 14, 2, 11, 6, 15, 4, 10, 13, 7}};
+    int round = 0;
+    for (const QList<int>& order : orders) {
+        ++round;
+        for (int i : order) {
+            Exec({QStringLiteral("INSERT INTO %1 (ID) VALUES (%2)").arg(names[i].toLower()).arg(round)});
+            EXPECT_EQ(NextId(names[i]), round + 1);
+        }
+    }
+    // A transaction keeps what it touched attached; up to ten tables fit in one.
+    database->StartTransaction();
+    for (int i : orders[1].mid(0, 10))
+        EXPECT_EQ(NextId(names[i]), 3);
+    EXPECT_EQ(CodeOf([&] { NextId(names[orders[1][10]]); }), EngineCode::TooManyTables);
+    database->Commit();
+    auto join = Query({QStringLiteral("SELECT COUNT(*) N FROM TABLE0 A, TABLE17 B")});
+    join->Open();
+    EXPECT_EQ(join->FieldByName(QStringLiteral("N"))->AsInteger(), 4);
+}
+
+TEST(EngineAlias, NamesMatchRegardlessOfCaseAndMissingOnesRaiseOnConnect)
+{
+    QTemporaryDir folder;
+    EngineAliases::AddAlias(QStringLiteral("MyAlias"), folder.path());
+    ASSERT_TRUE(EngineAliases::FindAlias(QStringLiteral("MYALIAS")).has_value());
+    EXPECT_EQ(*EngineAliases::FindAlias(QStringLiteral("myalias")), QDir::cleanPath(folder.path()));
+    EngineAliases::AddAlias(QStringLiteral("MYALIAS"), folder.path() + QStringLiteral("/gone"));
+    EXPECT_EQ(EngineAliases::AliasNames().size(), 1);
+
+    TDatabase database;
+    database.SetAliasName(QStringLiteral("myAlias"));
+    EXPECT_EQ(CodeOf([&] { database.Open(); }), EngineCode::DirectoryNotFound);
+    database.SetAliasName(QStringLiteral("NOALIAS"));
+    EXPECT_EQ(CodeOf([&] { database.Open(); }), EngineCode::AliasNotFound);
+    EngineAliases::AddAlias(QStringLiteral("MYALIAS"), folder.path());
+    database.SetAliasName(QStringLiteral("MyAlias"));
+    database.Open();
+    EXPECT_TRUE(database.Connected());
+    EXPECT_EQ(database.Directory(), QDir::cleanPath(folder.path()));
+}
+
+}  // namespace
