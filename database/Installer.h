@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The alias through which both programs reach the installed database.
+inline constexpr char DatabaseAliasName[] = "DADARUDAVARIRUZUZO";
+
+// ${XDG_DATA_HOME:-~/.local/share}/vymex/database
+QString DefaultDatabaseDirectory();
+
+enum class TInstallResult { Installed, AlreadyPresent };
+
+// Creates the database at directory, with every table of the schema and its installed rows,
+// when nothing exists there yet; anything that exists there is left untouched. The tables
+// are built in a temporary sibling folder and renamed into place, so an interrupted install
+// leaves no half-made database behind. Either way the alias is made to name directory when
+// it is missing or names a directory that no longer exists. Raises EDatabaseError (or
+// EInOutError for the folders) on failure, with nothing created at directory.
+TInstallResult InstallDatabase(const QString& directory);
