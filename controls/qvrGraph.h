@@ -1,0 +1,344 @@
+#pragma once
+
+#include "platform/ui/Canvas.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+class TqvrGraph;
+
+enum TPlotDestination : std::uint8_t { ScreenOnly, PrinterOnly, Both };
+
+// Symbol shapes; other values draw nothing.
+enum TSymbolStyle : std::uint8_t {
+    ssCircle, ssSquare, ssTriangleUp, ssTriangleDown, ssDiamond, ssPlus, ssCross, ssStar
+};
+
+enum class TAxisKind : std::uint8_t { X, Y, SecondY };
+
+// One axis of the chart. Every change tells the owning chart, which lays itself out again.
+class TAxis {
+public:
+    TAxis(TqvrGraph* owner, TAxisKind kind);
+    TAxis(const TAxis&) = delete;
+    TAxis& operator=(const TAxis&) = delete;
+
+    TAxisKind Kind() const { return kind_; }
+
+    double OriginValue() const { return originValue_; }
+    void SetOriginValue(double value);
+    double ScalePerDivision() const { return scalePerDivision_; }
+    // Zero is refused: it would divide every conversion.
+    void SetScalePerDivision(double value);
+    int NumberOfDivisions() const { return numberOfDivisions_; }
+    void SetNumberOfDivisions(int value);
+    int DivisionWidth() const { return divisionWidth_; }
+    void SetDivisionWidth(int value);
+    int NumberOfDecimals() const { return numberOfDecimals_; }
+    void SetNumberOfDecimals(int value);
+    int NumberOfFixed() const { return numberOfFixed_; }
+    void SetNumberOfFixed(int value);
+    int TicLength() const { return ticLength_; }
+    void SetTicLength(int value);
+    int NumberOffset() const { return numberOffset_; }
+    void SetNumberOffset(int value);
+    TFont* Font() { return &font_; }
+    void SetFont(const TFont& font);
+    QString AxisLabel() const { return axisLabel_; }
+    void SetAxisLabel(const QString& label);
+    TFont* LabelFont() { return &labelFont_; }
+    void SetLabelFont(const TFont& font);
+    int AxisLabelOffset() const { return axisLabelOffset_; }
+    void SetAxisLabelOffset(int value);
+    bool UseCustomAnnotation() const { return useCustomAnnotation_; }
+    void SetUseCustomAnnotation(bool value);
+
+    // The NumberOfDivisions + 1 numbers along the axis, as they are written.
+    QStringList Numbers() const;
+
+private:
+    void Changed();
+
+    TqvrGraph* owner_;
+    TAxisKind kind_;
+    double originValue_ = 0.0;
+    double scalePerDivision_ = 10.0;
+    int numberOfDivisions_ = 3;
+    int divisionWidth_ = 64;
+    int numberOfDecimals_ = 1;
+    int numberOfFixed_ = 3;
+    int ticLength_ = 5;
+    int numberOffset_ = 5;
+    TFont font_;
+    QString axisLabel_;
+    TFont labelFont_;
+    int axisLabelOffset_ = 5;
+    bool useCustomAnnotation_ = false;
+};
+
+// An x/y chart: plot area with minor and major grid, numbered axes, a title and a raised
+// frame, sized to its content. Drawing calls in pixels or in world units draw at once or at
+// the next paint and are recorded in world units, so every paint and every print replays
+// them at the current geometry; they can also be mirrored on the printer.
+class TqvrGraph : public QWidget {
+    Q_OBJECT
+
+public:
+    using TNotifyEvent = std::function<void(QObject* sender)>;
+    using TMouseEvent = std::function<void(QObject* sender, Qt::MouseButton button,
+                                           Qt::KeyboardModifiers shift, int x, int y)>;
+    using TMouseMoveEvent = std::function<void(QObject* sender, Qt::KeyboardModifiers shift, int x, int y)>;
+
+    // A chart made while its form is being designed shows a sample curve instead of its drawing.
+    explicit TqvrGraph(QWidget* parent = nullptr, bool designing = false);
+    ~TqvrGraph() override;
+
+    // Plain fields.
+    bool atualizarControles = false;
+    bool ScreenEnabled = true;
+    int PrinterMajorGridWidth = 3;
+    int PrinterMinorGridWidth = 1;
+
+    bool Border() const { return border_; }
+    void SetBorder(bool value);
+    TColor Color() const { return color_; }
+    void SetAreaBackGroundColor(TColor value);
+    TColor HighlightColor() const { return highlightColor_; }
+    void SetHighlightColor(TColor value);
+    TColor ShadowColor() const { return shadowColor_; }
+    void SetShadowColor(TColor value);
+    TColor PlotAreaColor() const { return plotAreaColor_; }
+    void SetPlotBackGroundColor(TColor value);
+    bool MajorGrid() const { return majorGrid_; }
+    void SetMajorGrid(bool value);
+    bool MinorGrid() const { return minorGrid_; }
+    void SetMinorGrid(bool value);
+    TColor MajorGridColor() const { return majorGridColor_; }
+    void SetMajorGridColor(TColor value);
+    TColor MinorGridColor() const { return minorGridColor_; }
+    void SetMinorGridColor(TColor value);
+    int MinorGridDivisions() const { return minorXGridDivisions_; }
+    int MinorXGridDivisions() const { return minorXGridDivisions_; }
+    void SetMinorXGridDivisions(int value);
+    int MinorYGridDivisions() const { return minorYGridDivisions_; }
+    void SetMinorYGridDivisions(int value);
+    int PenWidth() const { return penWidth_; }
+    void SetPenWidth(int value);
+    TColor PenColor() const { return penColor_; }
+    void SetPlotColor(TColor value);
+    TPenMode PenMode() const { return penMode_; }
+    void SetPenMode(TPenMode value);
+    TPenStyle PenStyle() const { return penStyle_; }
+    void SetPenStyle(TPenStyle value);
+    TPlotDestination PlotDestination() const { return plotDestination_; }
+    void SetPlotDestination(TPlotDestination value);
+    int PrinterPenWidth() const { return printerPenWidth_; }
+    void SetPrinterPenWidth(int value);
+    bool SecondYaxis() const { return secondYaxis_; }
+    void SetSecondYaxis(bool value);
+    bool UseSecondYAxis() const { return useSecondYAxis_; }
+    void SetUseSecondYAxis(bool value);
+    int TBmargin() const { return tbMargin_; }
+    void SetTBmargin(int value);
+    int LRmargin() const { return lrMargin_; }
+    void SetLRmargin(int value);
+    QString Title() const { return title_; }
+    void SetTitle(const QString& value);
+    TFont* TitleFont() { return &titleFont_; }
+    void SetTitleFont(const TFont& font);
+    int TitleOffset() const { return titleOffset_; }
+    void SetTitleOffset(int value);
+    int SymbolSize() const { return symbolSize_; }
+    void SetSymbolSize(int value);
+
+    TAxis* XAxis() { return &xAxis_; }
+    TAxis* YAxis() { return &yAxis_; }
+    TAxis* YAxis2() { return &yAxis2_; }
+
+    int Xorigin() const { return xOrigin_; }
+    int Yorigin() const { return yOrigin_; }
+    int Xend() const { return xEnd_; }
+    int Yend() const { return yEnd_; }
+
+    TCanvas* Canvas() { return &canvas_; }
+    bool PrinterMirroring() const { return printerMirroring_; }
+
+    TNotifyEvent OnPaint;
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+
+    // Layout and conversions.
+    void CalculaDimensoes();
+    int RealX2Canvas(float x);
+    int RealY2Canvas(float y);
+    void GetValues(int X, int Y, float& wx, float& wy, int& dx, int& dy) const;
+    bool CursorInPlotArea(int X, int Y) const;
+    TRect PlotArea() const;
+
+    // Painting.
+    void Paint();
+    // Paints at once onto the surface, then shows it.
+    void Repaint();
+    bool InvalidateRegiao(const QRegion& region);
+    void DesenhaGrid(TCanvas* canvas, int left, int top, int width, int height);
+    void Invalida(QObject* sender);
+    void Atualiza();
+
+    // Drawing calls.
+    void MoveTo(int X, int Y);
+    void LineTo(int X, int Y);
+    void MoveScaledTo(float x, float y);
+    void LineScaledTo(float x, float y);
+    void DrawSymbol(int X, int Y);
+    void DrawSymbolScaled(float x, float y);
+    void PolyLine(std::span<const QPoint> points);
+    void PolyLineScaled(std::span<const QPoint> points);
+    void PolySymbol(std::span<const QPoint> points, bool connect);
+    void PolySymbolScaled(std::span<const QPoint> points, bool connect);
+    void SetSymbolStyle(TSymbolStyle shape, int halfSize, int penWidth, TColor penColor,
+                        TColor brushColor, TBrushStyle brushStyle);
+    void SymbolOut(int X, int Y, TCanvas* canvas);
+    void SimularDashDot(TCanvas* canvas, QPoint from, QPoint to);
+
+    // Printing into the open print job; boxes in inches.
+    void Imprime(float left, float top, float width, float height);
+    void PrintGrids(float left, float top, float width);
+    void SetPrintFlag(bool value) { printerMirroring_ = value; }
+
+    // The recording.
+    const QByteArray& Recording() const { return recording_; }
+    void DesenhaGrafico(TCanvas* canvas);
+    void getComandos(QStringList& lines) const;
+    void RecalculaPontos();
+    void Clear();
+    void Refresh() { Clear(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    friend class TAxis;
+    class Replay;
+
+    struct SymbolStyle {
+        TSymbolStyle shape = ssCircle;
+        int halfSize = 5;
+        int penWidth = 1;
+        TColor penColor = 0x000000;
+        TColor brushColor = 0xFFFFFF;
+        TBrushStyle brushStyle = bsSolid;
+    };
+
+    void AxisChanged();
+    void LayoutIfPending();
+    void EnsureSurface();
+    void Flush();
+    bool Drawn() const { return atualizarControles || replaying_; }
+    bool Recorded() const { return penMode_ == pmCopy && !replaying_; }
+    bool OnPrinter(const TCanvas* canvas) const;
+    TCanvas* PrinterCanvas() const;
+    TAxis& SelectedYAxis() { return useSecondYAxis_ ? yAxis2_ : yAxis_; }
+    void SelectYAxis(bool second);
+    void ComputeScreenYScale();
+    void ComputePrintedYScale();
+    bool ComputePrintedGeometry(int boxLeft, int boxTop, int boxWidth, int boxHeight);
+    void PrintFrame();
+    void AnnotateAxis(TAxis& axis, TCanvas* canvas, int a, int b, int c, int d);
+    int NumberHeight(TAxis& axis, TCanvas* canvas);
+    int NumberWidth(TAxis& axis, TCanvas* canvas);
+    int TitleHeight(TAxis& axis, TCanvas* canvas);
+    int PrintedColumn(float x) const;
+    int PrintedRow(float y);
+    void ScreenLine(int X, int Y);
+    void PrinterLine(QPoint to);
+    void SetScreenPen();
+    void DrawSampleCurve();
+
+    void AppendPoint(std::uint8_t opcode, float x, float y);
+    void AppendInt(std::uint8_t opcode, std::int32_t value);
+    void AppendByte(std::uint8_t value);
+    void AppendInt32(std::int32_t value);
+
+    QImage surface_;
+    TCanvas canvas_;
+    TAxis xAxis_;
+    TAxis yAxis_;
+    TAxis yAxis2_;
+    TFont titleFont_;
+
+    bool border_ = true;
+    TColor color_;
+    TColor highlightColor_;
+    TColor shadowColor_;
+    TColor plotAreaColor_;
+    bool majorGrid_ = true;
+    bool minorGrid_ = true;
+    TColor majorGridColor_;
+    TColor minorGridColor_;
+    int minorXGridDivisions_ = 5;
+    int minorYGridDivisions_ = 5;
+    int penWidth_ = 1;
+    TColor penColor_;
+    TPenMode penMode_ = pmCopy;
+    TPenStyle penStyle_ = psSolid;
+    TPlotDestination plotDestination_ = ScreenOnly;
+    int printerPenWidth_ = 1;
+    bool secondYaxis_ = false;
+    bool useSecondYAxis_ = false;
+    int tbMargin_ = 10;
+    int lrMargin_ = 10;
+    QString title_;
+    int titleOffset_ = 5;
+    int symbolSize_ = 0;
+
+    QByteArray recording_;
+    TColor startColor_;
+    SymbolStyle symbol_;
+
+    int xOrigin_ = 0;
+    int yOrigin_ = 0;
+    int xEnd_ = 0;
+    int yEnd_ = 0;
+    int plotWidth_ = 0;
+    int plotHeight_ = 0;
+    float screenScaleX_ = 0;
+    float screenScaleY_ = 0;
+
+    const bool designing_;
+    bool layoutPending_ = true;
+    bool replaying_ = false;
+    bool printerMirroring_ = false;
+    bool painting_ = false;
+    bool needsPaint_ = true;
+
+    int printerResX_ = 0;
+    int printerResY_ = 0;
+    int boxLeft_ = 0;
+    int boxTop_ = 0;
+    int boxWidth_ = 0;
+    int boxHeight_ = 0;
+    int printedLeft_ = 0;
+    int printedTop_ = 0;
+    int printedRight_ = 0;
+    int printedBottom_ = 0;
+    int printedWidth_ = 0;
+    int printedHeight_ = 0;
+    float printedScaleX_ = 1.0f;
+    float printedScaleY_ = 1.0f;
+    float printedFactorX_ = 0;
+    float printedFactorY_ = 0;
+};

@@ -1,0 +1,116 @@
+#include "model/DataModule.h"
+
+#include "model/DataSource.h"
+#include "platform/dictionary/Dictionary.h"
+#include "platform/engine/Database.h"
+#include "platform/engine/Query.h"
+
+TpDataModule* pDataModule = nullptr;
+
+namespace {
+std::unique_ptr<TDataSource> NewDataSource(TQuery* query)
+{
+    auto source = std::make_unique<TDataSource>();
+    source->AutoEdit = false;
+    source->DataSet = query;
+    return source;
+}
+}  // namespace
+
+std::unique_ptr<TQuery> NewStatement(std::initializer_list<QString> lines)
+{
+    auto query = std::make_unique<TQuery>();
+    query->SetDatabaseName(DatabaseVYMEX);
+    for (const QString& line : lines)
+        query->SQL()->Add(line);
+    return query;
+}
+
+QString Translate(const QString& source)
+{
+    return pDataModule != nullptr ? pDataModule->pDictionary->Translate(source) : source;
+}
+
+TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
+{
+    CreateDatabase();
+    pDictionary = std::make_unique<TDictionary>();
+    pDictionary->LoadFromFile(QStringLiteral("VymexPeriod.mld"));
+    pDictionary->SetLanguage(0);
+    CreateQueries();
+    CreateDataSources();
+    TranslateFieldLabels();
+    connect(pDictionary.get(), &TDictionary::LanguageChanged, this, [this] { TranslateFieldLabels(); });
+    connect(pQuerySubjects.get(), &TDataSet::AfterScroll, this, &TpDataModule::pQuerySubjectsAfterScroll);
+}
+
+TpDataModule::~TpDataModule() = default;
+
+void TpDataModule::CreateDatabase()
+{
+    pDatabase = std::make_unique<TDatabase>();
+    pDatabase->SetAliasName(DatabaseAlias);
+    pDatabase->SetDatabaseName(DatabaseVYMEX);
+    pDatabase->LoginPrompt = false;
+    pDatabase->TransIsolation = tiDirtyRead;
+    pDatabase->SetConnected(true);
+}
+
+void TpDataModule::CreateQueries()
+{
+    pQuerySubjects = NewStatement({"SELECT ID, NOME, DATANASCIMENTO ", "FROM AVALIADOS ORDER BY NOME"});
+    pQueryPrescriptions =
+        NewStatement({"SELECT ID, INITIALDATE ", "FROM PRESCRIPTIONS WHERE IDSUBJECT= :SubjectID"});
+    pQueryGoals = NewStatement({"select * from goals"});
+    pQueryOperator = NewStatement({"SELECT * FROM RESPONSAVEIS"});
+    pQueryUser = NewStatement({"select * from usuario"});
+    pQueryUser->RequestLive = true;
+    pQueryTreeViews = NewStatement({"SELECT ID, GROUPID, NAME ", "FROM TRAININGITEMS ", "WHERE TYPE =:ItemType"});
+}
+
+void TpDataModule::CreateDataSources()
+{
+    pDataSourceSubjects = NewDataSource(pQuerySubjects.get());
+    pDataSourcePrescriptions = NewDataSource(pQueryPrescriptions.get());
+    pDataSourceGoals = NewDataSource(pQueryGoals.get());
+    pDataSourceOperator = NewDataSource(pQueryOperator.get());
+    pDataSourceUser = NewDataSource(pQueryUser.get());
+    pDataSourceTreeViews = NewDataSource(pQueryTreeViews.get());
+}
+
+void TpDataModule::TranslateFieldLabels()
+{
+    pQueryPrescriptions->DeclareField(QStringLiteral("INITIALDATE"), pDictionary->Translate("Initial Date"), 11,
+                                      QStringLiteral("MM/dd/yyyy"));
+}
+
+int TpDataModule::GetNextID(const QString& tableName)
+{
+    TQuery query(this);
+    query.SetDatabaseName(DatabaseVYMEX);
+    query.SQL()->Add(QStringLiteral("SELECT MAX(ID) + 1 ID FROM "));
+    query.SQL()->Add(tableName);
+    query.Open();
+    const int next = query.FieldByName(QStringLiteral("ID"))->AsInteger();
+    query.Close();
+    return next != 0 ? next : 1;
+}
+
+void TpDataModule::pQuerySubjectsAfterScroll(TDataSet*)
+{
+    if (pQuerySubjects->IsEmpty()) {
+        if (subjectButtons_ != nullptr) {
+            subjectButtons_->EnableSubjectButtons(false);
+            subjectButtons_->EnablePrescriptionButtons(false);
+        }
+        return;
+    }
+    if (subjectButtons_ != nullptr)
+        subjectButtons_->EnableSubjectButtons(true);
+    pQueryPrescriptions->Close();
+    pQueryPrescriptions->ParamByName(QStringLiteral("SubjectID"))
+        ->SetAsInteger(pQuerySubjects->FieldByName(QStringLiteral("ID"))->AsInteger());
+    pQueryPrescriptions->Open();
+    if (subjectButtons_ != nullptr)
+        subjectButtons_->EnablePrescriptionButtons(!pQueryPrescriptions->IsEmpty());
+}

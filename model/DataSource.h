@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+class TDataSet;
+
+// Binds a dataset to the data-aware controls of the workspace.
+class TDataSource : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataSource(QObject* owner = nullptr) : QObject(owner) {}
+
+    TDataSet* DataSet = nullptr;
+    bool AutoEdit = true;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "model/PersistentObject.h"
+#include "platform/core/DateTime.h"
+
+#include <QString>
+
+class TQuery;
+class TSubject;
+
+// Table AVALIADOS, shared with the assessment program.
+class TPersistentSubject : public TPersistentObject {
+public:
+    explicit TPersistentSubject(TSubject* domainObject) : DomainObject(domainObject) {}
+
+    void Insert() override;
+    void DeleteByID(int id) override;
+    void Update(int id) override;
+    void LoadFromDataSet(TDataSet& dataSet) override;
+    void LoadByID(int id) override;
+
+protected:
+    TSubject* DomainObject;
+
+private:
+    // Refuses a registration code that another subject's row carries.
+    void CheckCode(bool inserting);
+    void BindFields(TQuery& query);
+};
+
+// The person whose training is planned.
+class TSubject : public TPersistentSubject {
+public:
+    TSubject() : TPersistentSubject(this) {}
+    ~TSubject() override = default;
+
+    QString GetName() const { return Name; }
+    QString GetCode() const { return Code; }
+    QString GetAddress() const { return Address; }
+    QString GetGender() const { return Gender; }
+    TDateTime GetBirthDate() const { return BirthDate; }
+    QString GetCity() const { return City; }
+    QString GetAddressState() const { return AddressState; }
+    QString GetZipCode() const { return ZipCode; }
+    QString GetHomePhone() const { return HomePhone; }
+    QString GetWorkPhone() const { return WorkPhone; }
+
+    void SetName(const QString& name);
+    void SetCode(const QString& code);
+    void SetAddress(const QString& address);
+    void SetGender(const QString& gender);
+    void SetBirthDate(TDateTime birthDate);
+    void SetCity(const QString& city);
+    void SetAddressState(const QString& addressState);
+    void SetZipCode(const QString& zipCode);
+    void SetHomePhone(const QString& homePhone);
+    void SetWorkPhone(const QString& workPhone);
+
+    // Years at the date, months counted as 30.3 days; 0 on or before the birth date.
+    float GetAge(TDateTime date) const;
+
+private:
+    template <typename T>
+    void Change(T& field, const T& value);
+
+    QString Name;
+    QString Code;
+    QString Address;
+    QString Gender;
+    TDateTime BirthDate = 0;
+    QString City;
+    QString AddressState;
+    QString ZipCode;
+    QString HomePhone;
+    QString WorkPhone;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+class TDatabase;
+
+// One write of the model as one transaction of the connection: opens a transaction when
+// none is active and then commits or rolls it back; joins the active one otherwise.
+// Taking an identifier and inserting the row that uses it inside one such transaction
+// keeps another program from taking the same identifier in between. A write over several
+// objects opens its outer transaction with a guard too, so that work deferred to the
+// commit (freeing deleted children) is dropped when it rolls back.
+class TWriteTransaction {
+public:
+    // On the connection "DatabaseVYMEX".
+    TWriteTransaction();
+    explicit TWriteTransaction(TDatabase& database);
+    ~TWriteTransaction();
+    TWriteTransaction(const TWriteTransaction&) = delete;
+    TWriteTransaction& operator=(const TWriteTransaction&) = delete;
+
+    // Commits a transaction this guard opened; nothing for a joined one.
+    void Commit();
+
+    // Runs the action once the outermost open guard commits, or at once when no guard is
+    // open. A rollback drops it.
+    static void AfterCommit(std::function<void()> action);
+
+private:
+    TDatabase& database_;
+    bool owns_ = false;
+    bool done_ = false;
+    TWriteTransaction* enclosing_ = nullptr;
+    std::vector<std::function<void()>> afterCommit_;
+};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "database/Installer.h"
+#include "model/DataModule.h"
+#include "platform/engine/Aliases.h"
+#include "platform/engine/Query.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A real installed database for each test (a copy of one installed once per process),
+// reached through the alias, and a fresh data module on it.
+class ModelDatabase : public ::testing::Test {
+protected:
+    static QString InstalledTemplate()
+    {
+        static const QString folder = [] {
+            const QString path = TestEnvironment::Home() + "/installed";
+            InstallDatabase(path);
+            return path;
+        }();
+        return folder;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(directory.isValid());
+        const QDir installed(InstalledTemplate());
+        for (const QString& name : installed.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(installed.filePath(name), directory.filePath(name)));
+        EngineAliases::AddAlias(DatabaseAlias, directory.path());
+        dataModule = std::make_unique<TpDataModule>();
+        pDataModule = dataModule.get();
+    }
+
+    void TearDown() override
+    {
+        pDataModule = nullptr;
+        dataModule.reset();
+    }
+
+    static void Exec(std::initializer_list<QString> lines)
+    {
+        NewStatement(lines)->ExecSQL();
+    }
+
+    // Each row of the query as its columns joined by "|".
+    static QStringList Rows(const QString& sql)
+    {
+        auto query = NewStatement({sql});
+        query->Open();
+        QStringList rows;
+        for (query->First(); !query->Eof(); query->Next()) {
+            QStringList columns;
+            for (int i = 0; i < query->FieldCount(); ++i)
+                columns << query->Fields(i)->AsString();
+            rows << columns.join('|');
+        }
+        return rows;
+    }
+
+    QTemporaryDir directory;
+    std::unique_ptr<TpDataModule> dataModule;
+};
