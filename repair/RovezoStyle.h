@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QFont>
+#include <QPixmap>
+#include <QSize>
+
+class QWidget;
+
+// The look the repair utility's windows share.
+namespace RovezoStyle {
+
+// "MS Sans Serif" 8 pt, or the closest font the system has.
+QFont FormFont();
+// A font of the given family whose letters are the given number of pixels high.
+QFont PixelFont(const QString& family, int pixels, bool bold = false);
+void CentreOnScreen(QWidget& window);
+
+// The banner behind the program's name and the small mark beside the maker's name.
+QPixmap BannerPicture(QSize size);
+QPixmap MakerMark(QSize size);
+
+}  // namespace RovezoStyle
