@@ -379,9 +379,8 @@ void TpFrmPrincipalReparador::pBotaoReconstruirClick(QObject*)
     ResetBars();
     Log(Translate(QStringLiteral("Ação : Reconstruir tabela")));
     const int answer = Application->MessageBox(
-        Translate(QStringLiteral("Este procedimento poderá levar alguns minutos.\nSerá feita uma cópia de segurança "
-                                 "da(s) tabela(s).\nÉ extremamente indicado que, uma vez iniciado,\no processo não "
-                                 "seja interrompido! \n\nDeseja continuar?")),
+        Translate("Este procedimento poderá levar alguns minutos.\nSerá feita uma cópia de segurança da(s) tabela(s).\n"
+                  "É extremamente indicado que, uma vez iniciado,\no processo não seja interrompido! \n\nDeseja continuar?"),
         Translate(QStringLiteral("Atenção!")), MB_YESNO);
     if (answer != IDYES)
         return;

@@ -61,9 +61,9 @@ void ConnectLoggingFailure(TTable* table)
     }
 }
 
-[[noreturn]] void RaiseExamineError(const char* prefix, const TTable& table)
+[[noreturn]] void RaiseExamineError(const QString& translatedPrefix, const TTable& table)
 {
-    throw EDatabaseError(Translate(QString::fromUtf8(prefix)) + table.TableName() + QStringLiteral("'!"));
+    throw EDatabaseError(translatedPrefix + table.TableName() + QStringLiteral("'!"));
 }
 
 void TellTableMissing(const TTable& table)
@@ -135,16 +135,16 @@ bool HasAutoIncField(TpFrmPrincipalReparador* window, TTable* table)
     if (EngineOpenTable(Database(), table->TableName(), QString(), QString(), TOpenMode::ReadWrite, TShareMode::Shared,
                         TTranslateMode::Field, true, cursor)
         != 0)
-        RaiseExamineError("Erro ao abrir tabela '", *table);
+        RaiseExamineError(Translate(QStringLiteral("Erro ao abrir tabela '")), *table);
     TCursorProps props;
     if (EngineGetCursorProps(cursor, props) != 0) {
         EngineCloseCursor(cursor);
-        RaiseExamineError("Erro ao ler as propriedades da tabela '", *table);
+        RaiseExamineError(Translate(QStringLiteral("Erro ao ler as propriedades da tabela '")), *table);
     }
     std::vector<TFieldDesc> descs(props.FieldCount);
     if (EngineGetFieldDescs(cursor, descs) != 0) {
         EngineCloseCursor(cursor);
-        RaiseExamineError("Erro ao ler a estrutura de campos da tabela '", *table);
+        RaiseExamineError(Translate(QStringLiteral("Erro ao ler a estrutura de campos da tabela '")), *table);
     }
     EngineCloseCursor(cursor);
     return std::any_of(descs.begin(), descs.end(), [](const TFieldDesc& desc) {

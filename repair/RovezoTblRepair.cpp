@@ -109,8 +109,8 @@ void RebuildThroughLibrary(TpFrmPrincipalReparador* window, TTable* table)
 void TellPackRefused(TEngineResult result)
 {
     if (EngineCode::Category(result) == EngineCode::CatLockConflict)
-        Application->MessageBox(Translate(QStringLiteral("Para continuar com a compactação é necessário\nque todos os "
-                                                         "usuários saiam da Ruzevovoravi.")),
+        Application->MessageBox(Translate("Para continuar com a compactação é necessário\n"
+                                          "que todos os usuários saiam da Ruzevovoravi."),
                                 Translate(QStringLiteral("Tabela ocupada!")), MB_OK);
     else
         Application->MessageBox(Translate(QStringLiteral("Erro na compactação!")), Translate(QStringLiteral("Erro")), MB_OK);
