@@ -43,6 +43,7 @@ void TpFrmPrimeiraExecucao::CreateControls()
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setGeometry(9, 12, 336, 84);
     Memo1->setReadOnly(true);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -11,15 +11,18 @@ namespace RovezoStyle {
 
 QFont FormFont()
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font;
+    // The metric twin of Arial stands in where the original face is missing.
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPointSize(8);
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
 
-QFont PixelFont(const QString& family, int pixels, bool bold)
+QFont PixelFont(const QStringList& families, int pixels, bool bold)
 {
-    QFont font(family);
+    QFont font;
+    font.setFamilies(families);
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
@@ -37,28 +40,27 @@ void CentreOnScreen(QWidget& window)
 
 QPixmap BannerPicture(QSize size)
 {
+    constexpr int BandWidth = 104;  // the program's name starts just right of it
     QPixmap picture(size);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient fade(0, 0, size.width(), 0);
-    fade.setColorAt(0.0, QColor(0x1F, 0x4E, 0x8C));
-    fade.setColorAt(0.16, QColor(0x5B, 0x8F, 0xC9));
-    fade.setColorAt(0.45, Qt::white);
-    painter.fillRect(picture.rect(), fade);
-    // A pulse line across the banner: the program repairs the tables of a training system.
-    QPainterPath pulse;
+    QLinearGradient band(0, 0, BandWidth, 0);
+    band.setColorAt(0.0, QColor(0x1F, 0x4E, 0x8C));
+    band.setColorAt(1.0, QColor(0x5B, 0x8F, 0xC9));
+    painter.fillRect(QRect(0, 0, BandWidth, size.height()), band);
+    // A heartbeat across the band: the tables belong to a training system.
     const int middle = size.height() / 2;
-    pulse.moveTo(0, middle);
-    const int step = 12;
-    for (int x = 0; x < 100; x += step * 4) {
-        pulse.lineTo(x + step, middle);
-        pulse.lineTo(x + step + 4, middle - 13);
-        pulse.lineTo(x + step + 9, middle + 11);
-        pulse.lineTo(x + step + 13, middle);
-        pulse.lineTo(x + step * 4, middle);
+    QPainterPath pulse;
+    pulse.moveTo(6, middle);
+    for (int x = 6; x + 44 <= BandWidth; x += 44) {
+        pulse.lineTo(x + 14, middle);
+        pulse.lineTo(x + 18, middle - 12);
+        pulse.lineTo(x + 23, middle + 10);
+        pulse.lineTo(x + 27, middle);
+        pulse.lineTo(x + 44, middle);
     }
-    painter.setPen(QPen(QColor(255, 255, 255, 220), 2));
+    painter.setPen(QPen(QColor(255, 255, 255, 230), 2));
     painter.drawPath(pulse);
     painter.setPen(QPen(QColor(0x1F, 0x4E, 0x8C), 1));
     painter.drawLine(0, size.height() - 1, size.width(), size.height() - 1);

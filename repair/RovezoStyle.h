@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPixmap>
 #include <QSize>
+#include <QStringList>
 
 class QWidget;
 
@@ -11,8 +12,8 @@ namespace RovezoStyle {
 
 // "MS Sans Serif" 8 pt, or the closest font the system has.
 QFont FormFont();
-// A font of the given family whose letters are the given number of pixels high.
-QFont PixelFont(const QString& family, int pixels, bool bold = false);
+// A font of the first family the system has, the given number of pixels high.
+QFont PixelFont(const QStringList& families, int pixels, bool bold = false);
 void CentreOnScreen(QWidget& window);
 
 // The banner behind the program's name and the small mark beside the maker's name.

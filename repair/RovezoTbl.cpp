@@ -66,10 +66,10 @@ QLabel* Label(QWidget* parent, const char* name, const QString& caption, QPoint 
 
 QProgressBar* ProgressBar(QWidget* parent, const char* name)
 {
-    Label(parent, "Label1", QStringLiteral("Progresso"), {8, 15});
+    Label(parent, "Label1", QStringLiteral("Progresso"), {8, 27});
     auto* bar = new QProgressBar(parent);
     bar->setObjectName(QString::fromLatin1(name));
-    bar->setGeometry(8, 31, 169, 15);
+    bar->setGeometry(66, 25, 111, 17);
     bar->setRange(0, 100);
     bar->setValue(0);
     bar->setTextVisible(false);
@@ -135,7 +135,7 @@ void TpFrmPrincipalReparador::CreateBanner(QWidget* client)
 
     pLabelPeriodization = new QLabel(QStringLiteral("Ruzevovoravi"), Panel1);
     pLabelPeriodization->setObjectName(QStringLiteral("pLabelPeriodization"));
-    pLabelPeriodization->setFont(RovezoStyle::PixelFont(QStringLiteral("Arial Black"), 27, true));
+    pLabelPeriodization->setFont(RovezoStyle::PixelFont({QStringLiteral("Arial Black"), QStringLiteral("Liberation Sans")}, 27, true));
     QPalette ink = pLabelPeriodization->palette();
     ink.setColor(QPalette::WindowText, QColor(0x1F, 0x4E, 0x8C));
     pLabelPeriodization->setPalette(ink);
@@ -212,7 +212,7 @@ void TpFrmPrincipalReparador::CreateLogArea(QWidget* box)
     Image2->setGeometry(425, 255, 16, 16);
     Image2->setPixmap(RovezoStyle::MakerMark(Image2->size()));
     Label3 = Label(box, "Label3", QStringLiteral("TALVORAN"), {444, 250});
-    Label3->setFont(RovezoStyle::PixelFont(QStringLiteral("Times New Roman"), 24));
+    Label3->setFont(RovezoStyle::PixelFont({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}, 24));
     Label3->adjustSize();
 }
 
