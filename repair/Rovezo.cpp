@@ -28,7 +28,7 @@ bool IsFirstStart(TRegistry& registry)
 // 1 Portuguese, 0 English, as confirmed in the first-start window.
 int ChooseLanguage()
 {
-    TpFrmPrimeiraExecucao window(Application->activeWindow());
+    TpFrmPrimeiraExecucao window;
     ShowModal(window);
     return window.pRadioButtonPortugues->isChecked() ? 1 : 0;
 }

@@ -274,8 +274,8 @@ void TpFrmPrincipalReparador::AddTableItems()
 {
     int number = 1;
     for (TTable* table : pDataModule->Tables()) {
-        QAction* item = MenuItem(pMenuItemBasedeDados, "", table->TableName(), &TpFrmPrincipalReparador::SelecionaBaseDeDados);
-        item->setObjectName(QStringLiteral("pMenuItemTabela%1").arg(number));
+        QAction* item =
+            MenuItem(pMenuItemBasedeDados, "pMenuItemTabela", table->TableName(), &TpFrmPrincipalReparador::SelecionaBaseDeDados);
         item->setProperty(TagProperty, number);
         pComboBoxTabelas->addItem(table->TableName());
         ++number;

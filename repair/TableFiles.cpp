@@ -24,8 +24,6 @@ QStringList Matching(const QString& directory, const QString& prefix)
     return found;
 }
 
-bool AnyMatching(const QString& directory, const QString& prefix) { return !Matching(directory, prefix).isEmpty(); }
-
 QString Resolved(const QString& path)
 {
     const QFileInfo info(path);

@@ -21,7 +21,6 @@ QString StemName(const QString& tableName);
 
 // Names of the files in directory that begin with prefix, in directory order.
 QStringList Matching(const QString& directory, const QString& prefix);
-bool AnyMatching(const QString& directory, const QString& prefix);
 
 // The existing file that path names regardless of the case of its file name; path itself
 // when there is none.
