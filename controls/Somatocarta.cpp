@@ -432,7 +432,8 @@ TSomatocarta::~TSomatocarta() = default;
 
 void TSomatocarta::AjustarFdOffsetCartaMultiplicador(double value)
 {
-    if (value < 0 || value > 5)
+    // Written so that NaN, which no comparison admits, is refused too.
+    if (!(value >= 0 && value <= 5))
         return;
     offsetCartaMultiplicador_ = value;
     DepoisAjusteTamanhoDaCarta();

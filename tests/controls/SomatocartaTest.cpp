@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -111,7 +112,7 @@ TEST_F(SomatocartaTest, PointsOutsideTheControlAreSkipped)
 TEST_F(SomatocartaTest, MultiplierOutsideZeroToFiveIsIgnored)
 {
     TSomatocarta carta;
-    for (const double fora : {-0.1, 5.01, -3.0, 100.0}) {
+    for (const double fora : {-0.1, 5.01, -3.0, 100.0, std::numeric_limits<double>::quiet_NaN()}) {
         carta.AjustarFdOffsetCartaMultiplicador(fora);
         EXPECT_EQ(carta.OffsetCartaMultiplicador(), 2.5) << fora;
         EXPECT_EQ(carta.Geometria().B, 32) << fora;
