@@ -22,7 +22,13 @@ QString Coordenadas(const TPonto& ponto)
            QStringLiteral(")");
 }
 
-int Truncar(double value) { return static_cast<int>(value); }
+// Truncates toward zero. Values beyond any device, such as a point typed at X 1e12, are held
+// at a limit that still leaves room to add a pixel.
+int Truncar(double value)
+{
+    constexpr double Limite = 1 << 30;
+    return static_cast<int>(std::clamp(value, -Limite, Limite));
+}
 
 void Notificar(const TColecaoDePontos::TNotificacao& notificacao, TColecaoDePontos& colecao)
 {
@@ -780,7 +786,7 @@ void TSomatocarta::PlotarPonto(const TPonto& ponto)
     const int y = posicao.y();
     if (x < 0 || x > width() || y < 0 || y > height())
         return;
-    const int t = ponto.Tamanho;
+    const double t = ponto.Tamanho;
     TPen* caneta = canvas_->Pen();
     caneta->SetStyle(psSolid);
     caneta->SetColor(ponto.Cor);

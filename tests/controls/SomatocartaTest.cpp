@@ -105,6 +105,8 @@ TEST_F(SomatocartaTest, PointsOutsideTheControlAreSkipped)
     carta.Pontos().AdicionarPonto(Azul, 0, 12, 0, 30, "beyond the right edge");
     EXPECT_EQ(carta.PosicaoDoPonto(carta.Pontos().Items(0)).x(), 286);
     EXPECT_EQ(carta.PosicaoDoPonto(carta.Pontos().Items(1)).x(), 376);
+    carta.Pontos().AdicionarPonto(Azul, 0, 1e12, 0, 3, "typed far beyond the axis");
+    EXPECT_GT(carta.PosicaoDoPonto(carta.Pontos().Items(2)).x(), carta.width());
     EXPECT_TRUE(TemCor(carta.Imagem(), QRect(282, 150, 9, 15), Verde));
     EXPECT_FALSE(TemCor(carta.Imagem(), carta.Imagem().rect(), Azul));
 }
