@@ -288,6 +288,9 @@ void TEditorPropriedadesPontos::pBotaoEditarClick()
 
 void TEditorPropriedadesPontos::pBotaoExcluirClick()
 {
+    // With nothing to delete, the fields keep what was typed into them.
+    if (pontos_.Count() == 0)
+        return;
     pontos_.ExcluirPonto(pUpDown->Position());
     pUpDown->AjustarMax(pontos_.Count() - 1);
     pUpDown->update();

@@ -64,6 +64,8 @@ TEST_F(EditorPropriedadesPontosTest, OpensOnAnEmptyCollection)
         aberto.pEditTamanho->setText("3");
         Clicar(aberto.pBotaoEditar);
         Clicar(aberto.pBotaoExcluir);
+        EXPECT_EQ(aberto.pEditCoordX->text(), "1") << "nothing was deleted, so nothing is cleared";
+        EXPECT_EQ(aberto.pComboBoxFormato->currentIndex(), 0);
         return mrOk;
     });
     EditarPontos(pontos);
