@@ -387,7 +387,6 @@ public:
         carta_.escala_ = escala;
         carta_.origemX_ = origemX;
         carta_.origemY_ = origemY;
-        carta_.imprimindo_ = true;
     }
     ~Impressao()
     {
@@ -395,7 +394,6 @@ public:
         carta_.escala_ = 1.0F;
         carta_.origemX_ = 0;
         carta_.origemY_ = 0;
-        carta_.imprimindo_ = false;
     }
     Impressao(const Impressao&) = delete;
     Impressao& operator=(const Impressao&) = delete;
@@ -623,19 +621,13 @@ void TSomatocarta::PlotarSomatocarta()
 void TSomatocarta::PlotarFundo()
 {
     canvas_->Brush()->SetColor(corDeFundo_);
-    const TRect controle = RetanguloDoControle();
     // The printed page holds no legend, so its background is never left out there.
-    if (!legenda_->Visivel() || imprimindo_) {
-        canvas_->FillRect(controle);
+    if (!legenda_->Visivel() || Imprimindo()) {
+        canvas_->FillRect(RetanguloDoControle());
         return;
     }
-    const QSize tamanho = legenda_->Tamanho();
-    const auto escala = static_cast<double>(escala_);
-    const QRect legenda(QPoint(Truncar(legenda_->CoordIniX() * escala), Truncar(legenda_->CoordIniY() * escala)),
-                        QPoint(Truncar((legenda_->CoordIniX() + tamanho.width()) * escala) - 1,
-                               Truncar((legenda_->CoordIniY() + tamanho.height()) * escala) - 1));
-    const QRect area(QPoint(controle.Left, controle.Top), QPoint(controle.Right - 1, controle.Bottom - 1));
-    canvas_->FillRegion(QRegion(area).subtracted(QRegion(legenda)));
+    const TRect caixa = legenda_->Retangulo();
+    canvas_->FillRegion(QRegion(rect()).subtracted(QRegion(caixa.Left, caixa.Top, caixa.Width(), caixa.Height())));
 }
 
 void TSomatocarta::PlotarContorno()
@@ -868,7 +860,7 @@ void TSomatocarta::AjustarImagem()
 
 void TSomatocarta::Mostrar()
 {
-    if (!pintando_ && canvas_ == &canvasProprio_)
+    if (!pintando_ && !Imprimindo())
         update();
 }
 
