@@ -252,26 +252,20 @@ void TLegendaSomatocarta::AjustarFbMostrarCoord(bool value)
     Redesenhar();
 }
 
-void TLegendaSomatocarta::AjustarCoordIniX(int value)
-{
-    if (!visivel_) {
-        coordIniX_ = value;
-        return;
-    }
-    ApagarLegenda();
-    coordIniX_ = value;
-    AvisarFundo();
-    PlotarLegenda(false);
-}
+void TLegendaSomatocarta::AjustarCoordIniX(int value) { MoverPara(value, coordIniY_); }
 
-void TLegendaSomatocarta::AjustarCoordIniY(int value)
+void TLegendaSomatocarta::AjustarCoordIniY(int value) { MoverPara(coordIniX_, value); }
+
+void TLegendaSomatocarta::MoverPara(int x, int y)
 {
     if (!visivel_) {
-        coordIniY_ = value;
+        coordIniX_ = x;
+        coordIniY_ = y;
         return;
     }
     ApagarLegenda();
-    coordIniY_ = value;
+    coordIniX_ = x;
+    coordIniY_ = y;
     AvisarFundo();
     PlotarLegenda(false);
 }
@@ -339,25 +333,28 @@ TFigurasSomatocarta::TFigurasSomatocarta()
     figuraEcto_.load(QStringLiteral(":/somatocarta/ECTO"));
 }
 
+namespace {
+void TrocarFigura(QImage& figura, const QImage& nova, const std::function<void()>& aviso)
+{
+    figura = nova.copy();
+    if (aviso)
+        aviso();
+}
+}  // namespace
+
 void TFigurasSomatocarta::AjustarFiguraEndo(const QImage& value)
 {
-    figuraEndo_ = value.copy();
-    if (OnFiguraEndoAlterada)
-        OnFiguraEndoAlterada();
+    TrocarFigura(figuraEndo_, value, OnFiguraEndoAlterada);
 }
 
 void TFigurasSomatocarta::AjustarFiguraMeso(const QImage& value)
 {
-    figuraMeso_ = value.copy();
-    if (OnFiguraMesoAlterada)
-        OnFiguraMesoAlterada();
+    TrocarFigura(figuraMeso_, value, OnFiguraMesoAlterada);
 }
 
 void TFigurasSomatocarta::AjustarFiguraEcto(const QImage& value)
 {
-    figuraEcto_ = value.copy();
-    if (OnFiguraEctoAlterada)
-        OnFiguraEctoAlterada();
+    TrocarFigura(figuraEcto_, value, OnFiguraEctoAlterada);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -663,10 +660,14 @@ void TSomatocarta::PlotarLinhasInternas()
     linha(direita, base, esquerda, alturaDoCentro);
 }
 
+// Drawn only while the pictures are shown, also when one of them changes.
 void TSomatocarta::PlotarFigura(const QImage& figura, double left, double top)
 {
+    if (!mostrarFiguras_)
+        return;
     const double lado = 0.8 * geometria_.B;
     canvas_->StretchDraw(RetanguloDispositivo(left, top, left + lado, top + lado), figura);
+    Mostrar();
 }
 
 void TSomatocarta::PlotarFiguras()
@@ -678,29 +679,20 @@ void TSomatocarta::PlotarFiguras()
 
 void TSomatocarta::PlotarFiguraEndo()
 {
-    if (!mostrarFiguras_)
-        return;
     const TGeometriaSomatocarta& g = geometria_;
     PlotarFigura(figuras_->FiguraEndo(), g.C + 0.1 * g.B, g.B + g.H);
-    Mostrar();
 }
 
 void TSomatocarta::PlotarFiguraMeso()
 {
-    if (!mostrarFiguras_)
-        return;
     const TGeometriaSomatocarta& g = geometria_;
     PlotarFigura(figuras_->FiguraMeso(), g.C + g.L / 2 + 0.6 * g.B, 0.1 * g.B);
-    Mostrar();
 }
 
 void TSomatocarta::PlotarFiguraEcto()
 {
-    if (!mostrarFiguras_)
-        return;
     const TGeometriaSomatocarta& g = geometria_;
     PlotarFigura(figuras_->FiguraEcto(), g.C + g.L + 1.1 * g.B, g.B + g.H);
-    Mostrar();
 }
 
 void TSomatocarta::PlotarNomes()

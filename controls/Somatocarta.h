@@ -108,6 +108,7 @@ private:
     void PlotarMoldura();
     void PlotarLinha(const TPonto& ponto, int x0, int y, int alturaTexto);
     void Redesenhar();
+    void MoverPara(int x, int y);
     void AvisarFundo();
     void Desenhou();
 

@@ -330,6 +330,24 @@ TEST_F(SomatocartaTest, HiddenLegendLeavesTheChartBackground)
     EXPECT_EQ(PixelDe(carta.Imagem(), dentro.x(), dentro.y()), clYellow);
 }
 
+TEST_F(SomatocartaTest, LegendMovesWithItsCorner)
+{
+    TSomatocarta carta;
+    TLegendaSomatocarta& legenda = carta.Legenda();
+    legenda.AjustarFcCorDeFundo(Azul);
+    carta.Pontos().AdicionarPonto(Verde, 0, 0, 0, 3, "Atleta");
+    legenda.AjustarCoordIniX(40);
+    EXPECT_EQ(PixelDe(carta.Imagem(), 252, 7), clWhite) << "the old place gets the chart back";
+    EXPECT_EQ(PixelDe(carta.Imagem(), 42, 7), Azul);
+
+    legenda.AjustarFbVisivel(false);
+    legenda.AjustarCoordIniY(100);
+    EXPECT_EQ(legenda.CoordIniX(), 40);
+    EXPECT_NE(PixelDe(carta.Imagem(), 42, 102), Azul) << "hidden, it is only stored";
+    legenda.AjustarFbVisivel(true);
+    EXPECT_EQ(PixelDe(carta.Imagem(), 42, 102), Azul);
+}
+
 // --- printing
 
 QString Executar(const QString& programa, const QStringList& argumentos)
