@@ -188,7 +188,7 @@ TEST_F(SomatocartaTest, ShippedPicturesAreLoaded)
     TFigurasSomatocarta figuras;
     for (const QImage* figura : {&figuras.FiguraEndo(), &figuras.FiguraMeso(), &figuras.FiguraEcto()}) {
         EXPECT_EQ(figura->size(), QSize(45, 45));
-        EXPECT_LE(figura->colorCount(), 256);
+        EXPECT_EQ(figura->format(), QImage::Format_Indexed8) << "256 colours";
     }
 }
 
