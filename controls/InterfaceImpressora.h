@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Colors.h"
 #include "platform/ui/Canvas.h"
 
 #include <QAction>
@@ -75,9 +76,6 @@ private:
 template <class TBase>
 class TControleImpressora : public TBase, protected TTextoServido {
 public:
-    static constexpr TColor clWindow = TColor(0x80000005);
-    static constexpr TColor clInfoBk = TColor(0x80000018);
-
     explicit TControleImpressora(QWidget* owner)
         : TBase(owner), interface_(std::make_unique<TInterfaceImpressora>(static_cast<TTextoServido&>(*this)))
     {

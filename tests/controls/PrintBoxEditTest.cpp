@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr TColor clWindow = TColor(0x80000005);
-constexpr TColor clInfoBk = TColor(0x80000018);
-
 // Every case runs without printers unless it installs the PDF printer itself.
 class PrintBox : public ::testing::Test {
 protected:
