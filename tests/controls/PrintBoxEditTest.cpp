@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // Every case runs without printers unless it installs the PDF printer itself.
@@ -80,6 +82,21 @@ TEST_F(PrintBox, ScaleComesFromThePrinterOrTheA4Default)
 
     box.LargDaPaginaNaTela = 4961;
     EXPECT_DOUBLE_EQ(box.CaixaImpressa().Escala, 1.0);
+}
+
+TEST_F(PrintBox, OutlandishBoxSizesStayWithinTheNumbers)
+{
+    TEditImp edit;
+    TInterfaceImpressora& box = edit.InterfaceImpressora();
+    box.LargDaPaginaNaTela = 0;
+    EXPECT_DOUBLE_EQ(box.CaixaImpressa().Escala, 1.0) << "no page width: the box as it stands";
+    EXPECT_EQ(box.CaixaImpressa().Largura, 400);
+    EXPECT_TRUE(box.TextoCabe("text"));
+
+    box.LargDaPaginaNaTela = 504;
+    box.Largura = std::numeric_limits<int>::max();
+    EXPECT_EQ(box.CaixaImpressa().Largura, std::numeric_limits<int>::max());
+    EXPECT_TRUE(box.TextoCabe(QString("w").repeated(200)));
 }
 
 TEST_F(PrintBox, MeasuringFormatFollowsTheAlignment)
