@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
@@ -151,6 +152,19 @@ protected:
             return;
         }
         evento->accept();
+        LimiteTexto(this);
+    }
+
+    // Composed characters arrive here rather than as key presses.
+    void inputMethodEvent(QInputMethodEvent* evento) override
+    {
+        const QString texto = evento->commitString();
+        if (!ativa_ || texto.isEmpty() || interface_->TextoCabe(interface_->TextoResultante(texto))) {
+            TBase::inputMethodEvent(evento);
+            return;
+        }
+        QInputMethodEvent semTexto(evento->preeditString(), evento->attributes());
+        TBase::inputMethodEvent(&semTexto);
         LimiteTexto(this);
     }
 

@@ -174,6 +174,32 @@ TEST_F(PrintBox, KeyThatWouldOverflowIsRefusedOnce)
     }
 }
 
+TEST_F(PrintBox, ComposedTextThatWouldOverflowIsRefusedOnce)
+{
+    TEditImp edit;
+    TMemoImp memo;
+    for (QWidget* control : {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&memo)}) {
+        int refusals = 0;
+        auto count = [&refusals](QObject*) { ++refusals; };
+        edit.OnLimiteTexto = count;
+        memo.OnLimiteTexto = count;
+        edit.AjustarFbInterfaceImpressoraAtiva(true);
+        memo.AjustarFbInterfaceImpressoraAtiva(true);
+        auto text = [&] { return control == &edit ? edit.PegarTexto() : memo.PegarTexto(); };
+
+        QInputMethodEvent fits(QString(), {});
+        fits.setCommitString(QString::fromUtf8("é"));
+        QApplication::sendEvent(control, &fits);
+        EXPECT_EQ(text(), QString::fromUtf8("é"));
+
+        QInputMethodEvent overflows(QString(), {});
+        overflows.setCommitString(QString("composed words ").repeated(100));
+        QApplication::sendEvent(control, &overflows);
+        EXPECT_EQ(refusals, 1);
+        EXPECT_EQ(text(), QString::fromUtf8("é"));
+    }
+}
+
 TEST_F(PrintBox, CarriageReturnBeyondTheHeightIsRefusedInBothControls)
 {
     TMemoImp memo;
