@@ -797,7 +797,8 @@ void TqvrGraph::SetScreenPen()
     pen->SetWidth(penWidth_);
     pen->SetColor(penColor_);
     pen->SetStyle(penStyle_);
-    pen->SetMode(penMode_);
+    // Recorded lines were drawn in copy mode; a pending one-shot mode waits for the caller's line.
+    pen->SetMode(replaying_ ? pmCopy : penMode_);
 }
 
 void TqvrGraph::ScreenLine(int X, int Y)
@@ -807,10 +808,8 @@ void TqvrGraph::ScreenLine(int X, int Y)
     if (Drawn()) canvas_.LineTo(X, Y);
     canvas_.RemoveClip();
     if (Drawn()) Flush();
-    if (penMode_ != pmCopy || replaying_) {
-        penMode_ = pmCopy;
-        canvas_.Pen()->SetMode(pmCopy);
-    }
+    if (!replaying_) penMode_ = pmCopy;
+    canvas_.Pen()->SetMode(pmCopy);
 }
 
 void TqvrGraph::PrinterLine(QPoint to)

@@ -258,6 +258,27 @@ TEST(qvrGraphTest, XorLineIsDrawnButNotRecorded)
     EXPECT_EQ(graph.Recording().size(), before.size() + 9) << "the next line records again";
 }
 
+TEST(qvrGraphTest, XorModeOutlivesTheRepaintItsSetterAsks)
+{
+    // The repaint replays a recorded line; that line must neither take the pending mode nor
+    // use it up before the caller's own line.
+    TqvrGraph graph;
+    WithoutFonts(graph);
+    graph.atualizarControles = true;
+    graph.MoveScaledTo(0, 5);
+    graph.LineScaledTo(30, 5);
+    graph.Repaint();
+    const QByteArray before = graph.Recording();
+    graph.SetPenMode(pmXor);
+    EXPECT_EQ(graph.Canvas()->Pixel(100, graph.RealY2Canvas(5)), Red) << "the replay draws in copy mode";
+    EXPECT_EQ(graph.PenMode(), pmXor);
+    graph.MoveScaledTo(0, 15);
+    graph.LineScaledTo(30, 15);
+    EXPECT_EQ(graph.Recording(), before);
+    EXPECT_EQ(graph.Canvas()->Pixel(100, graph.RealY2Canvas(15)), 0xFFFF00);
+    EXPECT_EQ(graph.PenMode(), pmCopy);
+}
+
 TEST(qvrGraphTest, WithoutImmediateDrawingTheNextPaintShowsTheCalls)
 {
     TqvrGraph graph;
