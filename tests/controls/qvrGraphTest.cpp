@@ -213,7 +213,9 @@ TEST(qvrGraphTest, ReplayUsesTheStartColourThenTheRecordedOnes)
     graph.ScreenEnabled = false;
     graph.SetPlotColor(Green);
     graph.ScreenEnabled = true;
+    const QByteArray recorded = graph.Recording();
     graph.Repaint();
+    EXPECT_EQ(graph.Recording(), recorded) << "a replay records nothing";
 
     TCanvas* canvas = graph.Canvas();
     EXPECT_EQ(canvas->Pixel(100, graph.RealY2Canvas(5)), Red) << "the colour of the emptied recording";
