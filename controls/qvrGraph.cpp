@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,10 +21,13 @@ enum Opcode : std::uint8_t {
     opPenStyle = 8, opPenWidth = 9, opSymbol = 10, opSymbolStyle = 11
 };
 
-// Adds 0.5 and truncates toward zero, so -1.8 becomes -1: the chart's own rounding.
+// Adds 0.5 and truncates toward zero, so -1.8 becomes -1: the chart's own rounding. A value
+// far beyond any surface is held at a bound that the origin can still be added to.
 int Round(double value)
 {
-    return static_cast<int>(value + 0.5);
+    constexpr double limit = 1 << 30;
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(std::clamp(value + 0.5, -limit, limit));
 }
 
 int Halve(int value)

@@ -125,6 +125,21 @@ TEST(qvrGraphTest, WorldAndPixelsConvertBothWays)
     EXPECT_FLOAT_EQ(wy, 50.0f);
 }
 
+TEST(qvrGraphTest, WorldValuesFarOutsideTheAxesKeepTheirDirection)
+{
+    TqvrGraph graph;
+    WithoutFonts(graph);
+    graph.atualizarControles = true;
+    graph.Repaint();
+    const int row = graph.RealY2Canvas(5);
+    graph.MoveScaledTo(15, 5);
+    graph.LineScaledTo(1e12f, 5);
+    EXPECT_EQ(graph.Canvas()->Pixel(200, row), Red) << "to the right, past the plot";
+    EXPECT_NE(graph.Canvas()->Pixel(50, row), Red);
+    EXPECT_GT(graph.RealX2Canvas(1e12f), graph.Xend());
+    EXPECT_GT(graph.RealY2Canvas(-1e12f), graph.Yorigin());
+}
+
 TEST(qvrGraphTest, RecordsKnownCallsByteForByte)
 {
     TqvrGraph graph;
