@@ -89,6 +89,15 @@ QString F(float value)
     return QString::number(static_cast<double>(value), 'g', 15);
 }
 
+// Stores the absolute value; false when the field holds it already.
+bool StoreAbsolute(int& field, int value)
+{
+    value = std::abs(value);
+    if (value == field) return false;
+    field = value;
+    return true;
+}
+
 QString SymbolLine(const char* name, std::int32_t value)
 {
     return QString::fromLatin1(name).leftJustified(18) + "= " + QString::number(value) + ";";
@@ -137,22 +146,30 @@ void TAxis::SetNumberOfDivisions(int value)
     Changed();
 }
 
-#define VYMEX_AXIS_ABSOLUTE_SETTER(Setter, field) \
-    void TAxis::Setter(int value)                 \
-    {                                             \
-        value = std::abs(value);                  \
-        if (value == field) return;               \
-        field = value;                            \
-        Changed();                                \
-    }
+void TAxis::SetDivisionWidth(int value)
+{
+    if (StoreAbsolute(divisionWidth_, value)) Changed();
+}
 
-VYMEX_AXIS_ABSOLUTE_SETTER(SetDivisionWidth, divisionWidth_)
-VYMEX_AXIS_ABSOLUTE_SETTER(SetNumberOfDecimals, numberOfDecimals_)
-VYMEX_AXIS_ABSOLUTE_SETTER(SetNumberOfFixed, numberOfFixed_)
-VYMEX_AXIS_ABSOLUTE_SETTER(SetTicLength, ticLength_)
-VYMEX_AXIS_ABSOLUTE_SETTER(SetNumberOffset, numberOffset_)
+void TAxis::SetNumberOfDecimals(int value)
+{
+    if (StoreAbsolute(numberOfDecimals_, value)) Changed();
+}
 
-#undef VYMEX_AXIS_ABSOLUTE_SETTER
+void TAxis::SetNumberOfFixed(int value)
+{
+    if (StoreAbsolute(numberOfFixed_, value)) Changed();
+}
+
+void TAxis::SetTicLength(int value)
+{
+    if (StoreAbsolute(ticLength_, value)) Changed();
+}
+
+void TAxis::SetNumberOffset(int value)
+{
+    if (StoreAbsolute(numberOffset_, value)) Changed();
+}
 
 void TAxis::SetFont(const TFont& font)
 {
@@ -301,26 +318,17 @@ VYMEX_GRAPH_CHANGE_SETTER(SetTitle, const QString&, title_)
 
 void TqvrGraph::SetMinorXGridDivisions(int value)
 {
-    value = std::abs(value);
-    if (value == minorXGridDivisions_) return;
-    minorXGridDivisions_ = value;
-    Invalida(this);
+    if (StoreAbsolute(minorXGridDivisions_, value)) Invalida(this);
 }
 
 void TqvrGraph::SetMinorYGridDivisions(int value)
 {
-    value = std::abs(value);
-    if (value == minorYGridDivisions_) return;
-    minorYGridDivisions_ = value;
-    Invalida(this);
+    if (StoreAbsolute(minorYGridDivisions_, value)) Invalida(this);
 }
 
 void TqvrGraph::SetTitleOffset(int value)
 {
-    value = std::abs(value);
-    if (value == titleOffset_) return;
-    titleOffset_ = value;
-    Invalida(this);
+    if (StoreAbsolute(titleOffset_, value)) Invalida(this);
 }
 
 void TqvrGraph::SetTitleFont(const TFont& font)
@@ -387,18 +395,12 @@ void TqvrGraph::SetUseSecondYAxis(bool value)
 
 void TqvrGraph::SetTBmargin(int value)
 {
-    value = std::abs(value);
-    if (value == tbMargin_) return;
-    tbMargin_ = value;
-    Repaint();
+    if (StoreAbsolute(tbMargin_, value)) Repaint();
 }
 
 void TqvrGraph::SetLRmargin(int value)
 {
-    value = std::abs(value);
-    if (value == lrMargin_) return;
-    lrMargin_ = value;
-    Repaint();
+    if (StoreAbsolute(lrMargin_, value)) Repaint();
 }
 
 void TqvrGraph::SetSymbolSize(int value)
