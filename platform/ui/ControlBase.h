@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/ui/ControlEvents.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QString>
+#include <QWidget>
+
+namespace ControlEventRules {
+
+// The exit and enter events belong to focus moving between controls of one window; a
+// window losing activation or a menu opening is no exit.
+bool IsFocusMoveInWindow(Qt::FocusReason reason);
+
+// The Qt key code that types the character, for key events rebuilt with a replaced one.
+int KeyForCharacter(QChar character);
+
+}  // namespace ControlEventRules
+
+// The events and properties every focusable control shares: OnEnter, OnExit, OnKeyDown,
+// OnKeyPress, the hint and the tag.
+template <class QtBase>
+class TControlEvents : public QtBase {
+public:
+    using QtBase::QtBase;
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TKeyEvent OnKeyDown;
+    TKeyPressEvent OnKeyPress;
+
+    QString Hint() const { return this->toolTip(); }
+    void SetHint(const QString& hint) { this->setToolTip(hint); }
+    int Tag() const { return tag_; }
+    void SetTag(int tag) { tag_ = tag; }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QtBase::focusInEvent(event);
+        if (OnEnter && ControlEventRules::IsFocusMoveInWindow(event->reason()))
+            OnEnter(this);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QtBase::focusOutEvent(event);
+        if (OnExit && ControlEventRules::IsFocusMoveInWindow(event->reason()))
+            OnExit(this);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        int key = event->key();
+        if (OnKeyDown) {
+            OnKeyDown(this, key, event->modifiers());
+            if (key == 0) {
+                event->accept();
+                return;
+            }
+        }
+        const QString text = event->text();
+        if (OnKeyPress && text.size() == 1) {
+            QChar typed = text.front();
+            OnKeyPress(this, typed);
+            if (typed.isNull()) {
+                event->accept();
+                return;
+            }
+            if (typed != text.front()) {
+                QKeyEvent replaced(event->type(), ControlEventRules::KeyForCharacter(typed),
+                                   event->modifiers(), QString(typed), event->isAutoRepeat());
+                QtBase::keyPressEvent(&replaced);
+                event->setAccepted(replaced.isAccepted());
+                return;
+            }
+        }
+        QtBase::keyPressEvent(event);
+    }
+
+private:
+    int tag_ = 0;
+};

@@ -1,0 +1,51 @@
+#include "platform/ui/InstanceLock.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+TInstanceLock::~TInstanceLock()
+{
+    if (handle_ >= 0)
+        ::close(handle_);
+}
+
+bool TInstanceLock::CreateWithOneByte(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (file < 0)
+        return errno == EEXIST;  // another copy created it first
+    const bool written = ::write(file, "a", 1) == 1;
+    ::close(file);
+    if (!written)
+        ::unlink(name.constData());
+    return written;
+}
+
+TInstanceLock::TResult TInstanceLock::Acquire(const QString& path)
+{
+    if (handle_ >= 0)
+        return TResult::Locked;
+    if (!QFileInfo::exists(path) && !CreateWithOneByte(path))
+        return TResult::CreateFailed;
+    // Write access is what an exclusive record lock needs here; the content is never written.
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (file < 0)
+        return TResult::OpenFailed;
+    struct flock region {};
+    region.l_type = F_WRLCK;
+    region.l_whence = SEEK_SET;
+    region.l_start = 1;
+    region.l_len = 1;
+    // An open-file-description lock: held by this handle alone, not by whichever descriptor
+    // of the process happens to close the file first.
+    if (::fcntl(file, F_OFD_SETLK, &region) != 0) {
+        ::close(file);
+        return TResult::HeldElsewhere;
+    }
+    handle_ = file;
+    return TResult::Locked;
+}

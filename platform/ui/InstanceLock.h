@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// The single-instance lock: a lock file whose one byte of content is "a" and whose byte at
+// offset 1 is locked exclusively for as long as this object lives (the program keeps it
+// for its whole run; the system drops the lock when the process ends in any way).
+class TInstanceLock {
+public:
+    enum class TResult {
+        Locked,         // this process holds the lock
+        CreateFailed,   // the missing file could not be created with its one byte
+        OpenFailed,     // the file could not be opened
+        HeldElsewhere,  // another process holds the lock
+    };
+
+    TInstanceLock() = default;
+    ~TInstanceLock();
+    TInstanceLock(const TInstanceLock&) = delete;
+    TInstanceLock& operator=(const TInstanceLock&) = delete;
+
+    // Creates the file when missing, opens it and takes the lock without waiting.
+    TResult Acquire(const QString& path);
+    bool IsLocked() const { return handle_ >= 0; }
+
+private:
+    static bool CreateWithOneByte(const QString& path);
+    int handle_ = -1;
+};

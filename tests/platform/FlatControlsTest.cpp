@@ -1,0 +1,241 @@
+#include "platform/ui/FlatControls.h"
+#include "platform/ui/MaskEdit.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Application.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "tests/platform/QtPrinters.h"
+
+namespace {
+
+// A shown, active window with the controls under test, so focus moves as for a user.
+class FormFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.resize(300, 200);
+        layout = new QVBoxLayout(&form);
+    }
+
+    template <class Control>
+    Control* Add()
+    {
+        auto* control = new Control(&form);
+        layout->addWidget(control);
+        return control;
+    }
+
+    void Show()
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    QWidget form;
+    QVBoxLayout* layout = nullptr;
+};
+
+TEST(EditMaskTest, MaskRulesAndWhatTextReadsBack)
+{
+    struct Case {
+        const char* mask;
+        const char* typed;
+        const char* text;
+        bool complete;
+    };
+    const Case cases[] = {
+        {"!99/99/0000;1;_", "", "  /  /    ", false},
+        {"!99/99/0000;1;_", "1231", "12/31/    ", false},
+        {"!99/99/0000;1;_", "12312024", "12/31/2024", true},
+        {"!99/99/0000;1;", "0102", "01/02/    ", false},
+        {"!99/99/0000;1;", "ab01", "01/  /    ", false},  // letters never enter a digit place
+        {"!99/99/0000;1;", "1/2/2024", "1 /2 /2024", true},  // a typed literal jumps past it
+        {"!999;0; ", "12", "12 ", true},
+        {"!999;0; ", "-7x", "7  ", true},
+        {"99/99;0;_", "1234", "1234", true},  // literals left out of Text
+    };
+    for (const Case& c : cases) {
+        TFlatMaskEdit edit;
+        edit.SetEditMask(QString::fromLatin1(c.mask));
+        edit.show();
+        edit.setFocus();
+        edit.setCursorPosition(0);
+        QTest::keyClicks(&edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.Text(), QString::fromLatin1(c.text)) << c.mask << " typed " << c.typed;
+        EXPECT_EQ(edit.IsComplete(), c.complete) << c.mask << " typed " << c.typed;
+    }
+}
+
+TEST(EditMaskTest, BlankCharacterShowsInEmptyPlacesAndTextSetByCodeFits)
+{
+    TFlatMaskEdit date;
+    date.SetEditMask("!99/99/0000;1;_");
+    EXPECT_EQ(date.EditText(), "__/__/____");
+    date.SetText("03/04/2025");
+    EXPECT_EQ(date.Text(), "03/04/2025");
+    date.SetText("  /  /    ");
+    EXPECT_EQ(date.EditText(), "__/__/____");
+
+    TFlatMaskEdit percent;
+    percent.SetEditMask("!999;0; ");
+    percent.SetText("80");
+    EXPECT_EQ(percent.EditText(), " 80");  // blanks first
+    EXPECT_EQ(percent.Text().trimmed(), "80");
+}
+
+TEST_F(FormFixture, ExitRunsWhenFocusMovesToAnotherControlOfTheWindow)
+{
+    auto* edit = Add<TFlatEdit>();
+    auto* mask = Add<TFlatMaskEdit>();
+    auto* other = Add<TFlatEdit>();
+    Show();
+    other->setFocus(Qt::OtherFocusReason);
+    QStringList events;
+    edit->OnEnter = [&](QObject*) { events << "enter edit"; };
+    edit->OnExit = [&](QObject* sender) {
+        EXPECT_EQ(sender, edit);
+        events << "exit edit:" + edit->Text();
+    };
+    mask->OnExit = [&](QObject*) { events << "exit mask"; };
+
+    edit->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(edit, "42");
+    mask->setFocus(Qt::TabFocusReason);
+    other->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(events, QStringList({"enter edit", "exit edit:42", "exit mask"}));
+
+    events.clear();
+    edit->setFocus();
+    QWidget elsewhere;  // another window taking the activation is no exit
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    QTest::qWait(20);
+    EXPECT_FALSE(events.contains("exit edit:42")) << events.join(", ").toStdString();
+}
+
+TEST_F(FormFixture, KeyPressHandlerReplacesOrDropsTheTypedCharacter)
+{
+    auto* edit = Add<TFlatEdit>();
+    Show();
+    // Digits and backspace pass, "," becomes ".", anything else is dropped.
+    edit->OnKeyPress = [](QObject*, QChar& key) {
+        if (key == QLatin1Char(','))
+            key = QLatin1Char('.');
+        else if (!key.isDigit() && key != QChar(8))
+            key = QChar();
+    };
+    edit->setFocus();
+    QTest::keyClicks(edit, "1a2, -3");
+    EXPECT_EQ(edit->Text(), "12.3");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->Text(), "12.");
+}
+
+TEST_F(FormFixture, KeyDownHandlerDropsAKey)
+{
+    auto* edit = Add<TFlatEdit>();
+    Show();
+    edit->SetText("abc");
+    edit->OnKeyDown = [](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Backspace)
+            key = 0;
+    };
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->Text(), "abc");
+}
+
+TEST_F(FormFixture, ChangeEventsFollowTheirRules)
+{
+    auto* edit = Add<TFlatEdit>();
+    auto* combo = Add<TFlatComboBox>();
+    auto* check = Add<TFlatCheckBox>();
+    Show();
+    QStringList events;
+    edit->OnChange = [&](QObject*) { events << "edit"; };
+    combo->OnChange = [&](QObject*) { events << "combo " + QString::number(combo->ItemIndex()); };
+    check->OnClick = [&](QObject*) { events << "check"; };
+
+    edit->SetText("by code");
+    combo->SetItems({"English", "Portuguese"});
+    combo->SetItemIndex(1);  // code: no change event
+    check->SetChecked(true);  // code: the click event, as the class library raises it
+    EXPECT_EQ(events, QStringList({"edit", "check"}));
+
+    events.clear();
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Up);
+    EXPECT_EQ(events, QStringList({"combo 0"}));
+}
+
+TEST_F(FormFixture, EditableComboReadsNoItemForATypedText)
+{
+    auto* combo = Add<TFlatComboBox>();
+    combo->SetStyle(TFlatComboBox::csDropDown);
+    combo->SetItems({"1", "2", "3"});
+    Show();
+    combo->SetItemIndex(1);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    combo->SetText("7");
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    EXPECT_EQ(combo->Text(), "7");
+    combo->ClearItems();
+    EXPECT_EQ(combo->Text(), "7");  // clearing the list keeps the typed text
+}
+
+TEST_F(FormFixture, AnErrorOfAHandlerReachesTheApplicationWithTheControlAsSender)
+{
+    auto* edit = Add<TFlatEdit>();
+    auto* date = Add<TFlatMaskEdit>();
+    auto* panel = Add<TFlatPanel>();
+    panel->setMinimumHeight(20);
+    Show();
+    QList<QObject*> senders;
+    const auto saved = Application->OnException;
+    Application->OnException = [&](QObject* sender, const Exception&) { senders << sender; };
+    edit->OnExit = [](QObject*) { throw EConvertError("'12a' is not a valid integer value"); };
+    date->OnExit = [](QObject*) { throw EConvertError("'31/02/2024' is not a valid date"); };
+    panel->OnClick = [](QObject*) { throw EConvertError("'' is not a valid integer value"); };
+
+    edit->setFocus();
+    date->setFocus();
+    panel->setFocus();
+    QTest::mouseClick(panel, Qt::LeftButton);
+    Application->OnException = saved;
+
+    ASSERT_EQ(senders.size(), 3);
+    EXPECT_EQ(senders[0], edit);
+    EXPECT_EQ(senders[1], date);
+    EXPECT_EQ(qobject_cast<TFlatEdit*>(senders[1]), nullptr) << "a masked edit is no flat edit";
+    EXPECT_EQ(senders[2], panel);
+}
+
+TEST(FlatControlsTest, ColorComboAndPanelKeepSystemColorValues)
+{
+    TFlatColorComboBox colors;
+    colors.SetColor(0x0000FF);
+    EXPECT_EQ(colors.Color(), 0x0000FF);
+    colors.SetColor(0x123456);  // not a standard colour: added
+    EXPECT_EQ(colors.Color(), 0x123456);
+    EXPECT_EQ(ColorToQColor(0x00E0E9EF), QColor(239, 233, 224));
+    EXPECT_EQ(QColorToColor(QColor(51, 102, 153)), 0x00996633);
+
+    TFlatPanel swatch;
+    swatch.resize(20, 20);
+    swatch.SetColor(0x00FF0000);
+    int clicks = 0;
+    swatch.OnClick = [&](QObject*) { ++clicks; };
+    swatch.show();
+    QTest::mouseClick(&swatch, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(swatch.grab().toImage().pixelColor(10, 10), QColor(0, 0, 255));
+}
+
+}  // namespace

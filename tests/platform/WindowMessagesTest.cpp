@@ -1,0 +1,86 @@
+#include "platform/ui/WindowMessages.h"
+
+#include "platform/core/Exceptions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString WindowClass = "TpMainFormPeriodization";
+const QString Caption = "Vymex Training Rorurododozor";
+
+QString Helper() { return QCoreApplication::applicationDirPath() + "/ui_message_sender"; }
+
+int RunSender(const QStringList& arguments, QByteArray* output = nullptr)
+{
+    QProcess sender;
+    sender.start(Helper(), arguments);
+    // The receiver answers on this thread, so keep its events running while the other waits.
+    while (!sender.waitForFinished(10))
+        QCoreApplication::processEvents();
+    if (output)
+        *output = sender.readAllStandardOutput().trimmed();
+    return sender.exitCode();
+}
+
+TEST(WindowMessagesTest, AMessagePostedByAnotherProcessReachesDispatch)
+{
+    QList<TMessage> received;
+    TMessageWindow window(WindowClass, Caption, [&](TMessage& message) { received << message; });
+    ASSERT_TRUE(FindWindow(WindowClass, Caption));
+    EXPECT_FALSE(FindWindow(WindowClass, "Another caption"));
+
+    EXPECT_EQ(RunSender({"post", WindowClass, Caption, "0x8014", "1", "0"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
+    EXPECT_EQ(received[0].Msg, WM_APP + 0x14);
+    EXPECT_EQ(received[0].WParam, 1u);
+    EXPECT_EQ(received[0].LParam, 0);
+}
+
+TEST(WindowMessagesTest, SendWaitsForTheResultOfDispatch)
+{
+    TMessageWindow window(WindowClass, Caption, [](TMessage& message) {
+        message.Result = static_cast<std::int64_t>(message.WParam) + message.LParam;
+    });
+    QByteArray output;
+    EXPECT_EQ(RunSender({"send", WindowClass, Caption, "0x8015", "40", "2"}, &output), 0);
+    EXPECT_EQ(output, "42");
+}
+
+TEST(WindowMessagesTest, NoWindowNoDelivery)
+{
+    EXPECT_FALSE(FindWindow(WindowClass, Caption));
+    EXPECT_FALSE(PostMessage(TWindowHandle(), 0x8014, 1, 0));
+    EXPECT_EQ(RunSender({"post", WindowClass, Caption, "0x8014", "1", "0"}), 1);
+}
+
+TEST(WindowMessagesTest, ASecondWindowOfTheSameNameIsRefusedAndTheSocketIsPrivate)
+{
+    TMessageWindow window(WindowClass, Caption, [](TMessage&) {});
+    EXPECT_THROW(TMessageWindow(WindowClass, Caption, [](TMessage&) {}), EInOutError);
+
+    struct stat folder {};
+    ASSERT_EQ(::stat(QFile::encodeName(WindowMessages::SocketFolder()).constData(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 077, 0u);
+}
+
+TEST(WindowMessagesTest, ARuntimeFolderOthersCanEnterIsRefused)
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const QString open = QDir::tempPath() + "/vymex-open-runtime-" + QString::number(QCoreApplication::applicationPid());
+    QDir().mkpath(open);
+    ::chmod(QFile::encodeName(open).constData(), 0777);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(open));
+    EXPECT_THROW(WindowMessages::SocketFolder(), EInOutError);
+    EXPECT_THROW(TMessageWindow(WindowClass, Caption, [](TMessage&) {}), EInOutError);
+    qputenv("XDG_RUNTIME_DIR", saved);
+    QDir(open).removeRecursively();
+}
+
+}  // namespace
