@@ -20,7 +20,6 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
@@ -151,7 +150,7 @@ void TpMainFormPeriodization::BuildSideBar()
 {
     pDCOutBar = new TDCOutBar;
     pDCOutBar->setObjectName(QStringLiteral("pDCOutBar"));
-    pDCOutBar->setMinimumWidth(100);
+    pDCOutBar->setMinimumWidth(135);
     pDCOutBarGroupDefault = pDCOutBar->AddGroup("Start");
     pDCOutBarGroupDefault->setObjectName(QStringLiteral("pDCOutBarGroupDefault"));
     pDCOutBarGroupDefault->SetGradient(RGBColor(143, 183, 207), RGBColor(239, 233, 224));
@@ -235,6 +234,7 @@ void TpMainFormPeriodization::BuildCentre()
     Splitter1->setStretchFactor(1, 1);
     Splitter1->setSizes({135, 792 - 135});
     Splitter1->setHandleWidth(3);
+    Splitter1->setChildrenCollapsible(false);
     setCentralWidget(Splitter1);
 }
 

@@ -330,6 +330,7 @@ private:
     void BindKeyFilters();
     void RegisterMessageWindow();
     void TitleSubjectGrids();
+    void LayOutSubjectGrids();
 
     void SetMenuStates(int state);
     void SetPage(int page, const QString& header);

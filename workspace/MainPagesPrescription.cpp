@@ -42,7 +42,7 @@ void TpMainFormPeriodization::BuildPrescriptionHead(QWidget& tab)
     pFlatEditPrescrSubjectName = ReadOnlyEntry("pFlatEditPrescrSubjectName");
     pFlatComboBoxOperator = List("pFlatComboBoxOperator", {}, true);
     pFlatButtonOperators = Button("pFlatButtonOperators", "...");
-    pFlatButtonOperators->setFixedWidth(24);
+    pFlatButtonOperators->setFixedWidth(30);
     pFlatButtonOperators->SetHint("Open the system's users library");
     StaticText1 = Caption(" Available days for training");
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
@@ -130,25 +130,22 @@ void TpMainFormPeriodization::BuildAssessments(QWidget& tab)
     pFlatEditVTPeak->setFocusPolicy(Qt::ClickFocus);
     pFlatComboBoxGoal = List("pFlatComboBoxGoal", {}, true);
     pFlatButtonGoals = Button("pFlatButtonGoals", "...");
-    pFlatButtonGoals->setFixedWidth(24);
+    pFlatButtonGoals->setFixedWidth(30);
     pFlatButtonGoals->SetHint("Open the Goals library");
 
     auto* values = new QGridLayout(pFlatPanelPhysicalEvaluations);
-    values->addWidget(pStringGridResults, 0, 0, 4, 1);
-    values->addWidget(Caption("2 minute Recovery HR"), 0, 1);
-    auto* recovery = new QHBoxLayout;
-    recovery->addWidget(pFlatEdit2MinRecHR);
-    recovery->addWidget(Caption("bpm"));
-    values->addLayout(recovery, 0, 2);
-    values->addWidget(Caption("Fitness Score"), 1, 1);
-    values->addWidget(pFlatComboBoxFitnessScore, 1, 2);
-    values->addWidget(Caption("% Peak to VT"), 2, 1);
-    values->addWidget(pFlatEditVTPeak, 2, 2);
-    values->addWidget(Caption("Goal"), 3, 1);
-    auto* goal = new QHBoxLayout;
-    goal->addWidget(pFlatComboBoxGoal, 1);
-    goal->addWidget(pFlatButtonGoals);
-    values->addLayout(goal, 3, 2);
+    values->addWidget(pStringGridResults, 0, 0, 1, 6, Qt::AlignLeft);
+    values->addWidget(Caption("2 minute Recovery HR"), 1, 0);
+    values->addWidget(pFlatEdit2MinRecHR, 1, 1);
+    values->addWidget(Caption("bpm"), 1, 2);
+    values->addWidget(Caption("Fitness Score"), 1, 3);
+    values->addWidget(pFlatComboBoxFitnessScore, 1, 4, 1, 2);
+    values->addWidget(Caption("% Peak to VT"), 2, 0);
+    values->addWidget(pFlatEditVTPeak, 2, 1);
+    values->addWidget(Caption("Goal"), 2, 3);
+    values->addWidget(pFlatComboBoxGoal, 2, 4);
+    values->addWidget(pFlatButtonGoals, 2, 5);
+    values->setColumnStretch(4, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(pFlatButtonNewVTAssessment);

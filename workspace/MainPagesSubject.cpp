@@ -43,9 +43,6 @@ void TpMainFormPeriodization::BuildSubjectListPage(QWidget& page)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->verticalHeader()->hide();
-    DBGrid1->setColumnHidden(0, true);
-    DBGrid1->setColumnWidth(1, 353);
-    DBGrid1->setColumnWidth(2, 94);
     pFlatButtonNewSubject = Button("pFlatButtonNewSubject", "New Subject");
     pFlatButtonNewSubject->SetHint("Creates a new subject");
     pFlatButtonEditSubject = Button("pFlatButtonEditSubject", "Edit Data");
@@ -57,7 +54,6 @@ void TpMainFormPeriodization::BuildSubjectListPage(QWidget& page)
     DBGrid2->AjustarDataSet(pDataModule->pQueryPrescriptions.get());
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid2->setColumnHidden(0, true);
     DBGrid2->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
     pFlatButtonNewPrescription = Button("pFlatButtonNewPrescription", "New Prescription");
@@ -92,6 +88,19 @@ void TpMainFormPeriodization::BuildSubjectListPage(QWidget& page)
     layout->setColumnStretch(1, 1);
     layout->addWidget(pFlatButtonCancelOpenNew, 1, 1, Qt::AlignRight);
     TitleSubjectGrids();
+    for (TDBGridKXP* grid : {DBGrid1, DBGrid2})
+        connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] { LayOutSubjectGrids(); });
+    LayOutSubjectGrids();
+}
+
+// The grids show every field of their queries; the identifiers stay out of sight. A grid
+// lays its columns out anew whenever its query reopens.
+void TpMainFormPeriodization::LayOutSubjectGrids()
+{
+    DBGrid1->setColumnHidden(0, true);
+    DBGrid1->setColumnWidth(1, 353);
+    DBGrid1->setColumnWidth(2, 94);
+    DBGrid2->setColumnHidden(0, true);
 }
 
 // The subjects grid's titles come from the field labels; the prescriptions grid's title is
