@@ -1,3 +1,19 @@
+# Ninja does not rerun moc when a glob brings in a new header: when a target's list of
+# sources changed since the last configure, drop its moc timestamp so moc runs again.
+function(vymex_rerun_moc_on_new_sources name)
+  get_target_property(sources ${name} SOURCES)
+  string(REPLACE ";" "\n" listing "${sources}")
+  set(listing_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+  set(previous "")
+  if(EXISTS ${listing_file})
+    file(READ ${listing_file} previous)
+  endif()
+  if(NOT previous STREQUAL listing)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+    file(WRITE ${listing_file} "${listing}")
+  endif()
+endfunction()
+
 # vymex_library(NAME DIR [DEPS ...]): a static library of every source in DIR
 # (recursively, except main.cpp), so that folders grow without edits here.
 function(vymex_library name dir)
@@ -11,6 +27,7 @@ function(vymex_library name dir)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  vymex_rerun_moc_on_new_sources(${name})
 endfunction()
 
 # vymex_tests(NAME DIR [DEPS ...]): one GoogleTest executable of every source in DIR,
@@ -23,6 +40,7 @@ function(vymex_tests name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE test_support ${ARG_DEPS})
+  vymex_rerun_moc_on_new_sources(${name})
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)

@@ -1,6 +1,6 @@
 #include "model/DataModule.h"
 
-#include "model/DataSource.h"
+#include "platform/engine/DataSource.h"
 #include "platform/dictionary/Dictionary.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/Query.h"

@@ -231,7 +231,6 @@ void TDataSet::Edit()
         Append();
         return;
     }
-    DoBeforeEdit();
     editBuffer_ = rows_[static_cast<std::size_t>(current_)];
     SetState(TDataSetState::dsEdit);
 }

@@ -84,8 +84,6 @@ protected:
     // record, e.g. to what the table stored.
     virtual void DoPost(Row& record, int rowIndex);
     virtual void DoDelete(const Row& record);
-    // Called when the current record is about to change, e.g. to verify an index.
-    virtual void DoBeforeEdit() {}
 
     std::vector<Row>& Rows() { return rows_; }
     int CurrentRow() const { return current_; }

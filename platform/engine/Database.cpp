@@ -108,9 +108,17 @@ void DescribeStatement(CachedStatement& statement)
 TDatabase::Connection::Connection(const QString& directoryPath, int busyTimeoutMs)
     : directory(directoryPath), busyTimeoutMs_(busyTimeoutMs)
 {
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    // SQLite commits a transaction over several attached files atomically only through a
+    // super-journal, which it keeps beside a main database that is a real file.
+    const QByteArray mainFile = QFile::encodeName(directoryPath + QLatin1Char('/') + TDatabase::MainFileName());
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(mainFile.constData(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
-        throw EDBEngineError(EngineCode::OutOfMemory);
+        db = nullptr;
+        if (sqlite3_open_v2(":memory:", &db, flags, nullptr) != SQLITE_OK) {
+            sqlite3_close(db);
+            throw EDBEngineError(EngineCode::OutOfMemory);
+        }
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeoutMs);

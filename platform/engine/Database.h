@@ -43,6 +43,10 @@ public:
     explicit TDatabase(QObject* owner = nullptr);
     ~TDatabase() override;
 
+    // The empty file a connection keeps in the data directory so that SQLite can commit a
+    // transaction over several table files atomically.
+    static QString MainFileName() { return QStringLiteral(".engine-main.db"); }
+
     QString AliasName() const { return aliasName_; }
     void SetAliasName(const QString& aliasName);
     // The name queries and tables use to find this connection ("DatabaseVYMEX").

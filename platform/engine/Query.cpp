@@ -150,6 +150,14 @@ void TQuery::SQLChanged()
 {
     Close();
     paramsParsed_ = false;
+    text_.clear();
+}
+
+const QString& TQuery::Text()
+{
+    if (text_.isEmpty())
+        text_ = sql_.Text();
+    return text_;
 }
 
 void TQuery::ParseParams()
@@ -157,7 +165,7 @@ void TQuery::ParseParams()
     if (paramsParsed_)
         return;
     std::vector<std::unique_ptr<TParam>> params;
-    for (const QString& name : ParameterNames(sql_.Text())) {
+    for (const QString& name : ParameterNames(Text())) {
         auto existing = std::find_if(params_.begin(), params_.end(), [&](const std::unique_ptr<TParam>& p) {
             return p && p->Name().compare(name, Qt::CaseInsensitive) == 0;
         });
@@ -171,7 +179,11 @@ TParam* TQuery::ParamByName(const QString& name)
 {
     ParseParams();
     for (const auto& param : params_)
-        if (param->Name().compare(name, Qt::CaseInsensitive) == 0)
+        if (param->Name() == name)
+            return param.get();
+    const QString upper = name.toUpper();
+    for (const auto& param : params_)
+        if (param->UpperName() == upper)
             return param.get();
     throw EDBEngineError(EngineCode::InvalidParameter, QStringLiteral("Parameter '%1' not found").arg(name));
 }
@@ -203,12 +215,10 @@ void BindParams(const CachedStatement& statement, const std::vector<std::unique_
 {
     for (std::size_t i = 0; i < statement.paramNames.size(); ++i) {
         const QString& name = statement.paramNames[i];
-        const TParam* param = nullptr;
-        for (const auto& candidate : params)
-            if (candidate->Name().compare(name, Qt::CaseInsensitive) == 0) {
-                param = candidate.get();
-                break;
-            }
+        const TParam* param = i < params.size() && params[i]->UpperName() == name ? params[i].get() : nullptr;
+        for (std::size_t j = 0; !param && j < params.size(); ++j)
+            if (params[j]->UpperName() == name)
+                param = params[j].get();
         Values::Bind(statement.stmt, static_cast<int>(i) + 1, param ? param->Value() : QVariant());
     }
 }
@@ -220,14 +230,14 @@ void TQuery::ExecSQL()
     Close();
     ParseParams();
     TDatabase::Connection& connection = Database().Handle();
-    CachedStatement& statement = connection.Prepare(sql_.Text());
+    CachedStatement& statement = connection.Prepare(Text());
     StatementUse use(statement.stmt);
     BindParams(statement, params_);
     int rc = sqlite3_step(statement.stmt);
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(statement.stmt);
     if (rc != SQLITE_DONE) {
-        connection.RaiseLast(rc, sql_.Text().simplified());
+        connection.RaiseLast(rc, Text().simplified());
     }
     rowsAffected_ = sqlite3_changes(connection.db);
 }
@@ -236,7 +246,7 @@ void TQuery::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
 {
     ParseParams();
     TDatabase::Connection& connection = Database().Handle();
-    QString sql = sql_.Text();
+    QString sql = Text();
     live_.reset();
     if (RequestLive) {
         static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
@@ -248,14 +258,14 @@ void TQuery::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
     try {
         statement = &connection.Prepare(sql);
     } catch (const EDBEngineError&) {
-        if (sql == sql_.Text())
+        if (sql == Text())
             throw;
-        sql = sql_.Text();
+        sql = Text();
         statement = &connection.Prepare(sql);
     }
     StatementUse use(statement->stmt);
-    const bool live = sql != sql_.Text() && statement->schemas.size() == 1;
-    const int first = sql != sql_.Text() ? 1 : 0;
+    const bool live = sql != Text() && statement->schemas.size() == 1;
+    const int first = sql != Text() ? 1 : 0;
     const int count = sqlite3_column_count(statement->stmt);
     for (int i = first; i < count; ++i) {
         const CachedStatement::Column& c = statement->columns[static_cast<std::size_t>(i)];
@@ -285,7 +295,7 @@ void TQuery::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
         rc = sqlite3_step(statement->stmt);
     }
     if (rc != SQLITE_DONE) {
-        connection.RaiseLast(rc, sql_.Text().simplified());
+        connection.RaiseLast(rc, Text().simplified());
     }
 }
 

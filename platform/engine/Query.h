@@ -34,9 +34,10 @@ private:
 // A named parameter of a statement (":Name" in the SQL), bound with a type.
 class TParam {
 public:
-    explicit TParam(QString name) : name_(std::move(name)) {}
+    explicit TParam(QString name) : name_(std::move(name)), upperName_(name_.toUpper()) {}
 
     const QString& Name() const { return name_; }
+    const QString& UpperName() const { return upperName_; }
     TFieldType DataType() const { return dataType_; }
     bool IsNull() const { return value_.isNull(); }
     // What is bound: null, qint64, double, QString ('YYYY-MM-DD', 'HH:MM:SS.zzz' or
@@ -55,6 +56,7 @@ public:
 
 private:
     QString name_;
+    QString upperName_;
     TFieldType dataType_ = TFieldType::ftUnknown;
     QVariant value_;
 };
@@ -94,10 +96,12 @@ private:
 
     void SQLChanged();
     void ParseParams();
+    const QString& Text();
     TDatabase& Database() const;
 
     QString databaseName_;
     TSQLStrings sql_;
+    QString text_;  // the SQL lines joined, kept until they change
     std::vector<std::unique_ptr<TParam>> params_;
     bool paramsParsed_ = false;
     int rowsAffected_ = 0;

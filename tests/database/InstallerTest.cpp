@@ -73,7 +73,7 @@ TEST_F(Installer, AFreshDirectoryGetsEveryTableWithTheFieldsAndIndexesOfItsDefin
 {
     ASSERT_EQ(InstallDatabase(Directory()), TInstallResult::Installed);
 
-    QStringList expectedFiles;
+    QStringList expectedFiles{TDatabase::MainFileName()};
     for (const TTableDef& definition : DatabaseSchema())
         expectedFiles << definition.TableName;
     QStringList files = QDir(Directory()).entryList(QDir::Files | QDir::Hidden);

@@ -1,5 +1,5 @@
 #include "model/DataModule.h"
-#include "model/DataSource.h"
+#include "platform/engine/DataSource.h"
 #include "model/WriteTransaction.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Database.h"

@@ -4,7 +4,7 @@
 
 class TDataSet;
 
-// Binds a dataset to the data-aware controls of the workspace.
+// Binds a dataset to the data-aware controls that show it.
 class TDataSource : public QObject {
     Q_OBJECT
 public:
