@@ -57,6 +57,7 @@ void TModeloDoDataSet::AjustarDataSet(TDataSet* dataSet)
     connect(dataSet_, &TDataSet::AfterOpen, this, &TModeloDoDataSet::Recarregar);
     connect(dataSet_, &TDataSet::AfterClose, this, &TModeloDoDataSet::Recarregar);
     connect(dataSet_, &TDataSet::DataChanged, this, &TModeloDoDataSet::Recarregar);
+    connect(dataSet_, &QObject::destroyed, this, &TModeloDoDataSet::Recarregar);
 }
 
 void TModeloDoDataSet::Recarregar()
@@ -113,6 +114,8 @@ TDBGridKXP::TDBGridKXP(QWidget* owner)
     verticalHeader()->setFixedWidth(kLarguraDoIndicador);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& atual) { AcompanharGrade(atual); });
+    // A reset forgets the current cell although the record stayed where it was.
+    connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { SeguirRegistroAtual(); });
 
     // Drags over the title row reach the grid through its header.
     setAcceptDrops(true);
@@ -146,7 +149,17 @@ void TDBGridKXP::AjustarFbMarcaLinhaAtiva(bool marcar)
 // The grid follows the dataset's current record, then tells its owner.
 void TDBGridKXP::Scroll()
 {
-    TDataSet* dataSet = DataSet();
+    const TDataSet* dataSet = DataSet();
+    if (!dataSet || !dataSet->Active())
+        return;
+    SeguirRegistroAtual();
+    if (OnDepoisScroll)
+        OnDepoisScroll(this);
+}
+
+void TDBGridKXP::SeguirRegistroAtual()
+{
+    const TDataSet* dataSet = DataSet();
     if (!dataSet || !dataSet->Active())
         return;
     if (dataSet->RecNo() > 0 && currentIndex().row() != dataSet->RecNo() - 1) {
@@ -161,8 +174,6 @@ void TDBGridKXP::Scroll()
         scrollTo(atual);
         seguindoDataSet_ = false;
     }
-    if (OnDepoisScroll)
-        OnDepoisScroll(this);
 }
 
 // A row chosen in the grid becomes the dataset's current record.

@@ -87,6 +87,7 @@ protected:
 
 private:
     void Scroll();
+    void SeguirRegistroAtual();
     bool MultiSelecao() const;
     void AcompanharGrade(const QModelIndex& atual);
     void ArrastarSobre(QDragMoveEvent& evento, QPoint pontoNaGrade);

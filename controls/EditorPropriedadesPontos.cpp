@@ -288,6 +288,9 @@ void TEditorPropriedadesPontos::pBotaoEditarClick()
 
 void TEditorPropriedadesPontos::pBotaoExcluirClick()
 {
+    // With nothing to delete, the fields keep what was typed into them.
+    if (pontos_.Count() == 0)
+        return;
     pontos_.ExcluirPonto(pUpDown->Position());
     pUpDown->AjustarMax(pontos_.Count() - 1);
     pUpDown->update();
@@ -309,7 +312,9 @@ void TEditorPropriedadesPontos::pShapeCorMouseDown()
 bool TEditorPropriedadesPontos::pEditCoordXKeyPress(QLineEdit& edit, const QKeyEvent& key)
 {
     const QString texto = key.text();
-    const bool semCaractere = texto.isEmpty() || key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+    // Tab and Delete come with a control character for their text, yet type nothing.
+    const bool semCaractere = texto.isEmpty() || key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab ||
+                              key.key() == Qt::Key_Delete;
     if (semCaractere || key.key() == Qt::Key_Backspace)
         return false;
     if (texto == u"." || texto == u",") {

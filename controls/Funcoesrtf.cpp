@@ -10,12 +10,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <limits>
 #include <optional>
 #include <vector>
 
 namespace {
 
 constexpr qint64 kTamanhoDoBloco = 4096;
+// Far beyond what any writer nests; deeper input is refused rather than followed.
+constexpr std::size_t kProfundidadeMaxima = 1024;
+// 1638 points, the largest size word processors offer, in half points.
+constexpr int kMeiosPontosMaximos = 3276;
 constexpr QByteArrayView kCabecalhoRtf = "{\\rtf";
 
 // Character and paragraph properties as RTF carries them; sizes in half points.
@@ -236,6 +242,11 @@ QChar DoCp1252(uchar byte)
     return QChar(byte);
 }
 
+int DigitoHexadecimal(char c)
+{
+    return std::isdigit(uchar(c)) ? c - '0' : std::tolower(uchar(c)) - 'a' + 10;
+}
+
 enum class Destino { Texto, TabelaDeFontes, TabelaDeCores, Ignorado };
 
 struct EstadoDoGrupo {
@@ -275,7 +286,8 @@ public:
         while (posicao_ < dados_.size()) {
             const char c = dados_[posicao_++];
             if (c == '{') {
-                AbrirGrupo();
+                if (!AbrirGrupo())
+                    return std::nullopt;
             } else if (c == '}') {
                 if (FecharGrupo())
                     return Concluir();
@@ -291,10 +303,14 @@ public:
 private:
     EstadoDoGrupo& Grupo() { return grupos_.back(); }
 
-    void AbrirGrupo()
+    // False when the group would nest too deep.
+    bool AbrirGrupo()
     {
+        if (grupos_.size() >= kProfundidadeMaxima)
+            return false;
         grupos_.push_back(grupos_.empty() ? EstadoDoGrupo{} : grupos_.back());
         alternativosPendentes_ = 0;
+        return true;
     }
 
     // True when the outer group closed.
@@ -342,20 +358,25 @@ private:
         Palavra(palavra, parametro);
     }
 
+    // Saturates, so an absurd number still reads as one number.
     std::optional<int> LerParametro()
     {
         const qsizetype inicio = posicao_;
-        if (posicao_ < dados_.size() && dados_[posicao_] == '-')
+        const bool negativo = posicao_ < dados_.size() && dados_[posicao_] == '-';
+        if (negativo)
             ++posicao_;
-        while (posicao_ < dados_.size() && std::isdigit(uchar(dados_[posicao_])))
+        const qsizetype primeiroDigito = posicao_;
+        qint64 valor = 0;
+        while (posicao_ < dados_.size() && std::isdigit(uchar(dados_[posicao_]))) {
+            valor = std::min<qint64>(valor * 10 + (dados_[posicao_] - '0'),
+                                     std::numeric_limits<int>::max());
             ++posicao_;
-        bool ok = false;
-        const int valor = dados_.sliced(inicio, posicao_ - inicio).toByteArray().toInt(&ok);
-        if (!ok) {
+        }
+        if (posicao_ == primeiroDigito) {
             posicao_ = inicio;
             return std::nullopt;
         }
-        return valor;
+        return int(negativo ? -valor : valor);
     }
 
     void Simbolo(char c)
@@ -374,13 +395,15 @@ private:
         }
     }
 
+    // Up to two hex digits; an escape without any reads as '?'.
     uchar LerHexadecimal()
     {
-        const qsizetype digitos = std::min<qsizetype>(2, dados_.size() - posicao_);
-        bool ok = false;
-        const int valor = dados_.sliced(posicao_, digitos).toByteArray().toInt(&ok, 16);
-        posicao_ += digitos;
-        return ok ? uchar(valor) : uchar('?');
+        int valor = 0;
+        int digitos = 0;
+        for (; digitos < 2 && posicao_ < dados_.size() && std::isxdigit(uchar(dados_[posicao_]));
+             ++digitos, ++posicao_)
+            valor = valor * 16 + DigitoHexadecimal(dados_[posicao_]);
+        return digitos > 0 ? uchar(valor) : uchar('?');
     }
 
     void Palavra(QByteArrayView palavra, std::optional<int> parametro)
@@ -391,6 +414,10 @@ private:
         }
         if (PularAlternativo())
             return;
+        if (palavra == "u") {
+            Unicode(parametro);
+            return;
+        }
         switch (Grupo().destino) {
         case Destino::Ignorado: return;
         case Destino::TabelaDeFontes: PalavraDaTabelaDeFontes(palavra, parametro); return;
@@ -421,6 +448,11 @@ private:
         corDefinida_ = true;
     }
 
+    static int MeiosPontos(std::optional<int> parametro)
+    {
+        return parametro.value_or(0) > 0 ? std::min(*parametro, kMeiosPontosMaximos) : 24;
+    }
+
     void PalavraDoTexto(QByteArrayView palavra, std::optional<int> parametro)
     {
         Caracteres& c = Grupo().caracteres;
@@ -440,14 +472,13 @@ private:
         else if (palavra == "ul") c.sublinhado = ligado;
         else if (palavra == "ulnone") c.sublinhado = false;
         else if (palavra == "f") c.fonte = parametro.value_or(0);
-        else if (palavra == "fs") c.meiosPontos = parametro.value_or(0) > 0 ? *parametro : 24;
+        else if (palavra == "fs") c.meiosPontos = MeiosPontos(parametro);
         else if (palavra == "cf") c.cor = parametro.value_or(0);
         else if (palavra == "ql") Grupo().alinhamento = Qt::AlignLeft;
         else if (palavra == "qr") Grupo().alinhamento = Qt::AlignRight;
         else if (palavra == "qc") Grupo().alinhamento = Qt::AlignHCenter;
         else if (palavra == "qj") Grupo().alinhamento = Qt::AlignJustify;
         else if (palavra == "uc") Grupo().caracteresAlternativos = std::max(0, parametro.value_or(1));
-        else if (palavra == "u") Unicode(parametro.value_or(0));
         else if (palavra == "emdash") Caractere(QChar(0x2014));
         else if (palavra == "endash") Caractere(QChar(0x2013));
         else if (palavra == "lquote") Caractere(QChar(0x2018));
@@ -457,16 +488,24 @@ private:
         else if (palavra == "bullet") Caractere(QChar(0x2022));
     }
 
-    void Unicode(int valor)
+    // A UTF-16 unit, written signed by most writers; anything else is no character and
+    // leaves its alternative text to stand in.
+    void Unicode(std::optional<int> valor)
     {
-        AcrescentarTexto(QChar(char16_t(valor < 0 ? valor + 0x10000 : valor)));
+        if (!valor || *valor < -0x8000 || *valor > 0xFFFF)
+            return;
+        CaractereNoDestino(QChar(char16_t(*valor < 0 ? *valor + 0x10000 : *valor)));
         alternativosPendentes_ = Grupo().caracteresAlternativos;
     }
 
     void Caractere(QChar caractere)
     {
-        if (PularAlternativo())
-            return;
+        if (!PularAlternativo())
+            CaractereNoDestino(caractere);
+    }
+
+    void CaractereNoDestino(QChar caractere)
+    {
         switch (Grupo().destino) {
         case Destino::Texto: AcrescentarTexto(caractere); break;
         case Destino::TabelaDeFontes: CaractereDaTabelaDeFontes(caractere); break;
@@ -496,8 +535,6 @@ private:
 
     void AcrescentarTexto(QChar caractere)
     {
-        if (Grupo().destino != Destino::Texto)
-            return;
         auto& trechos = documento_.paragrafos.back().trechos;
         const Caracteres& caracteres = Grupo().caracteres;
         if (trechos.empty() || !(trechos.back().caracteres == caracteres))

@@ -15,8 +15,8 @@ qint32 PegaRTFDoRichEdit(QTextEdit& richEdit, QBuffer& stream, bool selecao);
 // Puts the RTF held in the stream in place of the control's selection (at the caret when
 // nothing is selected) and scrolls the caret into view. Returns -1, leaving control and
 // stream as they were, when the stream holds no "{\rtf"; returns -1, leaving the control
-// as it was, when the RTF cannot be read (the stream unreadable or its outer group never
-// closed); else the stream's size.
+// as it was, when the RTF cannot be read (the stream unreadable, its outer group never
+// closed, or its groups nested beyond any real document); else the stream's size.
 qint32 InsereRTFNoRichEdit(QTextEdit& richEdit, QBuffer& stream);
 
 // Block callbacks of the two transfers: each moves one block between the stream (the

@@ -6,6 +6,9 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr unsigned DT_CENTER = 0x1;
@@ -37,6 +40,13 @@ int AlinhamentoQt(unsigned formato)
     return Qt::AlignLeft;
 }
 
+// Truncates toward zero within the range of int, so an outlandish box stays a box.
+int Truncar(double valor)
+{
+    return int(std::clamp(valor, double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
+}
+
 // Carriage returns and line feeds, alone or paired, each break one line.
 QString ComQuebrasDeLinha(QString texto)
 {
@@ -64,12 +74,13 @@ TInterfaceImpressora::TCaixaImpressa TInterfaceImpressora::CaixaImpressa() const
     const double larguraDaFolha = Printer()->HasPrinters()
                                       ? double(Printer()->DeviceCaps(PHYSICALWIDTH))
                                       : kLarguraA4EmPontos;
-    caixa.Escala = larguraDaFolha / LargDaPaginaNaTela;
+    // A page of no width on screen would give no scale at all: measure the box as it stands.
+    caixa.Escala = LargDaPaginaNaTela > 0 ? larguraDaFolha / LargDaPaginaNaTela : 1.0;
     if (caixa.Escala == 0.0)
         caixa.Escala = 1.0;
-    caixa.Largura = int(Largura * caixa.Escala);
-    caixa.Altura = int(Altura * caixa.Escala);
-    caixa.Pontos = int(fonte_.Size() * caixa.Escala + 0.5);
+    caixa.Largura = Truncar(Largura * caixa.Escala);
+    caixa.Altura = Truncar(Altura * caixa.Escala);
+    caixa.Pontos = Truncar(fonte_.Size() * caixa.Escala + 0.5);
     return caixa;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/core/Colors.h"
 #include "platform/ui/Canvas.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPalette>
@@ -75,9 +77,6 @@ private:
 template <class TBase>
 class TControleImpressora : public TBase, protected TTextoServido {
 public:
-    static constexpr TColor clWindow = TColor(0x80000005);
-    static constexpr TColor clInfoBk = TColor(0x80000018);
-
     explicit TControleImpressora(QWidget* owner)
         : TBase(owner), interface_(std::make_unique<TInterfaceImpressora>(static_cast<TTextoServido&>(*this)))
     {
@@ -153,6 +152,19 @@ protected:
             return;
         }
         evento->accept();
+        LimiteTexto(this);
+    }
+
+    // Composed characters arrive here rather than as key presses.
+    void inputMethodEvent(QInputMethodEvent* evento) override
+    {
+        const QString texto = evento->commitString();
+        if (!ativa_ || texto.isEmpty() || interface_->TextoCabe(interface_->TextoResultante(texto))) {
+            TBase::inputMethodEvent(evento);
+            return;
+        }
+        QInputMethodEvent semTexto(evento->preeditString(), evento->attributes());
+        TBase::inputMethodEvent(&semTexto);
         LimiteTexto(this);
     }
 

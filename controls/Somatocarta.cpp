@@ -22,7 +22,13 @@ QString Coordenadas(const TPonto& ponto)
            QStringLiteral(")");
 }
 
-int Truncar(double value) { return static_cast<int>(value); }
+// Truncates toward zero. Values beyond any device, such as a point typed at X 1e12, are held
+// at a limit that still leaves room to add a pixel.
+int Truncar(double value)
+{
+    constexpr double Limite = 1 << 30;
+    return static_cast<int>(std::clamp(value, -Limite, Limite));
+}
 
 void Notificar(const TColecaoDePontos::TNotificacao& notificacao, TColecaoDePontos& colecao)
 {
@@ -246,26 +252,20 @@ void TLegendaSomatocarta::AjustarFbMostrarCoord(bool value)
     Redesenhar();
 }
 
-void TLegendaSomatocarta::AjustarCoordIniX(int value)
-{
-    if (!visivel_) {
-        coordIniX_ = value;
-        return;
-    }
-    ApagarLegenda();
-    coordIniX_ = value;
-    AvisarFundo();
-    PlotarLegenda(false);
-}
+void TLegendaSomatocarta::AjustarCoordIniX(int value) { MoverPara(value, coordIniY_); }
 
-void TLegendaSomatocarta::AjustarCoordIniY(int value)
+void TLegendaSomatocarta::AjustarCoordIniY(int value) { MoverPara(coordIniX_, value); }
+
+void TLegendaSomatocarta::MoverPara(int x, int y)
 {
     if (!visivel_) {
-        coordIniY_ = value;
+        coordIniX_ = x;
+        coordIniY_ = y;
         return;
     }
     ApagarLegenda();
-    coordIniY_ = value;
+    coordIniX_ = x;
+    coordIniY_ = y;
     AvisarFundo();
     PlotarLegenda(false);
 }
@@ -333,25 +333,28 @@ TFigurasSomatocarta::TFigurasSomatocarta()
     figuraEcto_.load(QStringLiteral(":/somatocarta/ECTO"));
 }
 
+namespace {
+void TrocarFigura(QImage& figura, const QImage& nova, const std::function<void()>& aviso)
+{
+    figura = nova.copy();
+    if (aviso)
+        aviso();
+}
+}  // namespace
+
 void TFigurasSomatocarta::AjustarFiguraEndo(const QImage& value)
 {
-    figuraEndo_ = value.copy();
-    if (OnFiguraEndoAlterada)
-        OnFiguraEndoAlterada();
+    TrocarFigura(figuraEndo_, value, OnFiguraEndoAlterada);
 }
 
 void TFigurasSomatocarta::AjustarFiguraMeso(const QImage& value)
 {
-    figuraMeso_ = value.copy();
-    if (OnFiguraMesoAlterada)
-        OnFiguraMesoAlterada();
+    TrocarFigura(figuraMeso_, value, OnFiguraMesoAlterada);
 }
 
 void TFigurasSomatocarta::AjustarFiguraEcto(const QImage& value)
 {
-    figuraEcto_ = value.copy();
-    if (OnFiguraEctoAlterada)
-        OnFiguraEctoAlterada();
+    TrocarFigura(figuraEcto_, value, OnFiguraEctoAlterada);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -381,7 +384,6 @@ public:
         carta_.escala_ = escala;
         carta_.origemX_ = origemX;
         carta_.origemY_ = origemY;
-        carta_.imprimindo_ = true;
     }
     ~Impressao()
     {
@@ -389,7 +391,6 @@ public:
         carta_.escala_ = 1.0F;
         carta_.origemX_ = 0;
         carta_.origemY_ = 0;
-        carta_.imprimindo_ = false;
     }
     Impressao(const Impressao&) = delete;
     Impressao& operator=(const Impressao&) = delete;
@@ -432,7 +433,8 @@ TSomatocarta::~TSomatocarta() = default;
 
 void TSomatocarta::AjustarFdOffsetCartaMultiplicador(double value)
 {
-    if (value < 0 || value > 5)
+    // Written so that NaN, which no comparison admits, is refused too.
+    if (!(value >= 0 && value <= 5))
         return;
     offsetCartaMultiplicador_ = value;
     DepoisAjusteTamanhoDaCarta();
@@ -616,19 +618,13 @@ void TSomatocarta::PlotarSomatocarta()
 void TSomatocarta::PlotarFundo()
 {
     canvas_->Brush()->SetColor(corDeFundo_);
-    const TRect controle = RetanguloDoControle();
     // The printed page holds no legend, so its background is never left out there.
-    if (!legenda_->Visivel() || imprimindo_) {
-        canvas_->FillRect(controle);
+    if (!legenda_->Visivel() || Imprimindo()) {
+        canvas_->FillRect(RetanguloDoControle());
         return;
     }
-    const QSize tamanho = legenda_->Tamanho();
-    const auto escala = static_cast<double>(escala_);
-    const QRect legenda(QPoint(Truncar(legenda_->CoordIniX() * escala), Truncar(legenda_->CoordIniY() * escala)),
-                        QPoint(Truncar((legenda_->CoordIniX() + tamanho.width()) * escala) - 1,
-                               Truncar((legenda_->CoordIniY() + tamanho.height()) * escala) - 1));
-    const QRect area(QPoint(controle.Left, controle.Top), QPoint(controle.Right - 1, controle.Bottom - 1));
-    canvas_->FillRegion(QRegion(area).subtracted(QRegion(legenda)));
+    const TRect caixa = legenda_->Retangulo();
+    canvas_->FillRegion(QRegion(rect()).subtracted(QRegion(caixa.Left, caixa.Top, caixa.Width(), caixa.Height())));
 }
 
 void TSomatocarta::PlotarContorno()
@@ -664,10 +660,14 @@ void TSomatocarta::PlotarLinhasInternas()
     linha(direita, base, esquerda, alturaDoCentro);
 }
 
+// Drawn only while the pictures are shown, also when one of them changes.
 void TSomatocarta::PlotarFigura(const QImage& figura, double left, double top)
 {
+    if (!mostrarFiguras_)
+        return;
     const double lado = 0.8 * geometria_.B;
     canvas_->StretchDraw(RetanguloDispositivo(left, top, left + lado, top + lado), figura);
+    Mostrar();
 }
 
 void TSomatocarta::PlotarFiguras()
@@ -679,29 +679,20 @@ void TSomatocarta::PlotarFiguras()
 
 void TSomatocarta::PlotarFiguraEndo()
 {
-    if (!mostrarFiguras_)
-        return;
     const TGeometriaSomatocarta& g = geometria_;
     PlotarFigura(figuras_->FiguraEndo(), g.C + 0.1 * g.B, g.B + g.H);
-    Mostrar();
 }
 
 void TSomatocarta::PlotarFiguraMeso()
 {
-    if (!mostrarFiguras_)
-        return;
     const TGeometriaSomatocarta& g = geometria_;
     PlotarFigura(figuras_->FiguraMeso(), g.C + g.L / 2 + 0.6 * g.B, 0.1 * g.B);
-    Mostrar();
 }
 
 void TSomatocarta::PlotarFiguraEcto()
 {
-    if (!mostrarFiguras_)
-        return;
     const TGeometriaSomatocarta& g = geometria_;
     PlotarFigura(figuras_->FiguraEcto(), g.C + g.L + 1.1 * g.B, g.B + g.H);
-    Mostrar();
 }
 
 void TSomatocarta::PlotarNomes()
@@ -779,7 +770,7 @@ void TSomatocarta::PlotarPonto(const TPonto& ponto)
     const int y = posicao.y();
     if (x < 0 || x > width() || y < 0 || y > height())
         return;
-    const int t = ponto.Tamanho;
+    const double t = ponto.Tamanho;
     TPen* caneta = canvas_->Pen();
     caneta->SetStyle(psSolid);
     caneta->SetColor(ponto.Cor);
@@ -861,7 +852,7 @@ void TSomatocarta::AjustarImagem()
 
 void TSomatocarta::Mostrar()
 {
-    if (!pintando_ && canvas_ == &canvasProprio_)
+    if (!pintando_ && !Imprimindo())
         update();
 }
 

@@ -98,15 +98,17 @@ public:
 
     // The line text of a point: with MostrarCoord "(X; Y) - Descricao", else Descricao.
     QString TextoDaLinha(const TPonto& ponto) const;
+    // The box in the control's pixels, as large as the last measure.
+    TRect Retangulo() const;
 
 private:
     static constexpr int EspacoMarcadorTexto = 3;
 
-    TRect Retangulo() const;
     void PrepararFonte();
     void PlotarMoldura();
     void PlotarLinha(const TPonto& ponto, int x0, int y, int alturaTexto);
     void Redesenhar();
+    void MoverPara(int x, int y);
     void AvisarFundo();
     void Desenhou();
 
@@ -257,6 +259,7 @@ private:
     void PlotarEixoY();
     void AjustarImagem();
     void Mostrar();
+    bool Imprimindo() const { return canvas_ != &canvasProprio_; }
 
     double offsetCartaMultiplicador_ = 2.5;
     int largDaPaginaNaTela_ = 504;
@@ -280,7 +283,6 @@ private:
     TCanvas canvasProprio_;
     TCanvas* canvas_ = &canvasProprio_;
     bool pintando_ = false;
-    bool imprimindo_ = false;
 
     std::unique_ptr<TColecaoDePontos> pontos_;
     std::unique_ptr<TLegendaSomatocarta> legenda_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,10 +21,13 @@ enum Opcode : std::uint8_t {
     opPenStyle = 8, opPenWidth = 9, opSymbol = 10, opSymbolStyle = 11
 };
 
-// Adds 0.5 and truncates toward zero, so -1.8 becomes -1: the chart's own rounding.
+// Adds 0.5 and truncates toward zero, so -1.8 becomes -1: the chart's own rounding. A value
+// far beyond any surface is held at a bound that the origin can still be added to.
 int Round(double value)
 {
-    return static_cast<int>(value + 0.5);
+    constexpr double limit = 1 << 30;
+    if (std::isnan(value)) return 0;
+    return static_cast<int>(std::clamp(value + 0.5, -limit, limit));
 }
 
 int Halve(int value)
@@ -85,6 +89,15 @@ QString F(float value)
     return QString::number(static_cast<double>(value), 'g', 15);
 }
 
+// Stores the absolute value; false when the field holds it already.
+bool StoreAbsolute(int& field, int value)
+{
+    value = std::abs(value);
+    if (value == field) return false;
+    field = value;
+    return true;
+}
+
 QString SymbolLine(const char* name, std::int32_t value)
 {
     return QString::fromLatin1(name).leftJustified(18) + "= " + QString::number(value) + ";";
@@ -133,22 +146,30 @@ void TAxis::SetNumberOfDivisions(int value)
     Changed();
 }
 
-#define VYMEX_AXIS_ABSOLUTE_SETTER(Setter, field) \
-    void TAxis::Setter(int value)                 \
-    {                                             \
-        value = std::abs(value);                  \
-        if (value == field) return;               \
-        field = value;                            \
-        Changed();                                \
-    }
+void TAxis::SetDivisionWidth(int value)
+{
+    if (StoreAbsolute(divisionWidth_, value)) Changed();
+}
 
-VYMEX_AXIS_ABSOLUTE_SETTER(SetDivisionWidth, divisionWidth_)
-VYMEX_AXIS_ABSOLUTE_SETTER(SetNumberOfDecimals, numberOfDecimals_)
-VYMEX_AXIS_ABSOLUTE_SETTER(SetNumberOfFixed, numberOfFixed_)
-VYMEX_AXIS_ABSOLUTE_SETTER(SetTicLength, ticLength_)
-VYMEX_AXIS_ABSOLUTE_SETTER(SetNumberOffset, numberOffset_)
+void TAxis::SetNumberOfDecimals(int value)
+{
+    if (StoreAbsolute(numberOfDecimals_, value)) Changed();
+}
 
-#undef VYMEX_AXIS_ABSOLUTE_SETTER
+void TAxis::SetNumberOfFixed(int value)
+{
+    if (StoreAbsolute(numberOfFixed_, value)) Changed();
+}
+
+void TAxis::SetTicLength(int value)
+{
+    if (StoreAbsolute(ticLength_, value)) Changed();
+}
+
+void TAxis::SetNumberOffset(int value)
+{
+    if (StoreAbsolute(numberOffset_, value)) Changed();
+}
 
 void TAxis::SetFont(const TFont& font)
 {
@@ -297,26 +318,17 @@ VYMEX_GRAPH_CHANGE_SETTER(SetTitle, const QString&, title_)
 
 void TqvrGraph::SetMinorXGridDivisions(int value)
 {
-    value = std::abs(value);
-    if (value == minorXGridDivisions_) return;
-    minorXGridDivisions_ = value;
-    Invalida(this);
+    if (StoreAbsolute(minorXGridDivisions_, value)) Invalida(this);
 }
 
 void TqvrGraph::SetMinorYGridDivisions(int value)
 {
-    value = std::abs(value);
-    if (value == minorYGridDivisions_) return;
-    minorYGridDivisions_ = value;
-    Invalida(this);
+    if (StoreAbsolute(minorYGridDivisions_, value)) Invalida(this);
 }
 
 void TqvrGraph::SetTitleOffset(int value)
 {
-    value = std::abs(value);
-    if (value == titleOffset_) return;
-    titleOffset_ = value;
-    Invalida(this);
+    if (StoreAbsolute(titleOffset_, value)) Invalida(this);
 }
 
 void TqvrGraph::SetTitleFont(const TFont& font)
@@ -383,18 +395,12 @@ void TqvrGraph::SetUseSecondYAxis(bool value)
 
 void TqvrGraph::SetTBmargin(int value)
 {
-    value = std::abs(value);
-    if (value == tbMargin_) return;
-    tbMargin_ = value;
-    Repaint();
+    if (StoreAbsolute(tbMargin_, value)) Repaint();
 }
 
 void TqvrGraph::SetLRmargin(int value)
 {
-    value = std::abs(value);
-    if (value == lrMargin_) return;
-    lrMargin_ = value;
-    Repaint();
+    if (StoreAbsolute(lrMargin_, value)) Repaint();
 }
 
 void TqvrGraph::SetSymbolSize(int value)
@@ -797,7 +803,8 @@ void TqvrGraph::SetScreenPen()
     pen->SetWidth(penWidth_);
     pen->SetColor(penColor_);
     pen->SetStyle(penStyle_);
-    pen->SetMode(penMode_);
+    // Recorded lines were drawn in copy mode; a pending one-shot mode waits for the caller's line.
+    pen->SetMode(replaying_ ? pmCopy : penMode_);
 }
 
 void TqvrGraph::ScreenLine(int X, int Y)
@@ -807,10 +814,8 @@ void TqvrGraph::ScreenLine(int X, int Y)
     if (Drawn()) canvas_.LineTo(X, Y);
     canvas_.RemoveClip();
     if (Drawn()) Flush();
-    if (penMode_ != pmCopy || replaying_) {
-        penMode_ = pmCopy;
-        canvas_.Pen()->SetMode(pmCopy);
-    }
+    if (!replaying_) penMode_ = pmCopy;
+    canvas_.Pen()->SetMode(pmCopy);
 }
 
 void TqvrGraph::PrinterLine(QPoint to)

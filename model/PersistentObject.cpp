@@ -1,5 +1,7 @@
 #include "model/PersistentObject.h"
 
+#include "model/WriteTransaction.h"
+
 void TPersistentObject::Insert() {}
 void TPersistentObject::DeleteByID(int) {}
 void TPersistentObject::Update(int) {}
@@ -15,16 +17,32 @@ void TPersistentObject::SetState(TPersistenceState state) { State = Filtered(Sta
 
 void TPersistentObject::SetChildState(TPersistenceState state) { ChildState = Filtered(ChildState, state); }
 
+// A failed write leaves the object as it was: a failed insert keeps it new with identifier
+// 0, and a save that succeeded inside a write rolled back later is undone with the write,
+// so that the next save writes everything again.
 void TPersistentObject::Save()
 {
     if (State == psStored && ChildState == psStored)
         return;
-    if (State != psNew)
-        Update(ID);
-    else
-        Insert();
+    const int savedID = ID;
+    const TPersistenceState savedState = State;
+    const TPersistenceState savedChildState = ChildState;
+    try {
+        if (State != psNew)
+            Update(ID);
+        else
+            Insert();
+    } catch (...) {
+        ID = savedID;
+        throw;
+    }
     State = psStored;
     ChildState = psStored;
+    TWriteTransaction::OnRollback([this, savedID, savedState, savedChildState] {
+        ID = savedID;
+        State = savedState;
+        ChildState = savedChildState;
+    });
 }
 
 void TPersistentObject::Load(int id)

@@ -11,7 +11,9 @@
 TSystem* pSystem = nullptr;
 
 namespace {
-const QString VymexKey = QStringLiteral("Software\\Talvoran\\Vymex");
+// From the root whatever key the accessor still holds open, for instance after a write
+// failed between opening a key and closing it.
+const QString VymexKey = QStringLiteral("\\Software\\Talvoran\\Vymex");
 const QString ProgramKey = VymexKey + QStringLiteral("\\Rorurododozor");
 const QString ZonesKey = ProgramKey + QStringLiteral("\\Training Zones");
 const QString ReportKey = ProgramKey + QStringLiteral("\\Report");

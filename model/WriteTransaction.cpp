@@ -36,6 +36,8 @@ TWriteTransaction::~TWriteTransaction()
     } catch (...) {
         // The error that ended the write is already on its way to the caller.
     }
+    for (auto action = onRollback_.rbegin(); action != onRollback_.rend(); ++action)
+        (*action)();
 }
 
 void TWriteTransaction::Commit()
@@ -56,4 +58,10 @@ void TWriteTransaction::AfterCommit(std::function<void()> action)
         action();
     else
         Outermost()->afterCommit_.push_back(std::move(action));
+}
+
+void TWriteTransaction::OnRollback(std::function<void()> action)
+{
+    if (Outermost() != nullptr)
+        Outermost()->onRollback_.push_back(std::move(action));
 }

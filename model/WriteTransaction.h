@@ -27,10 +27,15 @@ public:
     // open. A rollback drops it.
     static void AfterCommit(std::function<void()> action);
 
+    // Runs the action, newest first, when the outermost open guard rolls back; nothing when
+    // no guard is open. What it touches must outlive the write.
+    static void OnRollback(std::function<void()> action);
+
 private:
     TDatabase& database_;
     bool owns_ = false;
     bool done_ = false;
     TWriteTransaction* enclosing_ = nullptr;
     std::vector<std::function<void()>> afterCommit_;
+    std::vector<std::function<void()>> onRollback_;
 };

@@ -27,6 +27,8 @@ QString Unescape(const QString& text)
             result += u'\t';
         else if (next == u'\\')
             result += u'\\';
+        else if (next == u'#')
+            result += u'#';
         else
             result += QStringView(text).mid(i - 1, 2);
     }

@@ -13,7 +13,8 @@
 // File format (UTF-8, one entry per line, '#' starts a comment line):
 //   languages<TAB>English<TAB>Português        the first line: the language names in index order
 //   Save changes?<TAB>Salvar alterações?       source, then one text per further language
-// Inside a text, \n, \t and \\ stand for a line break, a tab and a backslash; an empty
+// Inside a text, \n, \t, \\ and \# stand for a line break, a tab, a backslash and a '#' (a
+// source text that begins with '#' is written \# so the line is no comment); an empty
 // text means "no translation".
 class TDictionary : public QObject {
     Q_OBJECT

@@ -6,8 +6,11 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -121,6 +124,38 @@ std::vector<QPoint> ThinLinePixels(QPoint from, QPoint to, TPenStyle style)
         }
     }
     return pixels;
+}
+
+// The part of a line that can reach an image of the given size: the image and a border of
+// its own size around it, so that lines ending near it keep their exact pixels while a line
+// to a point far away costs no more than one across the image. Empty when nothing is left.
+std::optional<std::pair<QPoint, QPoint>> WalkablePart(QPoint from, QPoint to, QSize size)
+{
+    const double left = -size.width();
+    const double right = 2.0 * size.width();
+    const double top = -size.height();
+    const double bottom = 2.0 * size.height();
+    const double dx = static_cast<double>(to.x()) - from.x();
+    const double dy = static_cast<double>(to.y()) - from.y();
+    double enter = 0.0;
+    double leave = 1.0;
+    // Liang-Barsky: each border cuts the line's parameter range.
+    const std::pair<double, double> borders[] = {
+        {-dx, from.x() - left}, {dx, right - from.x()}, {-dy, from.y() - top}, {dy, bottom - from.y()}};
+    for (const auto& [towards, room] : borders) {
+        if (towards == 0.0) {
+            if (room < 0.0) return std::nullopt;
+            continue;
+        }
+        const double t = room / towards;
+        if (towards < 0.0) enter = std::max(enter, t);
+        else leave = std::min(leave, t);
+        if (enter > leave) return std::nullopt;
+    }
+    const auto at = [&](double t) {
+        return QPoint(static_cast<int>(std::lround(from.x() + t * dx)), static_cast<int>(std::lround(from.y() + t * dy)));
+    };
+    return std::pair{enter > 0.0 ? at(enter) : from, leave < 1.0 ? at(leave) : to};
 }
 
 double RayAngle(QPointF centre, int x, int y)
@@ -328,7 +363,9 @@ void TCanvas::LineTo(int x, int y)
         session->drawLine(from, penPos_);
         return;
     }
-    const std::vector<QPoint> pixels = ThinLinePixels(from, penPos_, pen_.Style());
+    const auto part = WalkablePart(from, penPos_, Image()->size());
+    if (!part) return;
+    const std::vector<QPoint> pixels = ThinLinePixels(part->first, part->second, pen_.Style());
     QPen solid = session->pen();
     solid.setStyle(Qt::SolidLine);
     session->setPen(solid);

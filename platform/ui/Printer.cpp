@@ -72,6 +72,8 @@ int TPrinter::PrinterIndex() const
 
 void TPrinter::SetPrinterIndex(int index)
 {
+    // Another printer is another device: the open job's painter would be left without one.
+    if (Printing()) throw EPrinter(QStringLiteral("Printing in progress"));
     const QStringList printers = Printers();
     if (index >= printers.size()) throw EPrinter(QStringLiteral("Printer index out of range"));
     printerName_ = index < 0 ? QString() : printers.at(index);

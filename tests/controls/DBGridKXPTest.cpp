@@ -158,6 +158,34 @@ TEST_F(DataGrid, FollowsTheDataSetAndReportsScrollsAndClicks)
     EXPECT_EQ(scrolls, 2);
 }
 
+TEST_F(DataGrid, KeepsTheCurrentRowWhileTheRecordIsEditedAndOutlivesItsDataSet)
+{
+    TTable table;
+    table.SetDatabaseName("DatabaseGrid");
+    table.SetTableName("PEOPLE");
+    table.Open();
+    grid.AjustarDataSet(&table);
+    table.SetRecNo(3);
+    int scrolls = 0;
+    grid.OnDepoisScroll = [&scrolls](TDBGridKXP*) { ++scrolls; };
+    table.Edit();
+    table.FieldByName("NAME")->SetAsString("Camila");
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    table.Cancel();
+    EXPECT_EQ(grid.currentIndex().row(), 2);
+    EXPECT_EQ(scrolls, 0) << "the record did not move";
+
+    auto open = std::make_unique<TQuery>();
+    open->SetDatabaseName("DatabaseGrid");
+    open->SQL()->Add("SELECT ID, NAME FROM PEOPLE");
+    open->Open();
+    grid.AjustarDataSet(open.get());
+    ASSERT_EQ(grid.verticalHeader()->count(), 5);
+    open.reset();
+    EXPECT_EQ(grid.verticalHeader()->count(), 0) << "no rows are left on view";
+    EXPECT_EQ(grid.PegarCelula(0, 0), "");
+}
+
 TEST_F(DataGrid, ActiveRowIsMarkedOnlyWhenAskedOrSelected)
 {
     QPalette palette = grid.palette();

@@ -6,6 +6,8 @@
 
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -62,6 +64,8 @@ TEST_F(EditorPropriedadesPontosTest, OpensOnAnEmptyCollection)
         aberto.pEditTamanho->setText("3");
         Clicar(aberto.pBotaoEditar);
         Clicar(aberto.pBotaoExcluir);
+        EXPECT_EQ(aberto.pEditCoordX->text(), "1") << "nothing was deleted, so nothing is cleared";
+        EXPECT_EQ(aberto.pComboBoxFormato->currentIndex(), 0);
         return mrOk;
     });
     EditarPontos(pontos);
@@ -210,6 +214,16 @@ TEST_F(EditorPropriedadesPontosTest, CoordinateKeysBecomeTheDecimalSeparator)
     ASSERT_EQ(pontos.Count(), 1);
     EXPECT_EQ(pontos.Items(0).X, 2.5);
     EXPECT_EQ(pontos.Items(0).Y, -1.5);
+}
+
+// Delete as the Linux keyboard sends it: with the DEL character for its text.
+TEST_F(EditorPropriedadesPontosTest, DeleteKeyWorksInTheCoordinateEdits)
+{
+    editor.pEditCoordX->setText("12");
+    editor.pEditCoordX->home(false);
+    QKeyEvent apagar(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QCoreApplication::sendEvent(editor.pEditCoordX, &apagar);
+    EXPECT_EQ(editor.pEditCoordX->text(), "2");
 }
 
 }  // namespace

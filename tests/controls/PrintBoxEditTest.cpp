@@ -11,10 +11,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-namespace {
+#include <limits>
 
-constexpr TColor clWindow = TColor(0x80000005);
-constexpr TColor clInfoBk = TColor(0x80000018);
+namespace {
 
 // Every case runs without printers unless it installs the PDF printer itself.
 class PrintBox : public ::testing::Test {
@@ -83,6 +82,21 @@ TEST_F(PrintBox, ScaleComesFromThePrinterOrTheA4Default)
 
     box.LargDaPaginaNaTela = 4961;
     EXPECT_DOUBLE_EQ(box.CaixaImpressa().Escala, 1.0);
+}
+
+TEST_F(PrintBox, OutlandishBoxSizesStayWithinTheNumbers)
+{
+    TEditImp edit;
+    TInterfaceImpressora& box = edit.InterfaceImpressora();
+    box.LargDaPaginaNaTela = 0;
+    EXPECT_DOUBLE_EQ(box.CaixaImpressa().Escala, 1.0) << "no page width: the box as it stands";
+    EXPECT_EQ(box.CaixaImpressa().Largura, 400);
+    EXPECT_TRUE(box.TextoCabe("text"));
+
+    box.LargDaPaginaNaTela = 504;
+    box.Largura = std::numeric_limits<int>::max();
+    EXPECT_EQ(box.CaixaImpressa().Largura, std::numeric_limits<int>::max());
+    EXPECT_TRUE(box.TextoCabe(QString("w").repeated(200)));
 }
 
 TEST_F(PrintBox, MeasuringFormatFollowsTheAlignment)
@@ -157,6 +171,32 @@ TEST_F(PrintBox, KeyThatWouldOverflowIsRefusedOnce)
         edit.selectAll();
         QTest::keyClick(&edit, key);
         EXPECT_EQ(edit.text().size(), 1) << "a key over a selection replaces it";
+    }
+}
+
+TEST_F(PrintBox, ComposedTextThatWouldOverflowIsRefusedOnce)
+{
+    TEditImp edit;
+    TMemoImp memo;
+    for (QWidget* control : {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&memo)}) {
+        int refusals = 0;
+        auto count = [&refusals](QObject*) { ++refusals; };
+        edit.OnLimiteTexto = count;
+        memo.OnLimiteTexto = count;
+        edit.AjustarFbInterfaceImpressoraAtiva(true);
+        memo.AjustarFbInterfaceImpressoraAtiva(true);
+        auto text = [&] { return control == &edit ? edit.PegarTexto() : memo.PegarTexto(); };
+
+        QInputMethodEvent fits(QString(), {});
+        fits.setCommitString(QString::fromUtf8("é"));
+        QApplication::sendEvent(control, &fits);
+        EXPECT_EQ(text(), QString::fromUtf8("é"));
+
+        QInputMethodEvent overflows(QString(), {});
+        overflows.setCommitString(QString("composed words ").repeated(100));
+        QApplication::sendEvent(control, &overflows);
+        EXPECT_EQ(refusals, 1);
+        EXPECT_EQ(text(), QString::fromUtf8("é"));
     }
 }
 

@@ -241,6 +241,61 @@ TEST(RichEditKXP, ReadsForeignRtfSkippingWhatItDoesNotKnow)
     EXPECT_EQ(primeiro.next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
+TEST(RichEditKXP, HostileRtfIsReadWithinBounds)
+{
+    const QByteArray profundo = "{\\rtf1 " + QByteArray(200000, '{') + "deep" +
+                                QByteArray(200000, '}') + "}";
+    const QByteArray fundo = "{\\rtf1 " + QByteArray(500, '{') + "deep" + QByteArray(500, '}') + "}";
+    const QByteArray fonteEnorme = "{\\rtf1 \\fs2000000000 big}";
+    struct Caso {
+        QByteArray rtf;
+        QString texto;  // null: refused, the control keeps its text
+    };
+    for (const Caso& caso : std::initializer_list<Caso>{
+             {profundo, QString()},
+             {fundo, "deep"},
+             {"{\\rtf1 a\\bin4 }}}}b}", "ab"},
+             {"{\\rtf1 a\\bin99999999999999 }}}}b}", QString()},
+             {"{\\rtf1 a\\bin-5 b}", "ab"},
+             {"{\\rtf1 a\\u99999999999?b\\u70000?c}", "a?b?c"},
+             {"{\\rtf1 a\\u-32768?b}", QString("a") + QChar(0x8000) + "b"},
+             {"{\\rtf1 {\\uc99999999999\\u8364 never}b}", QString::fromUtf8("€b")},
+             {"{\\rtf1 {a\\'}b}", "a?b"},
+             {"{\\rtf1 a\\'4}", "a\x04"},
+             {"{\\rtf1 a\\", QString()},
+             {fonteEnorme, "big"}}) {
+        TRichEditKXP edit;
+        edit.setPlainText("keep");
+        edit.selectAll();
+        const qint32 resultado = Inserir(edit, caso.rtf);
+        if (caso.texto.isNull()) {
+            EXPECT_EQ(resultado, -1) << caso.rtf.left(60).toStdString();
+            EXPECT_EQ(edit.toPlainText(), "keep");
+        } else {
+            EXPECT_EQ(resultado, caso.rtf.size()) << caso.rtf.left(60).toStdString();
+            EXPECT_EQ(edit.toPlainText(), caso.texto) << caso.rtf.left(60).toStdString();
+        }
+    }
+
+    TRichEditKXP edit;
+    Inserir(edit, fonteEnorme);
+    const qreal pontos = edit.document()->begin().begin().fragment().charFormat().fontPointSize();
+    EXPECT_GT(pontos, 0);
+    EXPECT_LE(pontos, 1638) << "a size no writer produces is kept within the largest one";
+}
+
+TEST(RichEditKXP, FontNamesOutsideLatin1ReadBack)
+{
+    TRichEditKXP origem;
+    QTextCursor cursor(origem.document());
+    cursor.insertText("text", Formato(QString::fromUtf8("Fonte Ω"), 11));
+    const QByteArray rtf = Escrever(origem, false);
+    TRichEditKXP destino;
+    Inserir(destino, rtf);
+    EXPECT_EQ(destino.document()->begin().begin().fragment().charFormat().fontFamilies().toStringList(),
+              QStringList{QString::fromUtf8("Fonte Ω")});
+}
+
 TEST(RichEditKXP, DocumentItWritesOpensInAnotherReader)
 {
     const QString unrtf = QStandardPaths::findExecutable("unrtf");

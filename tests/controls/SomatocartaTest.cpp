@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -104,6 +105,8 @@ TEST_F(SomatocartaTest, PointsOutsideTheControlAreSkipped)
     carta.Pontos().AdicionarPonto(Azul, 0, 12, 0, 30, "beyond the right edge");
     EXPECT_EQ(carta.PosicaoDoPonto(carta.Pontos().Items(0)).x(), 286);
     EXPECT_EQ(carta.PosicaoDoPonto(carta.Pontos().Items(1)).x(), 376);
+    carta.Pontos().AdicionarPonto(Azul, 0, 1e12, 0, 3, "typed far beyond the axis");
+    EXPECT_GT(carta.PosicaoDoPonto(carta.Pontos().Items(2)).x(), carta.width());
     EXPECT_TRUE(TemCor(carta.Imagem(), QRect(282, 150, 9, 15), Verde));
     EXPECT_FALSE(TemCor(carta.Imagem(), carta.Imagem().rect(), Azul));
 }
@@ -111,7 +114,7 @@ TEST_F(SomatocartaTest, PointsOutsideTheControlAreSkipped)
 TEST_F(SomatocartaTest, MultiplierOutsideZeroToFiveIsIgnored)
 {
     TSomatocarta carta;
-    for (const double fora : {-0.1, 5.01, -3.0, 100.0}) {
+    for (const double fora : {-0.1, 5.01, -3.0, 100.0, std::numeric_limits<double>::quiet_NaN()}) {
         carta.AjustarFdOffsetCartaMultiplicador(fora);
         EXPECT_EQ(carta.OffsetCartaMultiplicador(), 2.5) << fora;
         EXPECT_EQ(carta.Geometria().B, 32) << fora;
@@ -185,7 +188,7 @@ TEST_F(SomatocartaTest, ShippedPicturesAreLoaded)
     TFigurasSomatocarta figuras;
     for (const QImage* figura : {&figuras.FiguraEndo(), &figuras.FiguraMeso(), &figuras.FiguraEcto()}) {
         EXPECT_EQ(figura->size(), QSize(45, 45));
-        EXPECT_LE(figura->colorCount(), 256);
+        EXPECT_EQ(figura->format(), QImage::Format_Indexed8) << "256 colours";
     }
 }
 
@@ -325,6 +328,24 @@ TEST_F(SomatocartaTest, HiddenLegendLeavesTheChartBackground)
     EXPECT_EQ(PixelDe(carta.Imagem(), dentro.x(), dentro.y()), Azul) << "the background leaves the legend out";
     carta.Legenda().AjustarFbVisivel(false);
     EXPECT_EQ(PixelDe(carta.Imagem(), dentro.x(), dentro.y()), clYellow);
+}
+
+TEST_F(SomatocartaTest, LegendMovesWithItsCorner)
+{
+    TSomatocarta carta;
+    TLegendaSomatocarta& legenda = carta.Legenda();
+    legenda.AjustarFcCorDeFundo(Azul);
+    carta.Pontos().AdicionarPonto(Verde, 0, 0, 0, 3, "Atleta");
+    legenda.AjustarCoordIniX(40);
+    EXPECT_EQ(PixelDe(carta.Imagem(), 252, 7), clWhite) << "the old place gets the chart back";
+    EXPECT_EQ(PixelDe(carta.Imagem(), 42, 7), Azul);
+
+    legenda.AjustarFbVisivel(false);
+    legenda.AjustarCoordIniY(100);
+    EXPECT_EQ(legenda.CoordIniX(), 40);
+    EXPECT_NE(PixelDe(carta.Imagem(), 42, 102), Azul) << "hidden, it is only stored";
+    legenda.AjustarFbVisivel(true);
+    EXPECT_EQ(PixelDe(carta.Imagem(), 42, 102), Azul);
 }
 
 // --- printing

@@ -120,11 +120,17 @@ TEST_F(qvrGraphPrintTest, MirroredCallsPrintOnceAndRepaintsDoNotResendThem)
     graph.SetPlotColor(Blue);
     graph.MoveScaledTo(0, 15);
     graph.LineScaledTo(30, 15);
+    // Screen pixels of world (0, 10) and (30, 10): printed where the printed plot has them.
+    graph.MoveTo(17, 145);
+    graph.LineTo(209, 145);
     Printer()->NewPage();
     graph.Repaint();
     Printer()->EndDoc();
 
-    EXPECT_TRUE(Near(Page(1).pixelColor(600, 600), QColor(0, 0, 255))) << "the same place as Imprime";
+    const QImage first = Page(1);
+    EXPECT_TRUE(Near(first.pixelColor(600, 600), QColor(0, 0, 255))) << "the same place as Imprime";
+    EXPECT_TRUE(Near(first.pixelColor(600, 685), QColor(0, 0, 255))) << "10 units, 170 dots above the bottom";
+    EXPECT_FALSE(Near(first.pixelColor(100, 145), QColor(0, 0, 255))) << "not at the screen pixels";
     const QImage second = Page(2);
     ASSERT_FALSE(second.isNull());
     bool blank = true;

@@ -125,6 +125,21 @@ TEST(qvrGraphTest, WorldAndPixelsConvertBothWays)
     EXPECT_FLOAT_EQ(wy, 50.0f);
 }
 
+TEST(qvrGraphTest, WorldValuesFarOutsideTheAxesKeepTheirDirection)
+{
+    TqvrGraph graph;
+    WithoutFonts(graph);
+    graph.atualizarControles = true;
+    graph.Repaint();
+    const int row = graph.RealY2Canvas(5);
+    graph.MoveScaledTo(15, 5);
+    graph.LineScaledTo(1e12f, 5);
+    EXPECT_EQ(graph.Canvas()->Pixel(200, row), Red) << "to the right, past the plot";
+    EXPECT_NE(graph.Canvas()->Pixel(50, row), Red);
+    EXPECT_GT(graph.RealX2Canvas(1e12f), graph.Xend());
+    EXPECT_GT(graph.RealY2Canvas(-1e12f), graph.Yorigin());
+}
+
 TEST(qvrGraphTest, RecordsKnownCallsByteForByte)
 {
     TqvrGraph graph;
@@ -173,10 +188,11 @@ TEST(qvrGraphTest, TextFormListsOneLinePerStep)
     graph.SetSymbolStyle(ssStar, 7, 2, 0x0000FF, -1, bsClear);
 
     // A program text: the decimal separator is a point whatever the locale.
+    const QLocale kept;
     QLocale::setDefault(QLocale(QLocale::German));
     QStringList lines{"kept"};
     graph.getComandos(lines);
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(kept);
     EXPECT_EQ(lines, QStringList({
                          "kept",
                          "pCanvas->MoveTo(1.5, 2);",
@@ -213,7 +229,9 @@ TEST(qvrGraphTest, ReplayUsesTheStartColourThenTheRecordedOnes)
     graph.ScreenEnabled = false;
     graph.SetPlotColor(Green);
     graph.ScreenEnabled = true;
+    const QByteArray recorded = graph.Recording();
     graph.Repaint();
+    EXPECT_EQ(graph.Recording(), recorded) << "a replay records nothing";
 
     TCanvas* canvas = graph.Canvas();
     EXPECT_EQ(canvas->Pixel(100, graph.RealY2Canvas(5)), Red) << "the colour of the emptied recording";
@@ -256,6 +274,27 @@ TEST(qvrGraphTest, XorLineIsDrawnButNotRecorded)
 
     graph.LineScaledTo(30, 25);
     EXPECT_EQ(graph.Recording().size(), before.size() + 9) << "the next line records again";
+}
+
+TEST(qvrGraphTest, XorModeOutlivesTheRepaintItsSetterAsks)
+{
+    // The repaint replays a recorded line; that line must neither take the pending mode nor
+    // use it up before the caller's own line.
+    TqvrGraph graph;
+    WithoutFonts(graph);
+    graph.atualizarControles = true;
+    graph.MoveScaledTo(0, 5);
+    graph.LineScaledTo(30, 5);
+    graph.Repaint();
+    const QByteArray before = graph.Recording();
+    graph.SetPenMode(pmXor);
+    EXPECT_EQ(graph.Canvas()->Pixel(100, graph.RealY2Canvas(5)), Red) << "the replay draws in copy mode";
+    EXPECT_EQ(graph.PenMode(), pmXor);
+    graph.MoveScaledTo(0, 15);
+    graph.LineScaledTo(30, 15);
+    EXPECT_EQ(graph.Recording(), before);
+    EXPECT_EQ(graph.Canvas()->Pixel(100, graph.RealY2Canvas(15)), 0xFFFF00);
+    EXPECT_EQ(graph.PenMode(), pmCopy);
 }
 
 TEST(qvrGraphTest, WithoutImmediateDrawingTheNextPaintShowsTheCalls)

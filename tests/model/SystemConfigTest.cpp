@@ -1,8 +1,10 @@
 #include "model/Operator.h"
 #include "model/SystemConfig.h"
+#include "platform/core/Exceptions.h"
 #include "tests/model/RegistryStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -184,4 +186,29 @@ TEST_F(SystemConfig, LoadThrowsUnsavedChangesAway)
     EXPECT_EQ(zone->GetColor(), 65535);
     EXPECT_EQ(config.GetLanguage(), 0);
     EXPECT_FALSE(config.Modified);
+}
+
+// A write that fails halfway leaves the accessor's key open; a reload must still read the
+// stored groups, not take them for missing and bring back the defaults.
+TEST_F(SystemConfig, ReloadAfterAFailedSaveReadsWhatIsStored)
+{
+    {
+        TSystemConfig config;
+        config.SetLanguage(1);
+        config.SetZoneColor(0, 42);
+        config.Save();
+    }
+    TSystemConfig config;
+    config.SetLanguage(0);
+    const QString lock = TRegistry::StorePath() + ".lock";
+    QFile::remove(lock);
+    ASSERT_TRUE(QDir().mkdir(lock)) << "a lock that cannot be taken makes every write fail";
+    EXPECT_THROW(config.Save(), ERegistryException);
+    QDir().rmdir(lock);
+    EXPECT_TRUE(config.Modified);
+
+    config.Load();
+    EXPECT_EQ(config.GetLanguage(), 1);
+    EXPECT_EQ(config.Zones[0]->GetColor(), 42);
+    EXPECT_EQ(config.GetDataExchangePath(), "");
 }

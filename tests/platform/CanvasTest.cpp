@@ -60,6 +60,31 @@ TEST(CanvasTest, EveryDirectionKeepsItsStartAndLeavesOutItsEnd)
     }
 }
 
+TEST(CanvasTest, LinesToFarPointsDrawTheirVisiblePartAtOnce)
+{
+    // Points a chart maps from wild values: the walk must not go all the way there.
+    constexpr int far = 1 << 30;
+    QImage image = WhiteImage(20, 20);
+    TCanvas canvas(&image);
+    canvas.MoveTo(2, 3);
+    canvas.LineTo(far, 3);
+    EXPECT_EQ(canvas.Pixel(2, 3), Black);
+    EXPECT_EQ(canvas.Pixel(19, 3), Black);
+    canvas.MoveTo(-far, -far);
+    canvas.LineTo(10, 10);
+    EXPECT_EQ(canvas.Pixel(0, 0), Black);
+    EXPECT_EQ(canvas.Pixel(9, 9), Black);
+    EXPECT_EQ(canvas.Pixel(10, 10), White) << "the end point is still left out";
+    canvas.MoveTo(-far, 15);
+    canvas.LineTo(far, 15);
+    EXPECT_EQ(canvas.Pixel(0, 15), Black);
+    EXPECT_EQ(canvas.Pixel(19, 15), Black);
+    canvas.MoveTo(-far, 30);
+    canvas.LineTo(far, 30);
+    EXPECT_FALSE(AnyInk(canvas, 0, 16, 20, 20)) << "a line that misses the image";
+    EXPECT_EQ(canvas.PenPos(), QPoint(far, 30));
+}
+
 TEST(CanvasTest, PolylineDrawsEachJointOnce)
 {
     QImage image = WhiteImage(20, 20);

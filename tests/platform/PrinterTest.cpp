@@ -71,6 +71,7 @@ TEST_F(PrinterTest, TextLandsWherePrintedOnEachPage)
     printer->BeginDoc();
     EXPECT_TRUE(printer->Printing());
     EXPECT_THROW(printer->BeginDoc(), EPrinter);
+    EXPECT_THROW(printer->SetPrinterIndex(0), EPrinter) << "the job keeps its device";
     TCanvas* canvas = printer->Canvas();
     canvas->Font()->SetSize(12);
     EXPECT_EQ(canvas->Font()->Height(), -50);

@@ -1,0 +1,26 @@
+#include "controls/CustomVersao.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace {
+const QString SemVersao = QStringLiteral("?.?.?.?");
+}
+
+TCustomVersao::TCustomVersao(QWidget* owner) : QLabel(owner) { setText(VersaoDoPrograma()); }
+
+QString TCustomVersao::VersaoDoPrograma()
+{
+    const QStringList partes = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    if (partes.size() != 4)
+        return SemVersao;
+    QStringList numeros;
+    for (const QString& parte : partes) {
+        bool ok = false;
+        const uint numero = parte.toUInt(&ok);
+        if (!ok || numero > 0xFFFF)
+            return SemVersao;
+        numeros << QString::number(numero);
+    }
+    return numeros.join(QLatin1Char('.'));
+}

@@ -1,0 +1,50 @@
+#include "platform/ui/BoxRecorder.h"
+
+#include <QDialog>
+#include <QFile>
+
+int TBoxRecorder::ShowBox(const TBoxRequest& box)
+{
+    Write(QStringLiteral("%1\t%2\t%3").arg(box.Caption, QString::number(box.Flags, 16), box.Text));
+    const int defaultIndex = (box.Flags & 0xF00) >> 8;
+    switch (box.Flags & MB_BUTTONMASK) {
+    case MB_OKCANCEL: return defaultIndex == 0 ? IDOK : IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return IDABORT + std::min(defaultIndex, 2);
+    case MB_YESNOCANCEL: return defaultIndex == 0 ? IDYES : defaultIndex == 1 ? IDNO : IDCANCEL;
+    case MB_YESNO: return defaultIndex == 0 ? IDYES : IDNO;
+    case MB_RETRYCANCEL: return defaultIndex == 0 ? IDRETRY : IDCANCEL;
+    default: return IDOK;
+    }
+}
+
+int TBoxRecorder::ExecDialog(QDialog& dialog)
+{
+    Write(QStringLiteral("form\t%1").arg(dialog.objectName()));
+    return mrCancel;
+}
+
+std::optional<QString> TBoxRecorder::AskText(const QString& caption, const QString& prompt, const QString&)
+{
+    Write(QStringLiteral("input\t%1\t%2").arg(caption, prompt));
+    return std::nullopt;
+}
+
+void TBoxRecorder::Write(const QString& line) const
+{
+    QFile file(path_);
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        return;
+    QString escaped = line;
+    escaped.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    file.write(escaped.toUtf8() + '\n');
+}
+
+bool TBoxRecorder::InstallFromEnvironment()
+{
+    const QString path = qEnvironmentVariable(Variable);
+    if (path.isEmpty())
+        return false;
+    static TBoxRecorder recorder(path);
+    InstallModalHost(&recorder);
+    return true;
+}

@@ -1,0 +1,218 @@
+#include "platform/ui/StringGrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+namespace {
+
+QColor TitleColor() { return QColor(212, 208, 200); }
+
+// The editor of one cell: hands typed keys and texts to its grid.
+class TCellEditor : public QLineEdit {
+public:
+    TCellEditor(TStringGrid& grid, QWidget* parent, int column, int row)
+        : QLineEdit(parent), grid_(grid), column_(column), row_(row)
+    {
+        setFrame(false);
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { grid_.UserEdited(column_, row_, text); });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QString text = event->text();
+        if (text.size() != 1) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        QChar typed = text.front();
+        grid_.FilterKey(typed);
+        if (typed.isNull()) {
+            event->accept();
+            return;
+        }
+        if (typed == text.front()) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
+        QKeyEvent replaced(event->type(), ControlEventRules::KeyForCharacter(typed), event->modifiers(), QString(typed));
+        QLineEdit::keyPressEvent(&replaced);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        grid_.FocusLeft(event->reason());
+    }
+
+private:
+    TStringGrid& grid_;
+    int column_;
+    int row_;
+};
+
+class TCellDelegate : public QStyledItemDelegate {
+public:
+    explicit TCellDelegate(TStringGrid& grid) : QStyledItemDelegate(&grid), grid_(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        return new TCellEditor(grid_, parent, index.column(), index.row());
+    }
+
+private:
+    TStringGrid& grid_;
+};
+
+}  // namespace
+
+TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount) : TControlEvents<QTableWidget>(rowCount, colCount, parent)
+{
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new TCellDelegate(*this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetDefaultRowHeight(24);
+    StyleCells();
+}
+
+void TStringGrid::SetRowCount(int rows)
+{
+    setRowCount(rows);
+    StyleCells();
+}
+
+void TStringGrid::SetFixed(int fixedCols, int fixedRows)
+{
+    fixedCols_ = fixedCols;
+    fixedRows_ = fixedRows;
+    StyleCells();
+}
+
+QTableWidgetItem& TStringGrid::Item(int ACol, int ARow)
+{
+    QTableWidgetItem* cell = item(ARow, ACol);
+    if (cell == nullptr) {
+        cell = new QTableWidgetItem;
+        setItem(ARow, ACol, cell);
+    }
+    return *cell;
+}
+
+void TStringGrid::StyleCells()
+{
+    for (int row = 0; row < rowCount(); ++row)
+        for (int column = 0; column < columnCount(); ++column) {
+            QTableWidgetItem& cell = Item(column, row);
+            if (IsTitle(column, row)) {
+                cell.setFlags(Qt::ItemIsEnabled);
+                cell.setBackground(TitleColor());
+            } else {
+                cell.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editing_ ? Qt::ItemIsEditable : Qt::NoItemFlags));
+                cell.setBackground(QBrush());
+            }
+        }
+}
+
+QString TStringGrid::Cells(int ACol, int ARow) const
+{
+    const QTableWidgetItem* cell = item(ARow, ACol);
+    return cell != nullptr ? cell->text() : QString();
+}
+
+void TStringGrid::SetCells(int ACol, int ARow, const QString& text) { Item(ACol, ARow).setText(text); }
+
+void TStringGrid::SetDefaultRowHeight(int height)
+{
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(height);
+}
+
+void TStringGrid::SetEditing(bool editing)
+{
+    editing_ = editing;
+    setEditTriggers(editing ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                                  QAbstractItemView::EditKeyPressed
+                            : QAbstractItemView::NoEditTriggers);
+    StyleCells();
+}
+
+TGridRect TStringGrid::Selection() const
+{
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    if (ranges.isEmpty())
+        return {};
+    const QTableWidgetSelectionRange& range = ranges.front();
+    return {range.leftColumn(), range.topRow(), range.rightColumn(), range.bottomRow()};
+}
+
+void TStringGrid::SetSelection(const TGridRect& rect)
+{
+    clearSelection();
+    if (rect.Left < 0 || rect.Top < 0) {
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    setCurrentCell(rect.Top, rect.Left);
+    setRangeSelected(QTableWidgetSelectionRange(rect.Top, rect.Left, rect.Bottom, rect.Right), true);
+}
+
+bool TStringGrid::MaySelect(int ACol, int ARow)
+{
+    if (ACol < 0 || ARow < 0 || IsTitle(ACol, ARow))
+        return false;
+    bool canSelect = true;
+    if (OnSelectCell)
+        OnSelectCell(this, ACol, ARow, canSelect);
+    return canSelect;
+}
+
+QModelIndex TStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableWidget::moveCursor(cursorAction, modifiers);
+    return next.isValid() && MaySelect(next.column(), next.row()) ? next : currentIndex();
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    if (pressed.isValid() && pressed != currentIndex() && !MaySelect(pressed.column(), pressed.row())) {
+        setFocus(Qt::MouseFocusReason);
+        event->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(event);
+}
+
+void TStringGrid::UserEdited(int ACol, int ARow, const QString& Value)
+{
+    if (OnSetEditText)
+        OnSetEditText(this, ACol, ARow, Value);
+}
+
+void TStringGrid::FilterKey(QChar& key)
+{
+    if (OnKeyPress)
+        OnKeyPress(this, key);
+}
+
+void TStringGrid::focusOutEvent(QFocusEvent* event)
+{
+    QTableWidget::focusOutEvent(event);
+    FocusLeft(event->reason());
+}
+
+// The grid and its cell editor are one control: focus moving between them is no exit.
+void TStringGrid::FocusLeft(Qt::FocusReason reason)
+{
+    const QWidget* now = QApplication::focusWidget();
+    if (now == this || (now != nullptr && isAncestorOf(now)))
+        return;
+    if (OnExit && ControlEventRules::IsFocusMoveInWindow(reason))
+        OnExit(this);
+}

@@ -1,0 +1,80 @@
+#include "repair/Rovezo.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/registry/Registry.h"
+#include "platform/ui/Application.h"
+#include "repair/DataModuleRovezo.h"
+#include "repair/FrmPrimeiraExecucao.h"
+#include "repair/RovezoTbl.h"
+
+#include <QRadioButton>
+
+#include <memory>
+
+namespace {
+
+const QString FirstStartKey = QStringLiteral("Software\\Talvoran\\VYMEXTarsine");
+
+// A missing value, one of another type or true all mean a first start.
+bool IsFirstStart(TRegistry& registry)
+{
+    try {
+        return registry.ReadBool(QStringLiteral("PrimeiraExecucao"));
+    } catch (const Exception&) {
+        return true;
+    }
+}
+
+// 1 Portuguese, 0 English, as confirmed in the first-start window.
+int ChooseLanguage()
+{
+    TpFrmPrimeiraExecucao window;
+    ShowModal(window);
+    return window.pRadioButtonPortugues->isChecked() ? 1 : 0;
+}
+
+void RecordLanguage(TRegistry& registry, int language)
+{
+    registry.CloseKey();
+    if (!registry.OpenKey(FirstStartKey, false))
+        return;
+    registry.WriteBool(QStringLiteral("PrimeiraExecucao"), false);
+    if (registry.OpenKey(QStringLiteral("Rorurododozor"), true))
+        registry.WriteInteger(QStringLiteral("Language"), language);
+}
+
+void RunRepairWindow()
+{
+    Application->SetTitle(QStringLiteral("Reparar Base de Dados - Ruzevovoravi"));
+    const auto dataModule = std::make_unique<TpDataModule>();
+    const auto window = std::make_unique<TpFrmPrincipalReparador>();
+    window->show();
+    Application->exec();
+}
+
+}  // namespace
+
+void AskDefaultLanguageOnFirstStart()
+{
+    TRegistry registry;
+    registry.RootKey = HKEY_CURRENT_USER;
+    if (!registry.OpenKey(FirstStartKey, true) || !IsFirstStart(registry))
+        return;
+    RecordLanguage(registry, ChooseLanguage());
+}
+
+int WinMain()
+{
+    // A registry that cannot be written costs the question, not the program.
+    try {
+        AskDefaultLanguageOnFirstStart();
+    } catch (const Exception& error) {
+        Application->ShowException(error);
+    }
+    try {
+        RunRepairWindow();
+    } catch (const Exception& error) {
+        Application->ShowException(error);
+    }
+    return 0;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// The program: on the first start for this user it asks the default language once, then it
+// runs the repair window until its exit command. Needs the application object; returns 0.
+int WinMain();
+
+// The first-start step alone: asks and records the language when this is a first start.
+void AskDefaultLanguageOnFirstStart();

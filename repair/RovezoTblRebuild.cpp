@@ -1,0 +1,197 @@
+// Verification, rebuild and re-indexing of one table.
+#include "repair/RovezoTbl.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/engine/Database.h"
+#include "platform/engine/EngineFunctions.h"
+#include "platform/engine/Field.h"
+#include "platform/engine/Table.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Cursor.h"
+#include "repair/DataModuleRovezo.h"
+#include "repair/TableFiles.h"
+
+#include <QProgressBar>
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+TDatabase* Database() { return pDataModule->pDatabasePeriodization; }
+
+// A component of its own on the same table and definitions, so the module's stays closed.
+std::unique_ptr<TTable> WorkingTwin(const TTable& table)
+{
+    auto twin = std::make_unique<TTable>();
+    twin->FieldDefs = table.FieldDefs;
+    twin->IndexDefs = table.IndexDefs;
+    twin->SetDatabaseName(Database()->DatabaseName());
+    twin->SetTableName(table.TableName());
+    return twin;
+}
+
+void ReadThroughEveryIndex(TTable& twin, QProgressBar& bar)
+{
+    twin.Open();
+    bar.setValue(50);
+    for (std::size_t i = 0; i < twin.IndexDefs.size(); ++i)
+        twin.SetIndexName(i == 0 ? QString() : twin.IndexDefs[i].Name);
+    bar.setValue(60);
+    while (!twin.Eof())
+        twin.Next();
+    twin.First();
+    bar.setValue(70);
+    twin.Edit();
+    bar.setValue(80);
+    twin.Cancel();
+    bar.setValue(90);
+    twin.Close();
+    bar.setValue(100);
+}
+
+void ConnectLoggingFailure(TTable* table)
+{
+    try {
+        if (!Database()->Connected())
+            Database()->SetConnected(true);
+    } catch (const EDatabaseError& E) {
+        pDataModule->ShowDatabaseError(E, table);
+    }
+}
+
+[[noreturn]] void RaiseExamineError(const QString& translatedPrefix, const TTable& table)
+{
+    throw EDatabaseError(translatedPrefix + table.TableName() + QStringLiteral("'!"));
+}
+
+void TellTableMissing(const TTable& table)
+{
+    Application->MessageBox(Translate(QStringLiteral("A tabela '")) + table.TableName()
+                                + Translate(QStringLiteral("' não foi encontrada."))
+                                + Translate(QStringLiteral("\nSerá criada uma tabela vazia.")),
+                            Translate(QStringLiteral("Tabela não encontrada")), MB_ICONINFORMATION | MB_OK);
+}
+
+// Appends every record of the backup copy to the re-created table, field by position.
+void CopyRowsBack(TTable& table, TTable& copy)
+{
+    if (copy.IsEmpty())
+        return;
+    table.Open();
+    struct CloseOnExit {
+        TTable& table;
+        ~CloseOnExit() { table.Close(); }
+    } closer{table};
+    const int fields = std::min(copy.FieldCount(), table.FieldCount());
+    for (copy.First(); !copy.Eof(); copy.Next()) {
+        table.Append();
+        for (int i = 0; i < fields; ++i)
+            table.Fields(i)->Assign(*copy.Fields(i));
+        table.Post();
+    }
+}
+
+void RecreateFromBackup(TpFrmPrincipalReparador* window, TTable* table, int backupCode, const QString& copyPath)
+{
+    QProgressBar& bar = *window->pProgressBarReconstrucao;
+    bar.setValue(30);
+    if (backupCode != BackupNoFiles)
+        table->DeleteTable();
+    table->CreateTable();
+    if (backupCode == BackupNoFiles) {
+        bar.setValue(100);
+        return;
+    }
+    bar.setValue(50);
+    TTable copy;
+    copy.SetTableName(copyPath);
+    copy.Open();
+    CopyRowsBack(*table, copy);
+    copy.Close();
+    bar.setValue(100);
+}
+
+}  // namespace
+
+void VerifyTable(TpFrmPrincipalReparador* window, TTable* table)
+{
+    const TCursorGuard hourglass;
+    const std::unique_ptr<TTable> twin = WorkingTwin(*table);
+    try {
+        ReadThroughEveryIndex(*twin, *window->pProgressBarVerificacao);
+    } catch (const EDatabaseError& E) {
+        pDataModule->ShowDatabaseError(E, table);
+    }
+}
+
+bool HasAutoIncField(TpFrmPrincipalReparador* window, TTable* table)
+{
+    // A table without files has no fields at all; its rebuild creates it empty.
+    if (TableFiles::Matching(window->DataDirectory(), TableFiles::BaseName(table->TableName())).isEmpty())
+        return false;
+    hEngineCursor cursor = nullptr;
+    if (EngineOpenTable(Database(), table->TableName(), QString(), QString(), TOpenMode::ReadWrite, TShareMode::Shared,
+                        TTranslateMode::Field, true, cursor)
+        != 0)
+        RaiseExamineError(Translate(QStringLiteral("Erro ao abrir tabela '")), *table);
+    TCursorProps props;
+    if (EngineGetCursorProps(cursor, props) != 0) {
+        EngineCloseCursor(cursor);
+        RaiseExamineError(Translate(QStringLiteral("Erro ao ler as propriedades da tabela '")), *table);
+    }
+    std::vector<TFieldDesc> descs(props.FieldCount);
+    if (EngineGetFieldDescs(cursor, descs) != 0) {
+        EngineCloseCursor(cursor);
+        RaiseExamineError(Translate(QStringLiteral("Erro ao ler a estrutura de campos da tabela '")), *table);
+    }
+    EngineCloseCursor(cursor);
+    return std::any_of(descs.begin(), descs.end(), [](const TFieldDesc& desc) {
+        return desc.FieldType == EngineFieldType::Int32 && desc.SubType == EngineFieldType::SubAutoInc;
+    });
+}
+
+void RebuildTable(TpFrmPrincipalReparador* window, TTable* table)
+{
+    if (HasAutoIncField(window, table)) {
+        window->Log(Translate(QStringLiteral("Tabela: '")) + table->TableName()
+                    + Translate(QStringLiteral("' possui campo do tipo 'AutoIncrement'. "))
+                    + Translate(QStringLiteral("Reconstrução abortada para esta tabela.")));
+        return;
+    }
+    const TCursorGuard hourglass;
+    window->pProgressBarReconstrucao->setValue(0);
+    ConnectLoggingFailure(table);
+    QString copyPath;
+    const int backupCode = BackupTable(window, table, copyPath);
+    if (backupCode == BackupNoFiles)
+        TellTableMissing(*table);
+    else if (backupCode != BackupDone)
+        return;
+    try {
+        RecreateFromBackup(window, table, backupCode, copyPath);
+    } catch (const EDatabaseError& E) {
+        pDataModule->ShowDatabaseError(E, table);
+    }
+}
+
+void RebuildIndexes(TpFrmPrincipalReparador* window, TTable* table)
+{
+    const TCursorGuard hourglass;
+    const QString base = window->DataDirectory() + TableFiles::BaseName(table->TableName());
+    for (const char* extension : TableFiles::IndexExtensions)
+        TableFiles::RemoveFile(base + QLatin1String(extension));
+    try {
+        Database()->SetConnected(true);
+    } catch (const EDatabaseError& E) {
+        pDataModule->ShowDatabaseError(E, table);
+        return;
+    }
+    try {
+        for (const TIndexDef& index : table->IndexDefs)
+            table->AddIndex(index.Name, index.Fields.join(QLatin1Char(';')), index.Options);
+    } catch (const EDatabaseError& E) {
+        pDataModule->ShowDatabaseError(E, table);
+    }
+}

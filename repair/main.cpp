@@ -1,0 +1,9 @@
+// Rovezo, the table repair utility.
+#include "platform/ui/Application.h"
+#include "repair/Rovezo.h"
+
+int main(int argc, char** argv)
+{
+    TApplication application(argc, argv);
+    return WinMain();
+}

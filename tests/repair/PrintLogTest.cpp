@@ -1,0 +1,94 @@
+#include "tests/repair/RepairFixture.h"
+
+#include "platform/ui/Printer.h"
+
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+
+using namespace RepairFixture;
+
+namespace {
+
+QString RunTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Top edges of the words, in points, in the order pdftotext lists them.
+QList<double> WordTops(const QString& pdf)
+{
+    const QString boxes = RunTool("pdftotext", {"-bbox", pdf, "-"});
+    static const QRegularExpression word(R"re(<word xMin="[\d.]+" yMin="([\d.]+)")re");
+    QList<double> tops;
+    for (auto it = word.globalMatch(boxes); it.hasNext();)
+        tops << it.next().captured(1).toDouble();
+    return tops;
+}
+
+class PrintLog : public RepairWindow {
+protected:
+    void SetUp() override
+    {
+        RepairWindow::SetUp();
+        pdf = database->Path("log.pdf");
+    }
+    void TearDown() override
+    {
+        Printer()->SetOutputPdf({});
+        Printer()->SetSystemPrintersVisible(true);
+        RepairWindow::TearDown();
+    }
+    QString pdf;
+};
+
+TEST_F(PrintLog, LogPrintsWithItsTitleLineUnderLine)
+{
+    Start();
+    window->pMemoMensagem->setPlainText("Primeira\nSegunda\nTerceira");
+    Printer()->SetOutputPdf(pdf);
+    Click(window->pBotaoImprimirMensagem);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString info = RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Mensagem de erro - Ruzevovoravi\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\n")));
+    EXPECT_EQ(RunTool("pdftotext", {"-layout", pdf, "-"}).split('\n', Qt::SkipEmptyParts).mid(0, 3).join('|').simplified(),
+              "Primeira|Segunda|Terceira");
+    const QList<double> tops = WordTops(pdf);
+    ASSERT_EQ(tops.size(), 3);
+    // Equal steps: the first line one step below the top, each next one a step further.
+    EXPECT_NEAR(tops[2] - tops[1], tops[1] - tops[0], 0.5);
+    EXPECT_EQ(window->pMemoMensagem->toPlainText(), "Primeira\nSegunda\nTerceira");
+}
+
+TEST_F(PrintLog, LongLogGoesOnOnTheNextPage)
+{
+    Start();
+    QStringList lines;
+    for (int i = 1; i <= 80; ++i)
+        lines << QStringLiteral("Linha %1").arg(i);
+    window->pMemoMensagem->setPlainText(lines.join('\n'));
+    Printer()->SetOutputPdf(pdf);
+    Click(window->pBotaoImprimirMensagem);
+    EXPECT_TRUE(RunTool("pdfinfo", {pdf}).contains(QRegularExpression("Pages:\\s+2\n")));
+    const QString text = RunTool("pdftotext", {pdf, "-"});
+    EXPECT_TRUE(text.contains("Linha 1\n"));
+    EXPECT_TRUE(text.contains("Linha 80\n"));
+}
+
+TEST_F(PrintLog, WithoutPrinterNothingHappens)
+{
+    Start();
+    Printer()->SetOutputPdf({});
+    Printer()->SetSystemPrintersVisible(false);
+    ASSERT_FALSE(Printer()->HasPrinters());
+    Click(window->pBotaoImprimirMensagem);
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+}  // namespace

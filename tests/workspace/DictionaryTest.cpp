@@ -1,0 +1,45 @@
+#include "tests/workspace/WorkspaceFixture.h"
+
+#include "platform/dictionary/Dictionary.h"
+#include "platform/dictionary/LiteralScan.h"
+#include "platform/dictionary/Translator.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QString SourceFolder(const char* folder)
+{
+    // This file lives in tests/workspace of the source tree.
+    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../") + folder);
+}
+
+// Texts without a letter ("...", "1", "--", the version) need no translation.
+QStringList Words(const QStringList& texts)
+{
+    static const QRegularExpression letter(QStringLiteral("[A-Za-z]"));
+    QStringList words;
+    for (const QString& text : texts)
+        if (text.contains(letter))
+            words << text;
+    return words;
+}
+
+using DictionaryTest = WorkspaceFixture;
+
+}  // namespace
+
+TEST_F(DictionaryTest, EveryTextTheCodeTranslatesHasAnEntry)
+{
+    const QStringList literals =
+        TranslatedLiteralsInFolder(SourceFolder("workspace")) + TranslatedLiteralsInFolder(SourceFolder("model"));
+    ASSERT_TRUE(literals.contains("- It's not a valid integer value."));
+    EXPECT_EQ("", pDataModule->pDictionary->MissingEntries(literals).join("\n").toStdString());
+}
+
+TEST_F(DictionaryTest, EveryTextOfTheMainWindowHasAnEntry)
+{
+    ShowWindow();
+    EXPECT_EQ("", pDataModule->pDictionary->MissingEntries(Words(window->IvTranslator1->SourceTexts())).join("\n").toStdString());
+}

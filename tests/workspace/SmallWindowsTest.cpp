@@ -1,0 +1,81 @@
+#include "tests/workspace/WorkspaceFixture.h"
+
+#include "platform/dictionary/Dictionary.h"
+#include "platform/ui/Animate.h"
+#include "platform/ui/Cursor.h"
+#include "workspace/FrmProgress.h"
+#include "workspace/FrmSplash.h"
+#include "workspace/FrmWait.h"
+
+#include <QLabel>
+
+namespace {
+using SmallWindowsTest = WorkspaceFixture;
+}
+
+TEST_F(SmallWindowsTest, TheProgressWindowShowsTheCallersCaptionAndPlaysWhileTheWorkRuns)
+{
+    bool ran = false;
+    RunWithProgressWindow("Saving the exercise prescription...", [&] {
+        ran = true;
+        ASSERT_NE(nullptr, pFormProgress);
+        EXPECT_TRUE(pFormProgress->isVisible());
+        EXPECT_EQ("Saving the exercise prescription...", pFormProgress->windowTitle());
+        EXPECT_EQ(QSize(272, 61), pFormProgress->size());
+        EXPECT_TRUE(pFormProgress->Animate->Active());
+        EXPECT_EQ(crHourGlass, ScreenCursor());
+    });
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(nullptr, pFormProgress);
+    EXPECT_EQ(crDefault, ScreenCursor());
+}
+
+TEST_F(SmallWindowsTest, BusyWindowsAreCleanedUpWhenTheWorkRaises)
+{
+    SetScreenCursor(crHandPoint);
+    EXPECT_THROW(RunWithProgressWindow("Deleting the Subject ...", [] { throw EDatabaseError("Key violation."); }),
+                 EDatabaseError);
+    EXPECT_EQ(nullptr, pFormProgress);
+    EXPECT_EQ(crHandPoint, ScreenCursor());
+    EXPECT_THROW(RunWithWaitWindow([] {
+                     ASSERT_NE(nullptr, pFrmWait);
+                     EXPECT_TRUE(pFrmWait->isVisible());
+                     throw EConvertError("no");
+                 }),
+                 EConvertError);
+    EXPECT_EQ(nullptr, pFrmWait);
+    SetScreenCursor(crDefault);
+}
+
+TEST_F(SmallWindowsTest, TheProgressCaptionIsTranslated)
+{
+    pDataModule->pDictionary->SetLanguage(1);
+    RunWithProgressWindow("Saving the exercise prescription...",
+                          [] { EXPECT_EQ("Salvando a prescrição de exercícios...", pFormProgress->windowTitle()); });
+}
+
+TEST_F(SmallWindowsTest, TheWaitWindowShowsItsFixedTexts)
+{
+    TpFrmWait wait;
+    EXPECT_EQ(QSize(235, 76), wait.size());
+    EXPECT_EQ("Please Wait", wait.Label1->text());
+    EXPECT_EQ("Rorurododozor under construction", wait.pLabelText->text());
+}
+
+TEST_F(SmallWindowsTest, TheSplashHasNoBorderAndNoBackgroundOfItsOwn)
+{
+    TpFrmSplash splash;
+    splash.show();
+    EXPECT_TRUE(splash.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(splash.testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_EQ(QSize(555, 213), splash.size());
+    EXPECT_EQ(QRect(9, 173, 539, 36), splash.Panel1->geometry());
+}
+
+TEST_F(SmallWindowsTest, ShowingTheMainWindowDeletesTheSplash)
+{
+    pFrmSplash = new TpFrmSplash;
+    pFrmSplash->show();
+    ShowWindow();
+    EXPECT_EQ(nullptr, pFrmSplash);
+}

@@ -1,0 +1,123 @@
+// The program itself, started as real processes from a folder of their own, so that the
+// lock file beside the executable is this test's.
+#include "database/Installer.h"
+#include "platform/ui/BoxRecorder.h"
+#include "platform/ui/WindowMessages.h"
+#include "tests/support/TestEnvironment.h"
+#include "workspace/Main.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        const QString bin = QCoreApplication::applicationDirPath();
+        for (const char* file : {"VymexPeriod", "VymexPeriod.mld"})
+            ASSERT_TRUE(QFile::copy(bin + "/" + file, folder.filePath(file)));
+        InstallDatabase(DefaultDatabaseDirectory());
+    }
+
+    void TearDown() override
+    {
+        for (auto& process : running) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+    // Starts a copy whose boxes go to its own record file.
+    QProcess& Start(const QString& record)
+    {
+        running.push_back(std::make_unique<QProcess>());
+        QProcess& process = *running.back();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(TBoxRecorder::Variable, QDir(folder.path()).absoluteFilePath(record));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(environment);
+        process.start(folder.filePath("VymexPeriod"), {});
+        process.waitForStarted();
+        return process;
+    }
+
+    // Waits until the main window of a running copy answers window messages.
+    static bool WaitForMainWindow()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            if (FindWindow(TpMainFormPeriodization::WindowClassName, TpMainFormPeriodization::WindowCaption))
+                return true;
+            QThread::msleep(100);
+        }
+        return false;
+    }
+
+    QString Record(const QString& name) const
+    {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+
+    QTemporaryDir folder;
+    std::vector<std::unique_ptr<QProcess>> running;
+};
+
+}  // namespace
+
+TEST_F(StartupTest, ASecondCopyShowsTheAlreadyRunningBoxAndEndsAndANewOneStartsAfterTheFirstEnds)
+{
+    QProcess& first = Start("first.txt");
+    ASSERT_TRUE(WaitForMainWindow()) << first.readAllStandardError().toStdString();
+
+    QFile lock(folder.filePath("lck.dat"));
+    ASSERT_TRUE(lock.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("a"), lock.readAll());
+
+    QProcess& second = Start("second.txt");
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(QProcess::NormalExit, second.exitStatus());
+    EXPECT_EQ(0, second.exitCode());
+    EXPECT_EQ("Erro\t10\tJá existe uma Ruzevovoravi sendo executado.\\nEsta execução será encerrada.\n",
+              Record("second.txt"));
+    EXPECT_EQ(QProcess::Running, first.state());
+    EXPECT_EQ(QString(), Record("first.txt"));
+
+    // The system drops the lock with the process, however it ends.
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    Start("third.txt");
+    EXPECT_TRUE(WaitForMainWindow());
+    EXPECT_EQ(QString(), Record("third.txt"));
+    EXPECT_EQ(1, QFile(folder.filePath("lck.dat")).size());
+}
+
+TEST_F(StartupTest, AFolderWhereTheLockFileCannotBeCreatedEndsTheProgramWithTheCreateBox)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders";
+    QTemporaryDir records;
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QProcess& process = Start(records.filePath("record.txt"));
+    const bool finished = process.waitForFinished(20000);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(0, process.exitCode());
+    QFile record(records.filePath("record.txt"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ("Erro\t10\tErro ao criar dados da aplicação - 001.\\nO aplicativo será encerrado.\n",
+              QString::fromUtf8(record.readAll()));
+}

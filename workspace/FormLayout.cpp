@@ -1,0 +1,63 @@
+#include "workspace/FormLayout.h"
+
+#include "platform/ui/FlatControls.h"
+#include "platform/ui/MaskEdit.h"
+
+#include <QLabel>
+
+namespace FormLayout {
+
+QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+TFlatEdit* Entry(const char* name, int maxLength)
+{
+    auto* edit = new TFlatEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetMaxLength(maxLength);
+    edit->SetColor(FlatLook::EntryColor);
+    return edit;
+}
+
+TFlatEdit* ReadOnlyEntry(const char* name)
+{
+    TFlatEdit* edit = Entry(name);
+    edit->SetReadOnly(true);
+    return edit;
+}
+
+TFlatMaskEdit* MaskEntry(const char* name, const QString& mask, int maxLength)
+{
+    auto* edit = new TFlatMaskEdit;
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->SetEditMask(mask);
+    edit->SetMaxLength(maxLength);
+    edit->SetColor(FlatLook::EntryColor);
+    edit->setFrame(false);
+    return edit;
+}
+
+TFlatComboBox* List(const char* name, const QStringList& items, bool editable)
+{
+    auto* combo = new TFlatComboBox(nullptr, editable ? TFlatComboBox::csDropDown : TFlatComboBox::csDropDownList);
+    combo->setObjectName(QString::fromLatin1(name));
+    combo->SetItems(items);
+    combo->SetItemIndex(-1);
+    combo->SetColor(FlatLook::EntryColor);
+    return combo;
+}
+
+TFlatButton* Button(const char* name, const QString& caption)
+{
+    auto* button = new TFlatButton(nullptr, caption);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+TFlatGroupBox* Group(const char* name, const QString& caption)
+{
+    auto* group = new TFlatGroupBox(nullptr, caption);
+    group->setObjectName(QString::fromLatin1(name));
+    return group;
+}
+
+}  // namespace FormLayout

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+class TFlatButton;
+class TFlatComboBox;
+class TFlatEdit;
+class TFlatGroupBox;
+class TFlatMaskEdit;
+
+// Small builders for the window's pages: each control gets its component name and the
+// look the pages share.
+namespace FormLayout {
+
+QLabel* Caption(const QString& text, QWidget* parent = nullptr);
+TFlatEdit* Entry(const char* name, int maxLength = 0);
+TFlatEdit* ReadOnlyEntry(const char* name);
+TFlatMaskEdit* MaskEntry(const char* name, const QString& mask, int maxLength);
+TFlatComboBox* List(const char* name, const QStringList& items, bool editable = false);
+TFlatButton* Button(const char* name, const QString& caption);
+TFlatGroupBox* Group(const char* name, const QString& caption);
+
+}  // namespace FormLayout

@@ -1,0 +1,343 @@
+#pragma once
+
+#include "model/DataModule.h"
+#include "platform/ui/WindowMessages.h"
+
+#include <QIcon>
+#include <QList>
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QSplitter;
+class QGroupBox;
+class TColorDialog;
+class TDBGridKXP;
+class TDCOutBar;
+class TDCOutBarGroup;
+class TDCOutHeader;
+class TFlatButton;
+class TFlatCheckBox;
+class TFlatColorComboBox;
+class TFlatComboBox;
+class TFlatEdit;
+class TFlatGroupBox;
+class TFlatHint;
+class TFlatMaskEdit;
+class TFlatMemo;
+class TFlatPanel;
+class TFlatSpeedButton;
+class TMainMenu;
+class TMenuItem;
+class TNotebook;
+class TOpenPictureDialog;
+class TPopupMenu;
+class TPrinterSetupDialog;
+class TStringGrid;
+class TSystem;
+class TTabSet;
+class TTabSheet;
+class TTranslator;
+class TvgDBTreeView;
+class TvgPageControl;
+class TYearPlanner;
+
+inline constexpr unsigned WM_ASSESSMENTRESULT = WM_APP + 0x14;
+inline constexpr unsigned WM_ASSESSMENTRESULT2 = WM_APP + 0x15;
+
+// The program's main window: side bar, header, notebook of pages, main and popup menus,
+// and the form state that decides what of it shows.
+class TpMainFormPeriodization : public QMainWindow, public TSubjectButtons {
+    Q_OBJECT
+
+public:
+    // The class name and caption other programs address window messages to.
+    static const QString WindowClassName;
+    static const QString WindowCaption;
+
+    explicit TpMainFormPeriodization(QWidget* owner = nullptr);
+    ~TpMainFormPeriodization() override;
+
+    void SetFormState(int state);
+    void TranslateRuntimeTexts();
+    void Dispatch(TMessage& Message);
+
+    // Menu commands.
+    void MainMenuClick(QObject* Sender);
+    void NewPrescriptionClick(QObject* Sender);
+    void OpenPrescriptionClick(QObject* Sender);
+    void ConfigurePrinterClick(QObject* Sender);
+    void ExitClick(QObject* Sender);
+    void About1Click(QObject* Sender);
+    void pFlatComboBoxLanguageChange(QObject* Sender);
+
+    // Key filters.
+    void pIntegerFlatEditKeyPress(QObject* Sender, QChar& Key);
+    void SomenteNumeros(QObject* Sender, QChar& Key);
+    void SomenteLetras(QObject* Sender, QChar& Key);
+    void pStringGridResultsKeyPress(QObject* Sender, QChar& Key);
+
+    // Start page and subject list: the moves between form states.
+    void pFlatButtonNewPrescrpClick(QObject* Sender);
+    void pFlatButtonCancelOpenNewClick(QObject* Sender);
+
+    // The subjects query's after-scroll handler keeps these in step with the rows.
+    void EnableSubjectButtons(bool enabled) override;
+    void EnablePrescriptionButtons(bool enabled) override;
+
+    // WM_ASSESSMENTRESULT and WM_ASSESSMENTRESULT2.
+    virtual void ImportAssessmentMessage(TMessage& Message);
+
+    // Fields.
+    int DraggedItemID = 0;
+    bool UserDataChanged = false;
+    bool Loaded = false;
+    bool AssessmentChanged = false;
+    int FormState = 0;
+    int ReturnState = 0;
+
+    // Outer level.
+    TDCOutBar* pDCOutBar;
+    TDCOutBarGroup* pDCOutBarGroupDefault;
+    TDCOutBarGroup* pDCOutBarGroupWorkouts;
+    TDCOutBarGroup* pDCOutBarGroupMicrocycles;
+    TDCOutBarGroup* pDCOutBarGroupMesocycles;
+    TDCOutBarGroup* pDCOutBarGroupMacrocycles;
+    TvgDBTreeView* pDBTreeViewWorkouts;
+    TvgDBTreeView* pDBTreeViewMicrocycles;
+    TvgDBTreeView* pDBTreeViewMesocycles;
+    TvgDBTreeView* pDBTreeViewMacrocycles;
+    QSplitter* Splitter1;
+    TFlatPanel* pFlatPanelCentral;
+    TDCOutHeader* DCOutHeader1;
+    TNotebook* pMainNotebook;
+    QLineEdit* pEditDummy;
+
+    // Main menu.
+    TMainMenu* pMainMenu;
+    TMenuItem* Prescription;
+    TMenuItem* NewPrescription;
+    TMenuItem* OpenPrescription;
+    TMenuItem* SavePrescription;
+    TMenuItem* ClosePrescription;
+    TMenuItem* N8;
+    TMenuItem* ConfigurePrinter;
+    TMenuItem* PrintMenu;
+    TMenuItem* N6;
+    TMenuItem* Exit;
+    TMenuItem* Rorurododozor;
+    TMenuItem* PeriodizationWorkouts;
+    TMenuItem* PeriodizationMicrocycles;
+    TMenuItem* PeriodizationMesocycles;
+    TMenuItem* PeriodizationMacrocycles;
+    TMenuItem* Config1;
+    TMenuItem* ConfigurationTrainingZones;
+    TMenuItem* ConfigurationUser;
+    TMenuItem* ConfigSystem;
+    TMenuItem* Help1;
+    TMenuItem* About1;
+
+    // Popup menus.
+    TPopupMenu* pPopupMenu;
+    TMenuItem* pPopupMenuItem1;
+    TMenuItem* pPopupMenuItem2;
+    TPopupMenu* pPopupMenuEditWorkout;
+    TMenuItem* pPopupEditWorkoutMenuItem1;
+    TMenuItem* pPopupEditWorkoutMenuItem2;
+
+    // Other components.
+    QList<QIcon> ImageList1;
+    TColorDialog* pColorDialog;
+    TOpenPictureDialog* pOpenPictureDialog;
+    TPrinterSetupDialog* pPrinterDialog;
+    TFlatHint* FlatHint1;
+    TTranslator* IvTranslator1;
+
+    // Page 0, start.
+    TFlatButton* pFlatButtonNewPrescrp;
+    TFlatButton* pFlatButtonEditPrescrp;
+
+    // Page 1, prescription: head.
+    TvgPageControl* pvgPageControlPrescription;
+    TTabSheet* pTabSheetSubject;
+    TTabSheet* pTabSheetPlanner;
+    TFlatMaskEdit* pFlatEditPrescriptionDate;
+    TFlatMaskEdit* pFlatEditNextEvalDate;
+    TFlatEdit* pFlatEditPrescrSubjectName;
+    TFlatComboBox* pFlatComboBoxOperator;
+    TFlatButton* pFlatButtonOperators;
+    QLabel* StaticText1;
+    TFlatCheckBox* pFlatCheckBoxSun;
+    TFlatCheckBox* pFlatCheckBoxMon;
+    TFlatCheckBox* pFlatCheckBoxTue;
+    TFlatCheckBox* pFlatCheckBoxWed;
+    TFlatCheckBox* pFlatCheckBoxThu;
+    TFlatCheckBox* pFlatCheckBoxFri;
+    TFlatCheckBox* pFlatCheckBoxSat;
+    TFlatButton* pFlatButtonQuickRef;
+    // Page 1: VT assessments.
+    TFlatGroupBox* FlatGroupBox30;
+    TFlatButton* pFlatButtonNewVTAssessment;
+    TFlatButton* pFlatButtonDeleteVTAssessment;
+    TTabSet* pTabSetPhysicalEvaluations;
+    TFlatPanel* pFlatPanelPhysicalEvaluations;
+    TStringGrid* pStringGridResults;
+    TFlatEdit* pFlatEdit2MinRecHR;
+    TFlatComboBox* pFlatComboBoxFitnessScore;
+    TFlatEdit* pFlatEditVTPeak;
+    TFlatComboBox* pFlatComboBoxGoal;
+    TFlatButton* pFlatButtonGoals;
+    // Page 1: planner.
+    TYearPlanner* YearPlanner;
+
+    // Page 2, workout.
+    TFlatEdit* pFlatEditWorkoutName;
+    TFlatEdit* pFlatEditWorkoutNInterv;
+    TFlatMemo* pFlatMemoWorkoutNotes;
+    TFlatColorComboBox* pFlatColorComboBoxWorkoutColor;
+    TNotebook* pNotebookWorkout;
+    TFlatEdit* pFlatEditWorkoutGroup;
+    TFlatEdit* pFlatEditScheduledWorkoutDate;
+    TFlatButton* FlatButton1;
+    std::array<QLabel*, 5> pShapeWZoneColor{};
+    std::array<QLabel*, 5> pLabelWorkoutZone{};
+    QWidget* pPanelGrid;
+    TStringGrid* pStringGridWorkout;
+    TFlatGroupBox* pFlatGroupBoxCalories;
+    std::array<TFlatEdit*, 4> pFlatEditDuration{};
+    std::array<TFlatEdit*, 4> pFlatEditCalories{};
+    std::array<TFlatPanel*, 7> pPanelInterval{};
+    std::array<TFlatPanel*, 7> pPanelName{};
+    std::array<TFlatPanel*, 7> pPanelDur{};
+    TFlatGroupBox* pFlatGroupBoxScrollPeriods;
+    TFlatButton* pFlatButtonPrevIntervals;
+    TFlatButton* pFlatButtonNextIntervals;
+    TFlatButton* pFlatButtonWorkoutOk;
+    TFlatButton* FlatButton2;
+
+    // Pages 3 to 5, cycle construction; 8 to 11, operations.
+    TStringGrid* pStringGridMicrocycle;
+    TStringGrid* pStringGridMesocycle;
+    TStringGrid* pStringGridMacrocycle;
+    TFlatButton* pFlatButtonNewWorkout;
+    TFlatButton* pFlatButtonEditWorkout;
+    TFlatButton* pFlatButtonDeleteWorkout;
+    TFlatButton* pFlatButtonReturnFromWorkout;
+    TFlatButton* pFlatButtonNewMicrocycle;
+    TFlatButton* pFlatButtonEditMicrocycle;
+    TFlatButton* pFlatButtonDeleteMicrocycle;
+    TFlatButton* pFlatButtonReturnFromMicrocycle;
+    TFlatButton* pFlatButtonNewMesocycle;
+    TFlatButton* pFlatButtonEditMesocycle;
+    TFlatButton* pFlatButtonDeleteMesocycle;
+    TFlatButton* pFlatButtonReturnFromMesocycles;
+    TFlatButton* pFlatButtonNewMacrocycle;
+    TFlatButton* pFlatButtonEditMacrocycle;
+    TFlatButton* pFlatButtonDeleteMacrocycle;
+    TFlatButton* pFlatButtonReturnFromMacrocycles;
+
+    // Page 6, subject list.
+    TFlatEdit* pFlatEditSubjectFind;
+    TDBGridKXP* DBGrid1;
+    TFlatButton* pFlatButtonNewSubject;
+    TFlatButton* pFlatButtonEditSubject;
+    TFlatButton* pFlatButtonDeleteSubject;
+    TDBGridKXP* DBGrid2;
+    TFlatButton* pFlatButtonNewPrescription;
+    TFlatButton* pFlatButtonEditPrescription;
+    TFlatButton* pFlatButtonDeletePrescription;
+    TFlatButton* pFlatButtonCancelOpenNew;
+
+    // Page 7, subject data.
+    TFlatEdit* pFlatEditSubjectName;
+    TFlatEdit* pFlatEditSubjectID;
+    TFlatComboBox* pFlatComboBoxSubjectGender;
+    TFlatMaskEdit* pFlatEditSubjectBirthDate;
+    TFlatEdit* pFlatEditAddress;
+    TFlatEdit* pFlatEditCity;
+    TFlatEdit* pFlatEditState;
+    TFlatEdit* pFlatEditZIP;
+    TFlatEdit* pFlatEditSubjectPhone;
+    TFlatEdit* pFlatEditHomePhone;
+    TFlatButton* pFlatButtonSaveSubject;
+    TFlatButton* pFlatButtonSaveSubjectAndNewPrescription;
+    TFlatButton* pFlatButtonCancelSubjectChanges;
+
+    // Page 12, configuration.
+    TvgPageControl* pvgPageControlConfig;
+    TTabSheet* pTabSheetUser;
+    TTabSheet* pTabSheetTrainingZones;
+    TTabSheet* pTabSheetSystem;
+    TFlatEdit* pFlatEditUserServiceName;
+    TFlatEdit* pFlatEditUserAddress;
+    TFlatEdit* pFlatEditUserPhoneNumber;
+    QLabel* pDBImageLogo;
+    TFlatButton* pFlatButtonChangeLogo;
+    TFlatButton* pFlatButtonClearLogo;
+    TFlatButton* pFlatButtonOkUser;
+    TFlatButton* pFlatButtonCancelUser;
+    TFlatComboBox* pFlatComboBoxNumberOfZones;
+    std::array<TFlatGroupBox*, 5> pFlatGroupBoxZone{};
+    std::array<TFlatPanel*, 5> pFlatPanelColorZone{};
+    std::array<TFlatMaskEdit*, 5> pFlatEditZoneLow{};
+    std::array<TFlatComboBox*, 5> pFlatComboBoxZoneRefLow{};
+    std::array<TFlatMaskEdit*, 5> pFlatEditZoneHigh{};
+    std::array<TFlatComboBox*, 5> pFlatComboBoxZoneRefHigh{};
+    TFlatButton* pFlatButtonOkZones;
+    TFlatButton* pFlatButtonCancelZones;
+    TFlatComboBox* pFlatComboBoxLanguage;
+    TFlatPanel* pPanelFontColor;
+    TFlatSpeedButton* FlatSpeedButton1;
+    TFlatPanel* pPanelBarColor;
+    TFlatSpeedButton* FlatSpeedButton2;
+    TFlatButton* pFlatButtonColorsDefault;
+    TFlatPanel* pPanelHeading;
+    TFlatButton* pFlatButtonOkSystem;
+    TFlatButton* pFlatButtonCancelSystem;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    // Whether the window may close; asks about the changed configuration when it may.
+    bool FormClose();
+    void FormDestroy();
+
+    void BuildMenu();
+    void BuildPopupMenus();
+    void BuildSideBar();
+    void BuildCentre();
+    void BuildStartPage(QWidget& page);
+    void BuildPrescriptionPage(QWidget& page);
+    void BuildPrescriptionHead(QWidget& tab);
+    void BuildAssessments(QWidget& tab);
+    void BuildPlanner(QWidget& tab);
+    void BuildWorkoutPage(QWidget& page);
+    void BuildCyclePage(QWidget& page, int kind);
+    void BuildOperationsPage(QWidget& page, int kind);
+    void BuildSubjectListPage(QWidget& page);
+    void BuildSubjectDataPage(QWidget& page);
+    void BuildConfigPage(QWidget& page);
+    void BuildUserTab(QWidget& tab);
+    void BuildZonesTab(QWidget& tab);
+    void BuildSystemTab(QWidget& tab);
+    void BindKeyFilters();
+    void RegisterMessageWindow();
+    void TitleSubjectGrids();
+    void LayOutSubjectGrids();
+
+    void SetMenuStates(int state);
+    void SetPage(int page, const QString& header);
+    void SetSideBar(bool allEnabled, int activeGroup);
+
+    std::unique_ptr<TSystem> system_;
+    std::unique_ptr<TMessageWindow> messageWindow_;
+};
+
+extern TpMainFormPeriodization* pMainFormPeriodization;

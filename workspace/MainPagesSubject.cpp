@@ -1,0 +1,166 @@
+// The start page and the subject pages of the main window.
+#include "workspace/Main.h"
+
+#include "controls/DBGridKXP.h"
+#include "platform/engine/Query.h"
+#include "platform/ui/FlatControls.h"
+#include "platform/ui/MaskEdit.h"
+#include "workspace/FormLayout.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace FormLayout;
+
+void TpMainFormPeriodization::BuildStartPage(QWidget& page)
+{
+    pFlatButtonNewPrescrp = Button("pFlatButtonNewPrescrp", "New Program Prescription");
+    pFlatButtonEditPrescrp = Button("pFlatButtonEditPrescrp", "Edit Existing Program       ");
+    auto* layout = new QVBoxLayout(&page);
+    layout->addStretch(2);
+    for (TFlatButton* button : {pFlatButtonNewPrescrp, pFlatButtonEditPrescrp}) {
+        button->setFixedSize(260, 56);
+        QFont font = button->font();
+        font.setPointSize(11);
+        font.setBold(true);
+        button->setFont(font);
+        layout->addWidget(button, 0, Qt::AlignHCenter);
+        layout->addSpacing(18);
+    }
+    layout->addStretch(3);
+}
+
+void TpMainFormPeriodization::BuildSubjectListPage(QWidget& page)
+{
+    pFlatEditSubjectFind = Entry("pFlatEditSubjectFind");
+    pFlatEditSubjectFind->SetHint("Start typing here the subject's name. The selection below will jump to match.");
+    DBGrid1 = new TDBGridKXP;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->AjustarDataSet(pDataModule->pQuerySubjects.get());
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->verticalHeader()->hide();
+    pFlatButtonNewSubject = Button("pFlatButtonNewSubject", "New Subject");
+    pFlatButtonNewSubject->SetHint("Creates a new subject");
+    pFlatButtonEditSubject = Button("pFlatButtonEditSubject", "Edit Data");
+    pFlatButtonEditSubject->SetHint("Edit the subject's name, address, birth date and so on");
+    pFlatButtonDeleteSubject = Button("pFlatButtonDeleteSubject", "Delete Subject");
+    pFlatButtonDeleteSubject->SetHint("Delete the selected subject and their prescriptions");
+    DBGrid2 = new TDBGridKXP;
+    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->AjustarDataSet(pDataModule->pQueryPrescriptions.get());
+    DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid2->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    DBGrid2->horizontalHeader()->setStretchLastSection(true);
+    pFlatButtonNewPrescription = Button("pFlatButtonNewPrescription", "New Prescription");
+    pFlatButtonNewPrescription->SetHint("Create a new exercise prescription for the selected subject");
+    pFlatButtonEditPrescription = Button("pFlatButtonEditPrescription", "Edit ");
+    pFlatButtonEditPrescription->SetHint("Open the selected prescription for editing or viewing");
+    pFlatButtonDeletePrescription = Button("pFlatButtonDeletePrescription", "Delete ");
+    pFlatButtonDeletePrescription->SetHint("Delete this prescription");
+    pFlatButtonCancelOpenNew = Button("pFlatButtonCancelOpenNew", "Cancel");
+
+    TFlatGroupBox* subjects = Group("FlatGroupBoxSubjects", "Subjects");
+    auto* subjectLayout = new QGridLayout(subjects);
+    subjectLayout->addWidget(Caption("Find"), 0, 0);
+    subjectLayout->addWidget(pFlatEditSubjectFind, 0, 1);
+    subjectLayout->addWidget(DBGrid1, 1, 0, 1, 2);
+    auto* subjectButtons = new QHBoxLayout;
+    for (TFlatButton* button : {pFlatButtonNewSubject, pFlatButtonEditSubject, pFlatButtonDeleteSubject})
+        subjectButtons->addWidget(button);
+    subjectButtons->addStretch();
+    subjectLayout->addLayout(subjectButtons, 2, 0, 1, 2);
+
+    TFlatGroupBox* prescriptions = Group("FlatGroupBoxPrescriptions", "Prescriptions");
+    auto* prescriptionLayout = new QVBoxLayout(prescriptions);
+    prescriptionLayout->addWidget(DBGrid2, 1);
+    for (TFlatButton* button : {pFlatButtonNewPrescription, pFlatButtonEditPrescription, pFlatButtonDeletePrescription})
+        prescriptionLayout->addWidget(button);
+
+    auto* layout = new QGridLayout(&page);
+    layout->addWidget(subjects, 0, 0);
+    layout->addWidget(prescriptions, 0, 1);
+    layout->setColumnStretch(0, 4);
+    layout->setColumnStretch(1, 1);
+    layout->addWidget(pFlatButtonCancelOpenNew, 1, 1, Qt::AlignRight);
+    TitleSubjectGrids();
+    for (TDBGridKXP* grid : {DBGrid1, DBGrid2})
+        connect(grid->model(), &QAbstractItemModel::modelReset, this, [this] { LayOutSubjectGrids(); });
+    LayOutSubjectGrids();
+}
+
+// The grids show every field of their queries; the identifiers stay out of sight. A grid
+// lays its columns out anew whenever its query reopens.
+void TpMainFormPeriodization::LayOutSubjectGrids()
+{
+    DBGrid1->setColumnHidden(0, true);
+    DBGrid1->setColumnWidth(1, 353);
+    DBGrid1->setColumnWidth(2, 94);
+    DBGrid2->setColumnHidden(0, true);
+}
+
+// The subjects grid's titles come from the field labels; the prescriptions grid's title is
+// the data module's own, translated there.
+void TpMainFormPeriodization::TitleSubjectGrids()
+{
+    pDataModule->pQuerySubjects->DeclareField(QStringLiteral("NOME"), Translate("Name"), 60);
+    pDataModule->pQuerySubjects->DeclareField(QStringLiteral("DATANASCIMENTO"), Translate("Birth Date"), 10);
+}
+
+void TpMainFormPeriodization::BuildSubjectDataPage(QWidget& page)
+{
+    pFlatEditSubjectName = Entry("pFlatEditSubjectName", 50);
+    pFlatEditSubjectID = Entry("pFlatEditSubjectID");
+    pFlatComboBoxSubjectGender = List("pFlatComboBoxSubjectGender", {"Male", "Female"});
+    pFlatEditSubjectBirthDate = MaskEntry("pFlatEditSubjectBirthDate", "!99/99/0000;1;_", 10);
+    pFlatEditAddress = Entry("pFlatEditAddress", 50);
+    pFlatEditCity = Entry("pFlatEditCity", 30);
+    pFlatEditState = Entry("pFlatEditState", 2);
+    pFlatEditZIP = Entry("pFlatEditZIP", 12);
+    pFlatEditSubjectPhone = Entry("pFlatEditSubjectPhone", 12);
+    pFlatEditHomePhone = Entry("pFlatEditHomePhone", 12);
+    pFlatButtonSaveSubject = Button("pFlatButtonSaveSubject", "Save");
+    pFlatButtonSaveSubjectAndNewPrescription =
+        Button("pFlatButtonSaveSubjectAndNewPrescription", "Save && New Prescription");
+    pFlatButtonCancelSubjectChanges = Button("pFlatButtonCancelSubjectChanges", "Cancel");
+
+    TFlatGroupBox* data = Group("FlatGroupBoxData", "Data");
+    auto* grid = new QGridLayout(data);
+    grid->addWidget(Caption("Name"), 0, 0);
+    grid->addWidget(pFlatEditSubjectName, 0, 1, 1, 3);
+    grid->addWidget(Caption("ID"), 1, 0);
+    grid->addWidget(pFlatEditSubjectID, 1, 1);
+    grid->addWidget(Caption("Gender"), 2, 0);
+    grid->addWidget(pFlatComboBoxSubjectGender, 2, 1);
+    grid->addWidget(Caption("Birth Date"), 2, 2);
+    grid->addWidget(pFlatEditSubjectBirthDate, 2, 3);
+    grid->addWidget(Caption("Address"), 3, 0);
+    grid->addWidget(pFlatEditAddress, 3, 1, 1, 3);
+    grid->addWidget(Caption("City"), 4, 0);
+    grid->addWidget(pFlatEditCity, 4, 1);
+    grid->addWidget(Caption("State"), 4, 2);
+    grid->addWidget(pFlatEditState, 4, 3);
+    grid->addWidget(Caption("ZIP Code"), 5, 0);
+    grid->addWidget(pFlatEditZIP, 5, 1);
+    grid->addWidget(Caption("Phone # (Work)"), 6, 0);
+    grid->addWidget(pFlatEditSubjectPhone, 6, 1);
+    grid->addWidget(Caption("Phone # (Home)"), 6, 2);
+    grid->addWidget(pFlatEditHomePhone, 6, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    grid->setVerticalSpacing(10);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (TFlatButton* button : {pFlatButtonSaveSubject, pFlatButtonSaveSubjectAndNewPrescription,
+                                pFlatButtonCancelSubjectChanges})
+        buttons->addWidget(button);
+    auto* layout = new QVBoxLayout(&page);
+    layout->addWidget(data);
+    layout->addStretch();
+    layout->addLayout(buttons);
+}
