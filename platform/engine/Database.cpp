@@ -10,6 +10,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 // ---------------------------------------------------------------- session
 
@@ -109,6 +111,23 @@ void DescribeStatement(CachedStatement& statement)
     }
 }
 
+// Whether SQL text follows the first statement (not only blanks, semicolons and comments).
+bool MoreStatementsFollow(const char* tail, const char* end)
+{
+    while (tail < end) {
+        const std::string_view rest(tail, static_cast<std::size_t>(end - tail));
+        if (std::isspace(static_cast<unsigned char>(*tail)) || *tail == ';')
+            ++tail;
+        else if (rest.starts_with("--"))
+            tail += std::min(rest.size(), rest.find('\n'));
+        else if (rest.starts_with("/*"))
+            tail += rest.find("*/") == std::string_view::npos ? rest.size() : rest.find("*/") + 2;
+        else
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 TDatabase::Connection::Connection(const QString& directoryPath, int busyTimeoutMs)
@@ -196,12 +215,16 @@ CachedStatement& TDatabase::Connection::Prepare(const QString& sql)
     for (;;) {
         auto statement = std::make_shared<CachedStatement>();
         sqlite3_set_authorizer(db, AuthorizeStatement, &statement->schemas);
+        const char* tail = nullptr;
         const int rc = sqlite3_prepare_v3(db, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
-                                          &statement->stmt, nullptr);
+                                          &statement->stmt, &tail);
         sqlite3_set_authorizer(db, nullptr, nullptr);
         if (rc == SQLITE_OK) {
             if (!statement->stmt)
                 throw EDBEngineError(EngineCode::QueryError, QStringLiteral("Empty SQL statement."));
+            // Running the first statement alone would pass the others over in silence.
+            if (MoreStatementsFollow(tail, text.constData() + text.size()))
+                throw EDBEngineError(EngineCode::QueryError, QStringLiteral("One statement at a time: %1").arg(sql.simplified()));
             for (const QString& schema : statement->schemas)
                 Touch(schema);
             DescribeStatement(*statement);

@@ -110,6 +110,8 @@ TEST_F(EngineQuery, BadInputGivesEngineErrorsAndChangesNoFile)
               EngineCode::TypeMismatch);
     EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("INSERT INTO GOALS (ID, GOAL) VALUES (1, 'dup')")}); }), EngineCode::KeyViolation);
     EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("SELEC broken")}); }), EngineCode::QueryError);
+    EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("DELETE FROM GOALS; DELETE FROM AVALIADOS")}); }), EngineCode::QueryError);
+    Exec({QStringLiteral("SELECT * FROM GOALS; -- one statement"), QStringLiteral("/* and a comment */ ;")});
     EXPECT_EQ(Checksum(Path(QStringLiteral("GOALS.DB"))), before);
 
     QFile foreign(Path(QStringLiteral("ALIEN.DB")));
