@@ -151,15 +151,14 @@ public:
 
     // Stores the row (missing values null); SQLITE_DONE, or the failure's extended code and
     // message.
-    int Store(const Record& row, QString* message = nullptr)
+    int Store(const Record& row, QString& message)
     {
         for (std::size_t i = 0; i < fieldCount_; ++i)
             Values::Bind(stmt_, static_cast<int>(i) + 1, i < row.size() ? row[i] : QVariant());
         int rc = sqlite3_step(stmt_);
         if (rc != SQLITE_DONE) {
             rc = sqlite3_extended_errcode(db_);
-            if (message)
-                *message = QString::fromUtf8(sqlite3_errmsg(db_));
+            message = QString::fromUtf8(sqlite3_errmsg(db_));
         }
         sqlite3_reset(stmt_);
         return rc;
@@ -181,7 +180,7 @@ void WriteRows(const QString& path, const TTableDef& def, const std::vector<Reco
         RowInsert insert(connection.db, TableFile::TableNameOf(path), def.Fields.size());
         for (const Record& row : rows) {
             QString message;
-            if (const int rc = insert.Store(row, &message); rc != SQLITE_DONE)
+            if (const int rc = insert.Store(row, message); rc != SQLITE_DONE)
                 throw EDBEngineError({{TableFile::CodeOf(rc, message), EngineCode::Text(TableFile::CodeOf(rc, message))},
                                       {TableFile::CodeOf(rc, message), QStringLiteral("%1 (%2)").arg(message, path)}});
         }
@@ -234,7 +233,7 @@ void Rebuild(const QString& tablePath, const QString& backupName, const QString&
             for (auto& [rowid, record] : rows) {
                 record.resize(def.Fields.size());
                 QString message;
-                const int rc = insert.Store(record, &message);
+                const int rc = insert.Store(record, message);
                 if (rc == SQLITE_DONE)
                     continue;
                 const std::uint16_t code = TableFile::CodeOf(rc, message);
