@@ -85,12 +85,21 @@ void CopyRowsBack(TTable& table, TTable& copy)
         ~CloseOnExit() { table.Close(); }
     } closer{table};
     const int fields = std::min(copy.FieldCount(), table.FieldCount());
-    for (copy.First(); !copy.Eof(); copy.Next()) {
-        table.Append();
-        for (int i = 0; i < fields; ++i)
-            table.Fields(i)->Assign(*copy.Fields(i));
-        table.Post();
+    table.StartBatch();
+    try {
+        for (copy.First(); !copy.Eof(); copy.Next()) {
+            table.Append();
+            for (int i = 0; i < fields; ++i)
+                table.Fields(i)->Assign(*copy.Fields(i));
+            table.Post();
+        }
+    } catch (...) {
+        // The records copied before the failing one stay, as they would one commit each.
+        table.Cancel();
+        table.CommitBatch();
+        throw;
     }
+    table.CommitBatch();
 }
 
 void RecreateFromBackup(TpFrmPrincipalReparador* window, TTable* table, int backupCode, const QString& copyPath)

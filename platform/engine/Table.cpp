@@ -187,6 +187,20 @@ void TTable::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
 
 void TTable::DoClose() { open_.reset(); }
 
+void TTable::StartBatch()
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (sqlite3_get_autocommit(open_->db))
+        TableFile::Exec(open_->db, QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void TTable::CommitBatch()
+{
+    if (Active() && !sqlite3_get_autocommit(open_->db))
+        TableFile::Exec(open_->db, QStringLiteral("COMMIT"));
+}
+
 void TTable::SetIndexName(const QString& indexName)
 {
     if (!Active()) {

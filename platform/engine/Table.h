@@ -48,6 +48,12 @@ public:
     void AddIndex(const QString& name, const QString& fields, int options);
     bool Exists() const;
 
+    // On an open table: the posts and deletes that follow form one write until CommitBatch,
+    // so copying many records costs one commit instead of one per record. Closing the table
+    // before CommitBatch undoes the batch.
+    void StartBatch();
+    void CommitBatch();
+
 private:
     void DoOpen(std::vector<Column>& columns, std::vector<Row>& rows) override;
     void DoClose() override;

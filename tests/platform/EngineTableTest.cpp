@@ -135,6 +135,32 @@ TEST_F(EngineTable, EditAppendPostCancelAndDeleteGoThroughTheFields)
     EXPECT_TRUE(table->IsEmpty());
 }
 
+TEST_F(EngineTable, ABatchIsStoredOnlyWhenCommittedAndSurvivesAFailedPost)
+{
+    auto table = Table();
+    const auto appendRow = [&](int id) {
+        table->Append();
+        table->Fields(0)->SetAsInteger(id);
+        table->Post();
+    };
+    table->Open();
+    table->StartBatch();
+    appendRow(1);
+    table->Close();
+    table->Open();
+    EXPECT_TRUE(table->IsEmpty());
+
+    table->StartBatch();
+    appendRow(1);
+    appendRow(2);
+    EXPECT_EQ(CodeOf([&] { appendRow(2); }), EngineCode::KeyViolation);
+    table->Cancel();
+    table->CommitBatch();
+    table->Close();
+    table->Open();
+    EXPECT_EQ(table->RecordCount(), 2);
+}
+
 TEST_F(EngineTable, VerificationFindsDamagedFilesAndIndexes)
 {
     AddSubjects(3);
