@@ -228,6 +228,22 @@ TEST_F(Prescriptions, ProgramLevelFromTheCurrentAssessment)
     EXPECT_EQ(prescription->GetProgramLevel(), -1);
 }
 
+TEST_F(Prescriptions, RemovedAssessmentNeverBecomesCurrent)
+{
+    auto prescription = NewPrescription();
+    AddEvaluation(*prescription, March1);
+    AddEvaluation(*prescription, April1);
+    prescription->Save();
+    prescription->RemoveEvaluation(0);
+    ASSERT_NE(prescription->Evaluations.Items(1), nullptr) << "the removed one waits in the tail";
+    prescription->SelectEvaluation(1);
+    EXPECT_EQ(prescription->GetCurrentEvaluation(), nullptr);
+    prescription->Save();
+    EXPECT_EQ(prescription->GetProgramLevel(), -1);
+    prescription->SelectEvaluation(0);
+    EXPECT_EQ(prescription->GetCurrentEvaluation()->GetAssessDate(), April1);
+}
+
 TEST_F(Prescriptions, SavedTreeLoadsBackEqual)
 {
     auto saved = SampleTree();
