@@ -373,6 +373,18 @@ TEST_F(Prescriptions, DeleteRemovesEveryRowOfTheTreeAndOnlyThose)
     scratch.Delete();
     EXPECT_EQ(TreeRows(), othersRows);
 
+    auto failing = SampleTree();
+    failing->Save();
+    const QStringList stored = TreeRows();
+    OnTableFile("PRESCRIPTIONS",
+                "CREATE TRIGGER refuse BEFORE DELETE ON PRESCRIPTIONS BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    scratch.SetID(failing->GetID());
+    EXPECT_THROW(scratch.Delete(), EDatabaseError) << "the prescription's own row is the last one deleted";
+    EXPECT_EQ(TreeRows(), stored) << "a failed delete keeps every row of the tree";
+    OnTableFile("PRESCRIPTIONS", "DROP TRIGGER refuse");
+    scratch.Delete();
+    EXPECT_EQ(TreeRows(), othersRows);
+
     auto missing = NewPrescription();
     missing->Load(prescription->GetID());
     EXPECT_EQ(missing->GetID(), prescription->GetID());
