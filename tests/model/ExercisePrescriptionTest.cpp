@@ -317,7 +317,7 @@ TEST_F(Prescriptions, FailedInsertLeavesNoRowAndTheTreeUnsaved)
 {
     auto prescription = SampleTree();
     const QStringList unsaved = States(*prescription);
-    RefuseInterval("D/1");  // the last row of the last child table
+    RefuseInterval("C/1");  // the last row of the last child table: day 15 April comes last
     EXPECT_THROW(prescription->Save(), EDatabaseError);
     EXPECT_EQ(TreeRows(), QStringList{});
     EXPECT_EQ(States(*prescription), unsaved);
@@ -330,6 +330,8 @@ TEST_F(Prescriptions, FailedInsertLeavesNoRowAndTheTreeUnsaved)
     EXPECT_EQ(Dump(*loaded), Dump(*prescription));
     EXPECT_EQ(Rows("SELECT ID FROM PRESCRIPTIONS"), (QStringList{"1"}));
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM SCHEDULEDINTERVALS"), (QStringList{"7"}));
+    EXPECT_EQ(Rows("SELECT NAME FROM SCHEDULEDINTERVALS ORDER BY ID DESC LIMIT 1"), (QStringList{"C/1"}))
+        << "the refused row is the last one the save writes";
 }
 
 TEST_F(Prescriptions, FailedUpdateKeepsRowsAndChangesForTheNextSave)
