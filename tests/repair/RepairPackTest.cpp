@@ -50,18 +50,6 @@ protected:
     QProcess holder;
 };
 
-// Two subjects that share name and birth date behind the unique index's back, as a damaged
-// index would let them.
-void AddDuplicateSubject(const QString& path)
-{
-    RawExec(path, QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, "
-                                 "'CREATE UNIQUE INDEX', 'CREATE INDEX') WHERE name = 'NomeDataNasc';"));
-    RawExec(path, QStringLiteral("INSERT INTO Avaliados (ID, Nome, DataNascimento, Matricula) "
-                                 "SELECT 4, Nome, DataNascimento, 'DUP' FROM Avaliados WHERE ID = 1;"));
-    RawExec(path, QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, "
-                                 "'CREATE INDEX', 'CREATE UNIQUE INDEX') WHERE name = 'NomeDataNasc';"));
-}
-
 TEST_F(RepairAndPack, RepairSetsDuplicateKeysAsideInTheDataDirectory)
 {
     AddSubjects(Subjects(), 3);

@@ -82,6 +82,25 @@ TEST_F(VerifyAndRebuild, RebuildKeepsTheRowsAndNumbersItsBackups)
     EXPECT_EQ(rebuilt.IndexDefs.size(), 2u);
 }
 
+TEST_F(VerifyAndRebuild, RowThatBreaksAUniqueIndexStopsTheCopyAndKeepsTheRowsBeforeIt)
+{
+    AddSubjects(Subjects(), 3);
+    AddDuplicateSubject(Subjects());
+    const QByteArray before = Checksum(Subjects());
+    Start();
+    Choose("Avaliados.db");
+    Rebuild();
+    const QStringList lines = LogLines();
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[2], "Ação : Reconstruir tabela");
+    EXPECT_TRUE(lines[4].startsWith("Codigo : ")) << lines[4].toStdString();
+    EXPECT_TRUE(lines.contains("Tabela : Avaliados.db"));
+    EXPECT_EQ(lines.back(), "Concluído!");
+    EXPECT_EQ(window->pProgressBarReconstrucao->value(), 50);
+    EXPECT_EQ(RowCount(Subjects()), 3);
+    EXPECT_EQ(Checksum(BackupFolder() + "BK0Avaliados.db"), before);
+}
+
 TEST_F(VerifyAndRebuild, MissingTableIsCreatedEmpty)
 {
     ASSERT_TRUE(QFile::remove(database->Path(QStringLiteral("GOALS.DB"))));
