@@ -57,9 +57,15 @@ TEST_F(RepairAndPack, RepairSetsDuplicateKeysAsideInTheDataDirectory)
     ASSERT_EQ(RowCount(Subjects()), 4);
     Start();
     Choose("Avaliados.db");
+    QList<int> progress;
+    const QObject recording;
+    QObject::connect(window->pProgressBarReconstrucao, &QProgressBar::valueChanged, &recording,
+                     [&progress](int value) { progress << value; });
+    window->pProgressBarReconstrucao->setValue(5);
+    progress.clear();
     Click(window->pBotaoRepararTabela);
     EXPECT_EQ(LogLines().mid(2), (QStringList{"Ação : Reparar tabela 'Avaliados.db'", "Concluído"}));
-    EXPECT_EQ(window->pProgressBarReconstrucao->value(), 100);
+    EXPECT_EQ(progress, (QList<int>{0, 10, 30, 50, 75, 100}));
 
     TTable repaired;
     repaired.SetTableName(Subjects());
