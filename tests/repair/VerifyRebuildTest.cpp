@@ -2,6 +2,8 @@
 
 #include "platform/engine/Field.h"
 #include "platform/engine/Table.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Cursor.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,6 +118,26 @@ TEST_F(VerifyAndRebuild, MissingTableIsCreatedEmpty)
     EXPECT_EQ(LogLines().back(), "Concluído!");
     EXPECT_EQ(RowCount(database->Path(QStringLiteral("GOALS.DB"))), 0);
     EXPECT_EQ(IndexNames(database->Path(QStringLiteral("GOALS.DB"))), QStringList{"pTableGOALSIndex0"});
+}
+
+TEST_F(VerifyAndRebuild, TableThatCannotBeExaminedEndsTheCommandOnEveryTable)
+{
+    // The table's index file is there, its data file is not.
+    ASSERT_TRUE(QFile::remove(database->Path(QStringLiteral("GOALS.DB"))));
+    QFile index(database->Path(QStringLiteral("GOALS.PX")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.close();
+    Start();
+    {
+        DialogScript script;
+        script.ExpectBox(RebuildQuestion, QStringLiteral("Atenção!"), MB_YESNO, IDYES);
+        script.ExpectBox(QStringLiteral("Erro ao abrir tabela 'GOALS.DB'!"), Application->Title(), MB_OK | MB_ICONSTOP,
+                         IDOK);
+        Click(window->pBotaoReconstruir);
+    }
+    EXPECT_EQ(LogLines(), (QStringList{"Selecione uma base de dados.", "Ação : Reconstruir tabela"}));
+    EXPECT_EQ(QDir(BackupFolder()).entryList(QDir::Files), QStringList{"BK0Avaliados.db"});
+    EXPECT_EQ(ScreenCursor(), crDefault);
 }
 
 TEST_F(VerifyAndRebuild, BackupsZeroToThousandAndOnePresentStopTheRebuild)
