@@ -140,6 +140,26 @@ TEST_F(VerifyAndRebuild, TableThatCannotBeExaminedEndsTheCommandOnEveryTable)
     EXPECT_EQ(ScreenCursor(), crDefault);
 }
 
+TEST_F(VerifyAndRebuild, TableWithAnAutoIncrementFieldIsNeverRebuilt)
+{
+    const QString path = database->Path(QStringLiteral("Usuario.DB"));
+    ASSERT_TRUE(QFile::remove(path));
+    TTable counted;
+    counted.SetTableName(path);
+    counted.FieldDefs = {{"Numero", TFieldType::ftAutoInc, 0}, {"Nome", TFieldType::ftString, 100}};
+    counted.CreateTable();
+    const QByteArray before = Checksum(path);
+    Start();
+    Choose("Usuario.DB");
+    Rebuild();
+    EXPECT_EQ(LogLines().mid(2), (QStringList{"Ação : Reconstruir tabela",
+                                              "Tabela: 'Usuario.DB' possui campo do tipo 'AutoIncrement'. "
+                                              "Reconstrução abortada para esta tabela.",
+                                              "Concluído!"}));
+    EXPECT_EQ(Checksum(path), before);
+    EXPECT_FALSE(QDir(BackupFolder()).exists());
+}
+
 TEST_F(VerifyAndRebuild, BackupsZeroToThousandAndOnePresentStopTheRebuild)
 {
     AddSubjects(Subjects(), 2);
