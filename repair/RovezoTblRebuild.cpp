@@ -106,17 +106,19 @@ void RecreateFromBackup(TpFrmPrincipalReparador* window, TTable* table, int back
 {
     QProgressBar& bar = *window->pProgressBarReconstrucao;
     bar.setValue(30);
-    if (backupCode != BackupNoFiles)
-        table->DeleteTable();
-    table->CreateTable();
     if (backupCode == BackupNoFiles) {
+        table->CreateTable();
         bar.setValue(100);
         return;
     }
-    bar.setValue(50);
+    // The copy is read before the live table goes, so a copy the engine cannot read leaves
+    // the table as it was.
     TTable copy;
     copy.SetTableName(copyPath);
     copy.Open();
+    table->DeleteTable();
+    table->CreateTable();
+    bar.setValue(50);
     CopyRowsBack(*table, copy);
     copy.Close();
     bar.setValue(100);

@@ -53,6 +53,7 @@ protected:
 
 TEST_F(FirstStart, AsksOnceAndRecordsTheLanguage)
 {
+    ClearRegistry();
     DialogScript script;
     script.ExpectDialog("TpFrmPrimeiraExecucao", [](QDialog& dialog) {
         auto& window = static_cast<TpFrmPrimeiraExecucao&>(dialog);
@@ -74,13 +75,8 @@ TEST_F(FirstStart, AsksOnceAndRecordsTheLanguage)
     EXPECT_EQ(title, "Reparar Base de Dados - Ruzevovoravi");
     EXPECT_EQ(Stored(FirstStartKey, "PrimeiraExecucao"), 0);
     EXPECT_EQ(Stored(FirstStartKey + "\\Rorurododozor", "Language"), 1);
-    // The periodization program's own value is what the window reads; the first start leaves it alone.
-    ClearRegistry();
-    {
-        TRegistry registry;
-        registry.OpenKey(FirstStartKey, true);
-        registry.WriteBool("PrimeiraExecucao", false);
-    }
+    // The next start asks nothing (the script fails any form or box it does not expect), and the
+    // periodization program's own value, which the window reads, is left alone.
     RunProgram();
     EXPECT_TRUE(windowSeen);
     EXPECT_EQ(Stored("Software\\Talvoran\\VYMEX\\Rorurododozor", "Language"), std::nullopt);

@@ -63,6 +63,7 @@ TEST_F(PrintLog, LogPrintsWithItsTitleLineUnderLine)
     ASSERT_EQ(tops.size(), 3);
     // Equal steps: the first line one step below the top, each next one a step further.
     EXPECT_NEAR(tops[2] - tops[1], tops[1] - tops[0], 0.5);
+    EXPECT_NEAR(tops[0], tops[1] - tops[0], 0.5);
     EXPECT_EQ(window->pMemoMensagem->toPlainText(), "Primeira\nSegunda\nTerceira");
 }
 

@@ -107,6 +107,16 @@ void AddSubjects(const QString& path, int count)
     RawExec(path, sql + QStringLiteral("COMMIT;"));
 }
 
+void AddDuplicateSubject(const QString& path)
+{
+    RawExec(path, QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, "
+                                 "'CREATE UNIQUE INDEX', 'CREATE INDEX') WHERE name = 'NomeDataNasc';"));
+    RawExec(path, QStringLiteral("INSERT INTO Avaliados (ID, Nome, DataNascimento, Matricula) "
+                                 "SELECT 4, Nome, DataNascimento, 'DUP' FROM Avaliados WHERE ID = 1;"));
+    RawExec(path, QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, "
+                                 "'CREATE INDEX', 'CREATE UNIQUE INDEX') WHERE name = 'NomeDataNasc';"));
+}
+
 void RepairWindow::SetUp()
 {
     ClearRegistry();

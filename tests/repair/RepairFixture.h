@@ -42,6 +42,10 @@ QByteArray Checksum(const QString& path);
 // Adds subjects with IDs 1..count (names "Subject n", distinct birth dates).
 void AddSubjects(const QString& path, int count);
 
+// Adds subject 4 with the name and birth date of subject 1 behind the unique index's back,
+// as a damaged index would let it in.
+void AddDuplicateSubject(const QString& path);
+
 // The repair utility on a fresh database copy: its data module and its shown window.
 class RepairWindow : public ::testing::Test {
 protected:

@@ -21,6 +21,26 @@ const QString PackQuestion = QStringLiteral(
     "Este procedimento poderá levar alguns minutos.\nÉ extremamente indicado que, uma vez iniciado,\no processo de "
     "COMPACTAÇÃO não seja interrompido! \n\nDeseja continuar?");
 
+// The values a progress bar takes while it is watched.
+struct BarValues {
+    explicit BarValues(QProgressBar* bar)
+    {
+        QObject::connect(bar, &QProgressBar::valueChanged, &watching, [this](int value) { values << value; });
+    }
+    QList<int> values;
+    QObject watching;
+};
+
+// The values of a bar over a command on every table: the first table's, then each next
+// table's starting from 0.
+QList<int> EveryTable(const QList<int>& first, const QList<int>& each)
+{
+    QList<int> values = first;
+    for (int table = 1; table < 16; ++table)
+        values << 0 << each;
+    return values;
+}
+
 class RepairAndPack : public RepairWindow {
 protected:
     void TearDown() override
@@ -50,18 +70,6 @@ protected:
     QProcess holder;
 };
 
-// Two subjects that share name and birth date behind the unique index's back, as a damaged
-// index would let them.
-void AddDuplicateSubject(const QString& path)
-{
-    RawExec(path, QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, "
-                                 "'CREATE UNIQUE INDEX', 'CREATE INDEX') WHERE name = 'NomeDataNasc';"));
-    RawExec(path, QStringLiteral("INSERT INTO Avaliados (ID, Nome, DataNascimento, Matricula) "
-                                 "SELECT 4, Nome, DataNascimento, 'DUP' FROM Avaliados WHERE ID = 1;"));
-    RawExec(path, QStringLiteral("PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, "
-                                 "'CREATE INDEX', 'CREATE UNIQUE INDEX') WHERE name = 'NomeDataNasc';"));
-}
-
 TEST_F(RepairAndPack, RepairSetsDuplicateKeysAsideInTheDataDirectory)
 {
     AddSubjects(Subjects(), 3);
@@ -69,9 +77,11 @@ TEST_F(RepairAndPack, RepairSetsDuplicateKeysAsideInTheDataDirectory)
     ASSERT_EQ(RowCount(Subjects()), 4);
     Start();
     Choose("Avaliados.db");
+    window->pProgressBarReconstrucao->setValue(5);
+    BarValues progress(window->pProgressBarReconstrucao);
     Click(window->pBotaoRepararTabela);
     EXPECT_EQ(LogLines().mid(2), (QStringList{"Ação : Reparar tabela 'Avaliados.db'", "Concluído"}));
-    EXPECT_EQ(window->pProgressBarReconstrucao->value(), 100);
+    EXPECT_EQ(progress.values, (QList<int>{0, 10, 30, 50, 75, 100}));
 
     TTable repaired;
     repaired.SetTableName(Subjects());
@@ -118,6 +128,19 @@ TEST_F(RepairAndPack, PackShrinksATableWithDeletedRows)
     EXPECT_EQ(RowCount(Subjects()), 10);
     EXPECT_EQ(QFileInfo(BackupFolder() + QStringLiteral("BK0Avaliados.db")).size(), before);
     EXPECT_EQ(window->pProgressBarReconstrucao->value(), 100);
+}
+
+TEST_F(RepairAndPack, PackOfEveryTableStartsBothBarsFromZeroForEach)
+{
+    Start();
+    BarValues rebuild(window->pProgressBarReconstrucao);
+    BarValues verification(window->pProgressBarVerificacao);
+    Pack();
+    EXPECT_EQ(LogLines(), (QStringList{"Selecione uma base de dados.", "Ação : Compactar a base de dados", "Concluído!"}));
+    EXPECT_EQ(rebuild.values, EveryTable({30, 100}, {30, 100}));
+    const QList<int> verify{50, 60, 70, 80, 90, 100};
+    EXPECT_EQ(verification.values, EveryTable(verify, verify));
+    EXPECT_EQ(QDir(BackupFolder()).entryList({"BK0*"}, QDir::Files).size(), 16);
 }
 
 TEST_F(RepairAndPack, PackIsRefusedWhileAnotherProgramHoldsTheTable)

@@ -2,6 +2,8 @@
 
 #include "platform/engine/Field.h"
 #include "platform/engine/Table.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Cursor.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,6 +84,25 @@ TEST_F(VerifyAndRebuild, RebuildKeepsTheRowsAndNumbersItsBackups)
     EXPECT_EQ(rebuilt.IndexDefs.size(), 2u);
 }
 
+TEST_F(VerifyAndRebuild, RowThatBreaksAUniqueIndexStopsTheCopyAndKeepsTheRowsBeforeIt)
+{
+    AddSubjects(Subjects(), 3);
+    AddDuplicateSubject(Subjects());
+    const QByteArray before = Checksum(Subjects());
+    Start();
+    Choose("Avaliados.db");
+    Rebuild();
+    const QStringList lines = LogLines();
+    ASSERT_GE(lines.size(), 6);
+    EXPECT_EQ(lines[2], "Ação : Reconstruir tabela");
+    EXPECT_TRUE(lines[4].startsWith("Codigo : ")) << lines[4].toStdString();
+    EXPECT_TRUE(lines.contains("Tabela : Avaliados.db"));
+    EXPECT_EQ(lines.back(), "Concluído!");
+    EXPECT_EQ(window->pProgressBarReconstrucao->value(), 50);
+    EXPECT_EQ(RowCount(Subjects()), 3);
+    EXPECT_EQ(Checksum(BackupFolder() + "BK0Avaliados.db"), before);
+}
+
 TEST_F(VerifyAndRebuild, MissingTableIsCreatedEmpty)
 {
     ASSERT_TRUE(QFile::remove(database->Path(QStringLiteral("GOALS.DB"))));
@@ -97,6 +118,46 @@ TEST_F(VerifyAndRebuild, MissingTableIsCreatedEmpty)
     EXPECT_EQ(LogLines().back(), "Concluído!");
     EXPECT_EQ(RowCount(database->Path(QStringLiteral("GOALS.DB"))), 0);
     EXPECT_EQ(IndexNames(database->Path(QStringLiteral("GOALS.DB"))), QStringList{"pTableGOALSIndex0"});
+}
+
+TEST_F(VerifyAndRebuild, TableThatCannotBeExaminedEndsTheCommandOnEveryTable)
+{
+    // The table's index file is there, its data file is not.
+    ASSERT_TRUE(QFile::remove(database->Path(QStringLiteral("GOALS.DB"))));
+    QFile index(database->Path(QStringLiteral("GOALS.PX")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.close();
+    Start();
+    {
+        DialogScript script;
+        script.ExpectBox(RebuildQuestion, QStringLiteral("Atenção!"), MB_YESNO, IDYES);
+        script.ExpectBox(QStringLiteral("Erro ao abrir tabela 'GOALS.DB'!"), Application->Title(), MB_OK | MB_ICONSTOP,
+                         IDOK);
+        Click(window->pBotaoReconstruir);
+    }
+    EXPECT_EQ(LogLines(), (QStringList{"Selecione uma base de dados.", "Ação : Reconstruir tabela"}));
+    EXPECT_EQ(QDir(BackupFolder()).entryList(QDir::Files), QStringList{"BK0Avaliados.db"});
+    EXPECT_EQ(ScreenCursor(), crDefault);
+}
+
+TEST_F(VerifyAndRebuild, TableWithAnAutoIncrementFieldIsNeverRebuilt)
+{
+    const QString path = database->Path(QStringLiteral("Usuario.DB"));
+    ASSERT_TRUE(QFile::remove(path));
+    TTable counted;
+    counted.SetTableName(path);
+    counted.FieldDefs = {{"Numero", TFieldType::ftAutoInc, 0}, {"Nome", TFieldType::ftString, 100}};
+    counted.CreateTable();
+    const QByteArray before = Checksum(path);
+    Start();
+    Choose("Usuario.DB");
+    Rebuild();
+    EXPECT_EQ(LogLines().mid(2), (QStringList{"Ação : Reconstruir tabela",
+                                              "Tabela: 'Usuario.DB' possui campo do tipo 'AutoIncrement'. "
+                                              "Reconstrução abortada para esta tabela.",
+                                              "Concluído!"}));
+    EXPECT_EQ(Checksum(path), before);
+    EXPECT_FALSE(QDir(BackupFolder()).exists());
 }
 
 TEST_F(VerifyAndRebuild, BackupsZeroToThousandAndOnePresentStopTheRebuild)
