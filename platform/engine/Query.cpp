@@ -9,6 +9,9 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <array>
+
 // ---------------------------------------------------------------- SQL lines
 
 void TSQLStrings::Add(const QString& line)
@@ -96,11 +99,17 @@ namespace {
 
 const QString RowidColumn = QStringLiteral("__engine_rowid");
 
+struct ParameterName {
+    QString name;
+    QString upperName;
+};
+using ParameterNames = std::vector<ParameterName>;
+
 // The parameter names of a statement in order of first appearance, outside quotes and
 // comments.
-QStringList ParameterNames(const QString& sql)
+ParameterNames ParseParameterNames(const QString& sql)
 {
-    QStringList names;
+    ParameterNames names;
     const int n = static_cast<int>(sql.size());
     for (int i = 0; i < n; ++i) {
         const QChar c = sql[i];
@@ -117,27 +126,38 @@ QStringList ParameterNames(const QString& sql)
             while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_')))
                 ++j;
             const QString name = sql.mid(i + 1, j - i - 1);
-            if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive))
-                names << name;
+            const bool known = std::any_of(names.begin(), names.end(), [&](const ParameterName& p) {
+                return p.name.compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (!name.isEmpty() && !known)
+                names.push_back({name, name.toUpper()});
             i = j - 1;
         }
     }
     return names;
 }
 
-// ParameterNames, worked out once per SQL text: the mappers make a statement object for every
-// operation, mostly with the same few texts.
-const QStringList& KnownParameterNames(const QString& sql)
+// ParseParameterNames, worked out once per SQL text: the mappers make a statement object for
+// every operation, mostly with the same few texts.
+const ParameterNames& KnownParameterNames(const QString& sql)
 {
     constexpr int MaxTexts = 512;
-    thread_local QHash<QString, QStringList> known;
+    thread_local QHash<QString, ParameterNames> known;
     auto found = known.constFind(sql);
     if (found == known.constEnd()) {
         if (known.size() >= MaxTexts)
             known.clear();
-        found = known.insert(sql, ParameterNames(sql));
+        found = known.insert(sql, ParseParameterNames(sql));
     }
     return *found;
+}
+
+constexpr std::size_t MaxAsciiName = 64;
+
+bool IsShortAscii(QLatin1StringView name)
+{
+    return static_cast<std::size_t>(name.size()) <= MaxAsciiName
+           && std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -180,12 +200,15 @@ void TQuery::ParseParams()
 {
     if (paramsParsed_)
         return;
+    const ParameterNames& names = KnownParameterNames(Text());
     std::vector<std::unique_ptr<TParam>> params;
-    for (const QString& name : KnownParameterNames(Text())) {
+    params.reserve(names.size());
+    for (const ParameterName& name : names) {
         auto existing = std::find_if(params_.begin(), params_.end(), [&](const std::unique_ptr<TParam>& p) {
-            return p && p->Name().compare(name, Qt::CaseInsensitive) == 0;
+            return p && p->Name().compare(name.name, Qt::CaseInsensitive) == 0;
         });
-        params.push_back(existing != params_.end() ? std::move(*existing) : std::make_unique<TParam>(name));
+        params.push_back(existing != params_.end() ? std::move(*existing)
+                                                   : std::make_unique<TParam>(name.name, name.upperName));
     }
     params_ = std::move(params);
     paramsParsed_ = true;
@@ -202,6 +225,24 @@ TParam* TQuery::ParamByName(const QString& name)
         if (param->UpperName() == upper)
             return param.get();
     throw EDBEngineError(EngineCode::InvalidParameter, QStringLiteral("Parameter '%1' not found").arg(name));
+}
+
+TParam* TQuery::ParamByName(const char* name)
+{
+    const QLatin1StringView exact(name);
+    if (!IsShortAscii(exact))
+        return ParamByName(QString::fromUtf8(name));
+    ParseParams();
+    for (const auto& param : params_)
+        if (param->Name() == exact)
+            return param.get();
+    std::array<char, MaxAsciiName> upper{};
+    std::transform(exact.begin(), exact.end(), upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    const QLatin1StringView upperName(upper.data(), exact.size());
+    for (const auto& param : params_)
+        if (param->UpperName() == upperName)
+            return param.get();
+    return ParamByName(QString::fromLatin1(name));
 }
 
 int TQuery::ParamCount()
@@ -235,7 +276,8 @@ void BindParams(const CachedStatement& statement, const std::vector<std::unique_
         for (std::size_t j = 0; !param && j < params.size(); ++j)
             if (params[j]->UpperName() == name)
                 param = params[j].get();
-        Values::Bind(statement.stmt, static_cast<int>(i) + 1, param ? param->Value() : QVariant());
+        static const QVariant unbound;
+        Values::Bind(statement.stmt, static_cast<int>(i) + 1, param ? param->Value() : unbound);
     }
 }
 

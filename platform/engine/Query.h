@@ -35,6 +35,7 @@ private:
 class TParam {
 public:
     explicit TParam(QString name) : name_(std::move(name)), upperName_(name_.toUpper()) {}
+    TParam(QString name, QString upperName) : name_(std::move(name)), upperName_(std::move(upperName)) {}
 
     const QString& Name() const { return name_; }
     const QString& UpperName() const { return upperName_; }
@@ -79,6 +80,8 @@ public:
     // Parameters in order of first appearance, names matched regardless of case. Raises
     // EDatabaseError "Parameter 'X' not found" when the statement has no such parameter.
     TParam* ParamByName(const QString& name);
+    // The same for a name written in the code, without making a QString of it.
+    TParam* ParamByName(const char* name);
     int ParamCount();
     TParam* Params(int index);
 

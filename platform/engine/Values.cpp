@@ -5,7 +5,6 @@
 #include <QMetaType>
 
 #include <cmath>
-#include <cstdio>
 
 namespace Values {
 
@@ -23,24 +22,47 @@ bool IsFloat(const QVariant& value) { return value.typeId() == QMetaType::Double
 
 }  // namespace
 
-// Formatted by hand: these run for every bound date or time, and the locale-aware
-// formatting of QDate and QTime costs more than the statement itself.
+namespace {
+
+// Writes value as width decimal digits, zero padded.
+QChar* PutDigits(QChar* out, int value, int width)
+{
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        out[i] = QChar(u'0' + value % 10);
+    return out + width;
+}
+
+}  // namespace
+
+// Formatted by hand: these run for every bound date or time, and both the locale-aware
+// formatting of QDate and QTime and printf cost more than the statement itself.
 QString DateText(TDateTime value)
 {
     const QDate date = DateTimeToQDate(value);
     if (date.year() < 1 || date.year() > 9999)
         return date.toString(QStringLiteral("yyyy-MM-dd"));
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year(), date.month(), date.day());
-    return QString::fromLatin1(text);
+    QString text(10, Qt::Uninitialized);
+    QChar* out = PutDigits(text.data(), date.year(), 4);
+    *out++ = QLatin1Char('-');
+    out = PutDigits(out, date.month(), 2);
+    *out++ = QLatin1Char('-');
+    PutDigits(out, date.day(), 2);
+    return text;
 }
 
 QString TimeText(TDateTime value)
 {
-    const QTime time = DateTimeToQTime(value);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", time.hour(), time.minute(), time.second(), time.msec());
-    return QString::fromLatin1(text);
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    DecodeTime(value, hour, minute, second, millisecond);
+    QString text(12, Qt::Uninitialized);
+    QChar* out = PutDigits(text.data(), hour, 2);
+    *out++ = QLatin1Char(':');
+    out = PutDigits(out, minute, 2);
+    *out++ = QLatin1Char(':');
+    out = PutDigits(out, second, 2);
+    *out++ = QLatin1Char('.');
+    PutDigits(out, millisecond, 3);
+    return text;
 }
 QString DateTimeText(TDateTime value) { return DateText(value) + QLatin1Char(' ') + TimeText(value); }
 
@@ -189,8 +211,9 @@ void Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
         const QByteArray bytes = value.toByteArray();
         sqlite3_bind_blob(stmt, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
     } else {
-        const QString text = value.toString();
-        sqlite3_bind_text16(stmt, index, text.utf16(), static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+        // The tables hold UTF-8: binding UTF-16 would have SQLite convert it again.
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
 }
 

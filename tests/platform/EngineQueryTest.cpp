@@ -72,6 +72,24 @@ TEST_F(EngineQuery, StatementsRunAsWrittenWithNamedParametersAndMixedCaseNames)
     EXPECT_EQ(update->RowsAffected(), 1);
 }
 
+TEST_F(EngineQuery, NamesWrittenInTheCodeFindTheirParameterInAnyCaseAndTextKeepsEveryCharacter)
+{
+    auto insert = Query({QStringLiteral("INSERT INTO GOALS (ID, GOAL) VALUES (:Id, :Goal)")});
+    EXPECT_EQ(insert->ParamByName("Id"), insert->ParamByName(QStringLiteral("ID")));
+    EXPECT_EQ(insert->ParamByName("GOAL"), insert->ParamByName(QStringLiteral("goal")));
+    EXPECT_EQ(CodeOf([&] { insert->ParamByName("Other"); }), EngineCode::InvalidParameter);
+    EXPECT_EQ(CodeOf([&] { insert->ParamByName("Gоal"); }), EngineCode::InvalidParameter);
+    const QString text = QStringLiteral("Fôlego \u00e9 \U0001F3C3");
+    insert->ParamByName("id")->SetAsInteger(1);
+    insert->ParamByName("goal")->SetAsString(text);
+    insert->ExecSQL();
+    auto select = Query({QStringLiteral("SELECT GOAL FROM GOALS WHERE GOAL = :Goal")});
+    select->ParamByName("Goal")->SetAsString(text);
+    select->Open();
+    ASSERT_EQ(select->RecordCount(), 1);
+    EXPECT_EQ(select->FieldByName(QStringLiteral("GOAL"))->AsString(), text);
+}
+
 TEST_F(EngineQuery, ValuesAreStoredAsTheirFieldsKeepThemAndNullsReadAsZero)
 {
     auto insert = Query({QStringLiteral("INSERT INTO AVALIADOS (ID, NOME, DATANASCIMENTO) VALUES (:ID, :NOME, :DATA)")});
