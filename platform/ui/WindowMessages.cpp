@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -133,6 +134,13 @@ void TMessageWindow::Accept()
 
 void TMessageWindow::Read(QLocalSocket* socket)
 {
+    // Every complete frame comes off the connection before a handler runs: a handler may wait
+    // in a loop of its own (a modal box), in which the connection can close and be deleted.
+    struct TFrame {
+        Kind kind;
+        TMessage message;
+    };
+    QList<TFrame> frames;
     while (socket->bytesAvailable() >= FrameSize) {
         QDataStream in(socket->read(FrameSize));
         in.setByteOrder(QDataStream::LittleEndian);
@@ -143,21 +151,27 @@ void TMessageWindow::Read(QLocalSocket* socket)
         in >> kind >> msg >> wParam >> lParam;
         if (kind > static_cast<quint8>(Kind::Send)) {
             socket->abort();
-            return;
+            break;
         }
-        TMessage message{msg, wParam, lParam, 0};
-        if (kind == static_cast<quint8>(Kind::Post)) {
+        frames.append({static_cast<Kind>(kind), TMessage{msg, wParam, lParam, 0}});
+    }
+    const QPointer<QLocalSocket> connection(socket);
+    for (TFrame& frame : frames) {
+        TMessage& message = frame.message;
+        if (frame.kind == Kind::Post) {
             dispatch_(message);
             continue;
         }
         // The sender gets its answer also when the handler raises; the error then travels on.
-        const auto answer = qScopeGuard([socket, &message] {
+        const auto answer = qScopeGuard([&connection, &message] {
+            if (connection.isNull())
+                return;
             QByteArray result;
             QDataStream out(&result, QIODevice::WriteOnly);
             out.setByteOrder(QDataStream::LittleEndian);
             out << static_cast<qint64>(message.Result);
-            socket->write(result);
-            socket->flush();
+            connection->write(result);
+            connection->flush();
         });
         dispatch_(message);
     }
