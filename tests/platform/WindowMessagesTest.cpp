@@ -85,7 +85,6 @@ TEST(WindowMessagesTest, ARuntimeFolderOthersCanEnterIsRefused)
     QDir(open).removeRecursively();
 }
 
-
 // Two posts in one connection, then the sender hangs up at once.
 void PostTwiceAndHangUp(std::uint64_t first, std::uint64_t second)
 {
