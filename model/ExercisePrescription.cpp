@@ -71,7 +71,11 @@ void TExercisePrescription::RemoveEvaluation(int index)
     SetState(psChanged);
 }
 
-void TExercisePrescription::SelectEvaluation(int index) { CurrentEvaluation = EvaluationAt(Evaluations, index); }
+// A removed assessment is freed by the next save and must not become current.
+void TExercisePrescription::SelectEvaluation(int index)
+{
+    CurrentEvaluation = index < Evaluations.Count() ? EvaluationAt(Evaluations, index) : nullptr;
+}
 
 void TExercisePrescription::ClearEvaluations()
 {

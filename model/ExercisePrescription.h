@@ -62,6 +62,7 @@ public:
     void NewEvaluation(TDateTime date);
     void RemoveEvaluation(int index);
     int GetEvaluationCount() const { return Evaluations.Count(); }
+    // Past the live assessments, none is current.
     void SelectEvaluation(int index);
     TPhysicalEvaluation* GetCurrentEvaluation() const { return CurrentEvaluation; }
     // Frees every assessment, live and removed, and leaves no current one (for the loader).

@@ -5,6 +5,8 @@
 #include "platform/engine/Query.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 constexpr int MinimumZoneWidth = 5;
@@ -123,7 +125,9 @@ void TPhysicalEvaluation::CalculateVTToPeak()
         return;
     }
     const long double percent = static_cast<long double>(VTVO2) / static_cast<long double>(PeakVO2) * 100.0L;
-    SetVTToPeak(static_cast<int>(percent));
+    // A typed peak far below the threshold's VO2 gives a share no integer holds.
+    constexpr auto limit = static_cast<long double>(std::numeric_limits<int>::max());
+    SetVTToPeak(static_cast<int>(std::isnan(percent) ? 0.0L : std::clamp(percent, -limit, limit)));
 }
 
 void TPhysicalEvaluation::CalculateFitnessScore(const QString& gender, float age)

@@ -228,6 +228,22 @@ TEST_F(Prescriptions, ProgramLevelFromTheCurrentAssessment)
     EXPECT_EQ(prescription->GetProgramLevel(), -1);
 }
 
+TEST_F(Prescriptions, RemovedAssessmentNeverBecomesCurrent)
+{
+    auto prescription = NewPrescription();
+    AddEvaluation(*prescription, March1);
+    AddEvaluation(*prescription, April1);
+    prescription->Save();
+    prescription->RemoveEvaluation(0);
+    ASSERT_NE(prescription->Evaluations.Items(1), nullptr) << "the removed one waits in the tail";
+    prescription->SelectEvaluation(1);
+    EXPECT_EQ(prescription->GetCurrentEvaluation(), nullptr);
+    prescription->Save();
+    EXPECT_EQ(prescription->GetProgramLevel(), -1);
+    prescription->SelectEvaluation(0);
+    EXPECT_EQ(prescription->GetCurrentEvaluation()->GetAssessDate(), April1);
+}
+
 TEST_F(Prescriptions, SavedTreeLoadsBackEqual)
 {
     auto saved = SampleTree();
@@ -301,7 +317,7 @@ TEST_F(Prescriptions, FailedInsertLeavesNoRowAndTheTreeUnsaved)
 {
     auto prescription = SampleTree();
     const QStringList unsaved = States(*prescription);
-    RefuseInterval("D/1");  // the last row of the last child table
+    RefuseInterval("C/1");  // the last row of the last child table: day 15 April comes last
     EXPECT_THROW(prescription->Save(), EDatabaseError);
     EXPECT_EQ(TreeRows(), QStringList{});
     EXPECT_EQ(States(*prescription), unsaved);
@@ -314,6 +330,8 @@ TEST_F(Prescriptions, FailedInsertLeavesNoRowAndTheTreeUnsaved)
     EXPECT_EQ(Dump(*loaded), Dump(*prescription));
     EXPECT_EQ(Rows("SELECT ID FROM PRESCRIPTIONS"), (QStringList{"1"}));
     EXPECT_EQ(Rows("SELECT COUNT(*) FROM SCHEDULEDINTERVALS"), (QStringList{"7"}));
+    EXPECT_EQ(Rows("SELECT NAME FROM SCHEDULEDINTERVALS ORDER BY ID DESC LIMIT 1"), (QStringList{"C/1"}))
+        << "the refused row is the last one the save writes";
 }
 
 TEST_F(Prescriptions, FailedUpdateKeepsRowsAndChangesForTheNextSave)
@@ -354,6 +372,18 @@ TEST_F(Prescriptions, DeleteRemovesEveryRowOfTheTreeAndOnlyThose)
 
     TExercisePrescription scratch;
     scratch.SetID(prescription->GetID());
+    scratch.Delete();
+    EXPECT_EQ(TreeRows(), othersRows);
+
+    auto failing = SampleTree();
+    failing->Save();
+    const QStringList stored = TreeRows();
+    OnTableFile("PRESCRIPTIONS",
+                "CREATE TRIGGER refuse BEFORE DELETE ON PRESCRIPTIONS BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    scratch.SetID(failing->GetID());
+    EXPECT_THROW(scratch.Delete(), EDatabaseError) << "the prescription's own row is the last one deleted";
+    EXPECT_EQ(TreeRows(), stored) << "a failed delete keeps every row of the tree";
+    OnTableFile("PRESCRIPTIONS", "DROP TRIGGER refuse");
     scratch.Delete();
     EXPECT_EQ(TreeRows(), othersRows);
 

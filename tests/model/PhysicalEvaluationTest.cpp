@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <limits>
+
 namespace {
 class Evaluations : public TrainingDatabase {
 protected:
@@ -93,7 +95,8 @@ TEST_F(Evaluations, VTToPeakIsTruncatedFromSinglePrecision)
     const struct {
         float vt, peak;
         int expected;
-    } cases[] = {{30.0f, 0.0f, 0}, {30.0f, 40.0f, 75}, {5.1f, 10.0f, 50}, {35.5f, 42.0f, 84}};
+    } cases[] = {{30.0f, 0.0f, 0},   {30.0f, 40.0f, 75}, {5.1f, 10.0f, 50}, {35.5f, 42.0f, 84},
+                 {50.0f, 1e-10f, std::numeric_limits<int>::max()}};
     for (const auto& c : cases) {
         evaluation->SetVTVO2(c.vt);
         evaluation->SetPeakVO2(c.peak);
