@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -20,6 +21,11 @@ namespace {
 enum class Kind : quint8 { Post = 0, Send = 1 };
 constexpr qint64 FrameSize = 1 + 4 + 8 + 8;
 constexpr int ConnectTimeoutMs = 2000;
+
+struct TFrame {
+    Kind kind;
+    TMessage message;
+};
 
 // A folder is private when it is a real folder of this user that nobody else can enter.
 bool IsPrivateFolder(const QString& path)
@@ -133,6 +139,7 @@ void TMessageWindow::Accept()
 
 void TMessageWindow::Read(QLocalSocket* socket)
 {
+    QList<TFrame> frames;
     while (socket->bytesAvailable() >= FrameSize) {
         QDataStream in(socket->read(FrameSize));
         in.setByteOrder(QDataStream::LittleEndian);
@@ -143,24 +150,37 @@ void TMessageWindow::Read(QLocalSocket* socket)
         in >> kind >> msg >> wParam >> lParam;
         if (kind > static_cast<quint8>(Kind::Send)) {
             socket->abort();
-            return;
+            break;
         }
-        TMessage message{msg, wParam, lParam, 0};
-        if (kind == static_cast<quint8>(Kind::Post)) {
-            dispatch_(message);
-            continue;
-        }
-        // The sender gets its answer also when the handler raises; the error then travels on.
-        const auto answer = qScopeGuard([socket, &message] {
-            QByteArray result;
-            QDataStream out(&result, QIODevice::WriteOnly);
-            out.setByteOrder(QDataStream::LittleEndian);
-            out << static_cast<qint64>(message.Result);
-            socket->write(result);
-            socket->flush();
-        });
-        dispatch_(message);
+        frames.append({static_cast<Kind>(kind), TMessage{msg, wParam, lParam, 0}});
     }
+    // Each message is handled from the event loop, in the order it came, as a posted message
+    // is: not inside this connection's own signal, which the handler could outlive.
+    const QPointer<QLocalSocket> connection(socket);
+    for (const TFrame& frame : frames)
+        QMetaObject::invokeMethod(
+            this, [this, connection, frame] { Handle(frame.kind == Kind::Send, frame.message, connection); },
+            Qt::QueuedConnection);
+}
+
+void TMessageWindow::Handle(bool answer, TMessage message, const QPointer<QLocalSocket>& connection)
+{
+    if (!answer) {
+        dispatch_(message);
+        return;
+    }
+    // The sender gets its answer also when the handler raises; the error then travels on.
+    const auto reply = qScopeGuard([&connection, &message] {
+        if (connection.isNull())
+            return;
+        QByteArray result;
+        QDataStream out(&result, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << static_cast<qint64>(message.Result);
+        connection->write(result);
+        connection->flush();
+    });
+    dispatch_(message);
 }
 
 TWindowHandle FindWindow(const QString& className, const QString& caption)

@@ -2,7 +2,9 @@
 
 #include <QList>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -51,7 +53,8 @@ public:
 
 private:
     void Accept();
-    void Read(class QLocalSocket* socket);
+    void Read(QLocalSocket* socket);
+    void Handle(bool answer, TMessage message, const QPointer<QLocalSocket>& connection);
 
     TDispatch dispatch_;
     std::unique_ptr<QLocalServer> server_;

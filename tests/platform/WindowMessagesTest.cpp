@@ -3,7 +3,9 @@
 #include "platform/core/Exceptions.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -81,6 +83,37 @@ TEST(WindowMessagesTest, ARuntimeFolderOthersCanEnterIsRefused)
     EXPECT_THROW(TMessageWindow(WindowClass, Caption, [](TMessage&) {}), EInOutError);
     qputenv("XDG_RUNTIME_DIR", saved);
     QDir(open).removeRecursively();
+}
+
+// Two posts in one connection, then the sender hangs up at once.
+void PostTwiceAndHangUp(std::uint64_t first, std::uint64_t second)
+{
+    QByteArray frames;
+    QDataStream out(&frames, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    for (const std::uint64_t wParam : {first, second})
+        out << quint8(0) << quint32(0x8014) << quint64(wParam) << qint64(0);
+    QLocalSocket socket;
+    socket.connectToServer(FindWindow(WindowClass, Caption).SocketPath());
+    ASSERT_TRUE(socket.waitForConnected(2000));
+    socket.write(frames);
+    ASSERT_TRUE(socket.waitForBytesWritten(2000));
+    socket.disconnectFromServer();
+}
+
+// A handler that waits in a loop of its own (a modal box) while the sender hangs up must
+// neither lose the message queued behind its own nor touch the closed connection.
+TEST(WindowMessagesTest, AMessageQueuedBehindAHandlerThatWaitsInALoopOfItsOwnStillArrives)
+{
+    QList<std::uint64_t> received;
+    TMessageWindow window(WindowClass, Caption, [&](TMessage& message) {
+        received << message.WParam;
+        if (message.WParam == 1)
+            QTest::qWait(300);
+    });
+    PostTwiceAndHangUp(1, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 2; }, 5000)) << received.size();
+    EXPECT_EQ(received, (QList<std::uint64_t>{1, 2}));
 }
 
 }  // namespace

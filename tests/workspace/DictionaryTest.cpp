@@ -3,6 +3,9 @@
 #include "platform/dictionary/Dictionary.h"
 #include "platform/dictionary/LiteralScan.h"
 #include "platform/dictionary/Translator.h"
+#include "workspace/FrmAbout.h"
+#include "workspace/FrmProgress.h"
+#include "workspace/FrmWait.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -42,4 +45,20 @@ TEST_F(DictionaryTest, EveryTextOfTheMainWindowHasAnEntry)
 {
     ShowWindow();
     EXPECT_EQ("", pDataModule->pDictionary->MissingEntries(Words(window->IvTranslator1->SourceTexts())).join("\n").toStdString());
+}
+
+TEST_F(DictionaryTest, EveryTextOfTheSmallWindowsHasAnEntry)
+{
+    TpFrmAbout about;
+    TpFrmWait wait;
+    TpFormProgress progress;
+    for (QWidget* form : std::initializer_list<QWidget*>{&about, &wait, &progress}) {
+        const TTranslator* translator = form->findChild<TTranslator*>();
+        ASSERT_NE(nullptr, translator) << form->objectName().toStdString();
+        // The wait window's caption never shows: it has no border.
+        QStringList texts = Words(translator->SourceTexts());
+        texts.removeAll(form->objectName());
+        EXPECT_EQ("", pDataModule->pDictionary->MissingEntries(texts).join("\n").toStdString())
+            << form->objectName().toStdString();
+    }
 }

@@ -89,6 +89,26 @@ TEST_F(MainWindowTest, EveryFormStateShowsItsPageHeaderSideBarAndMenus)
     }
 }
 
+// The start state gives the whole side bar back, and Open needs a subject to open.
+TEST_F(MainWindowTest, TheStartStateEnablesEveryGroupAndOpensOnlyWithASubject)
+{
+    window->SetFormState(30);
+    window->pDCOutBar->SetActiveGroup(2);
+    for (int group = 0; group < window->pDCOutBar->GroupCount(); ++group)
+        window->pDCOutBar->Groups(group)->SetEnabled(false);
+    window->SetFormState(10);
+    for (int group = 0; group < window->pDCOutBar->GroupCount(); ++group)
+        EXPECT_TRUE(window->pDCOutBar->Groups(group)->Enabled()) << group;
+    EXPECT_EQ(0, window->pDCOutBar->ActiveGroup());
+    EXPECT_TRUE(window->OpenPrescription->Enabled());
+
+    Exec("DELETE FROM AVALIADOS");
+    window->SetFormState(20);
+    window->SetFormState(10);
+    EXPECT_FALSE(window->OpenPrescription->Enabled());
+    EXPECT_TRUE(window->NewPrescription->Enabled());
+}
+
 TEST_F(MainWindowTest, PrescriptionStatesPickTheirTabAndReturnStatesFollowTheTable)
 {
     const std::vector<std::pair<int, int>> returns = {{10, 10}, {30, 30}, {40, 40}, {50, 50}, {60, 50},
