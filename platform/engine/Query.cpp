@@ -201,14 +201,16 @@ void TQuery::ParseParams()
     if (paramsParsed_)
         return;
     const ParameterNames& names = KnownParameterNames(Text());
-    std::vector<std::unique_ptr<TParam>> params;
+    std::vector<TParam> params;
     params.reserve(names.size());
     for (const ParameterName& name : names) {
-        auto existing = std::find_if(params_.begin(), params_.end(), [&](const std::unique_ptr<TParam>& p) {
-            return p && p->Name().compare(name.name, Qt::CaseInsensitive) == 0;
+        auto existing = std::find_if(params_.begin(), params_.end(), [&](const TParam& p) {
+            return p.Name().compare(name.name, Qt::CaseInsensitive) == 0;
         });
-        params.push_back(existing != params_.end() ? std::move(*existing)
-                                                   : std::make_unique<TParam>(name.name, name.upperName));
+        if (existing != params_.end())
+            params.push_back(std::move(*existing));
+        else
+            params.emplace_back(name.name, name.upperName);
     }
     params_ = std::move(params);
     paramsParsed_ = true;
@@ -217,13 +219,13 @@ void TQuery::ParseParams()
 TParam* TQuery::ParamByName(const QString& name)
 {
     ParseParams();
-    for (const auto& param : params_)
-        if (param->Name() == name)
-            return param.get();
+    for (TParam& param : params_)
+        if (param.Name() == name)
+            return &param;
     const QString upper = name.toUpper();
-    for (const auto& param : params_)
-        if (param->UpperName() == upper)
-            return param.get();
+    for (TParam& param : params_)
+        if (param.UpperName() == upper)
+            return &param;
     throw EDBEngineError(EngineCode::InvalidParameter, QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
@@ -233,15 +235,15 @@ TParam* TQuery::ParamByName(const char* name)
     if (!IsShortAscii(exact))
         return ParamByName(QString::fromUtf8(name));
     ParseParams();
-    for (const auto& param : params_)
-        if (param->Name() == exact)
-            return param.get();
+    for (TParam& param : params_)
+        if (param.Name() == exact)
+            return &param;
     std::array<char, MaxAsciiName> upper{};
     std::transform(exact.begin(), exact.end(), upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     const QLatin1StringView upperName(upper.data(), exact.size());
-    for (const auto& param : params_)
-        if (param->UpperName() == upperName)
-            return param.get();
+    for (TParam& param : params_)
+        if (param.UpperName() == upperName)
+            return &param;
     return ParamByName(QString::fromLatin1(name));
 }
 
@@ -256,7 +258,7 @@ TParam* TQuery::Params(int index)
     ParseParams();
     if (index < 0 || index >= static_cast<int>(params_.size()))
         throw EDatabaseError(QStringLiteral("Parameter index out of range"));
-    return params_[static_cast<std::size_t>(index)].get();
+    return &params_[static_cast<std::size_t>(index)];
 }
 
 TDatabase& TQuery::Database() const
@@ -268,14 +270,14 @@ TDatabase& TQuery::Database() const
 
 namespace {
 
-void BindParams(const CachedStatement& statement, const std::vector<std::unique_ptr<TParam>>& params)
+void BindParams(const CachedStatement& statement, const std::vector<TParam>& params)
 {
     for (std::size_t i = 0; i < statement.paramNames.size(); ++i) {
         const QString& name = statement.paramNames[i];
-        const TParam* param = i < params.size() && params[i]->UpperName() == name ? params[i].get() : nullptr;
+        const TParam* param = i < params.size() && params[i].UpperName() == name ? &params[i] : nullptr;
         for (std::size_t j = 0; !param && j < params.size(); ++j)
-            if (params[j]->UpperName() == name)
-                param = params[j].get();
+            if (params[j].UpperName() == name)
+                param = &params[j];
         static const QVariant unbound;
         Values::Bind(statement.stmt, static_cast<int>(i) + 1, param ? param->Value() : unbound);
     }

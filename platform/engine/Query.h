@@ -105,7 +105,7 @@ private:
     QString databaseName_;
     TSQLStrings sql_;
     QString text_;  // the SQL lines joined, kept until they change
-    std::vector<std::unique_ptr<TParam>> params_;
+    std::vector<TParam> params_;  // held in place: one allocation per statement
     bool paramsParsed_ = false;
     int rowsAffected_ = 0;
 

@@ -4,6 +4,8 @@
 
 #include <QMetaType>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace Values {
@@ -199,6 +201,28 @@ QVariant ForField(const QVariant& value, TFieldType type, int size)
     return value;
 }
 
+namespace {
+
+// Most bound texts are short ASCII: narrowing them on the stack spares a UTF-8 copy on the heap.
+void BindText(sqlite3_stmt* stmt, int index, QStringView text)
+{
+    constexpr qsizetype MaxNarrowed = 256;
+    if (text.size() <= MaxNarrowed) {
+        std::array<char, MaxNarrowed> narrowed;
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+        if (ascii) {
+            std::transform(text.begin(), text.end(), narrowed.begin(), [](QChar c) { return static_cast<char>(c.unicode()); });
+            sqlite3_bind_text(stmt, index, narrowed.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    // The tables hold UTF-8: binding UTF-16 would have SQLite convert it again.
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
 void Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
 {
     if (value.isNull()) {
@@ -210,10 +234,10 @@ void Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
     } else if (IsBlob(value)) {
         const QByteArray bytes = value.toByteArray();
         sqlite3_bind_blob(stmt, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    } else if (IsText(value)) {
+        BindText(stmt, index, *static_cast<const QString*>(value.constData()));
     } else {
-        // The tables hold UTF-8: binding UTF-16 would have SQLite convert it again.
-        const QByteArray text = value.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        BindText(stmt, index, value.toString());
     }
 }
 
