@@ -64,7 +64,6 @@ bool DirectoryHoldsTarsineAssessments(const QString& directory)
 
 TPrescriptionController::TPrescriptionController() = default;
 
-// The members go in reverse order: the prescription before the subject it links to.
 TPrescriptionController::~TPrescriptionController() = default;
 
 // ---------------------------------------------------------------- subjects
@@ -327,4 +326,7 @@ void TPrescriptionController::SetAvailableDays(bool Sunday, bool Monday, bool Tu
     pMainFormPeriodization->SetFormState(80);
 }
 
-TSchedule* TPrescriptionController::GetSchedule() const { return CurrentPrescription->Schedule.get(); }
+TSchedule* TPrescriptionController::GetSchedule() const
+{
+    return CurrentPrescription ? CurrentPrescription->Schedule.get() : nullptr;
+}

@@ -45,7 +45,7 @@ public:
     void SetNextEvaluationDate(TDateTime Date);
     void SetAvailableDays(bool Sunday, bool Monday, bool Tuesday, bool Wednesday, bool Thursday, bool Friday,
                           bool Saturday);
-    // Only while a prescription is open.
+    // Null while no prescription is open.
     TSchedule* GetSchedule() const;
 
     // The planner.
@@ -65,6 +65,7 @@ public:
     TProgramLevel QuickReferenceLevel = plNone;
     std::int16_t SavedCursor = 0;
     TNotifyEvent SavedDayClick;
+    // Declared in this order so that the prescription is freed before its subject.
     std::unique_ptr<TSubject> CurrentSubject;
     std::unique_ptr<TExercisePrescription> CurrentPrescription;
     std::unique_ptr<TTarsine> TarsineReader;

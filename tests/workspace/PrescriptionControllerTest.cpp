@@ -143,6 +143,30 @@ TEST_F(PrescriptionControllerTest, ASubjectIsTypedSavedAndShownAgain)
     EXPECT_EQ(QStringList{"Braga"}, Rows("SELECT CIDADE FROM AVALIADOS WHERE ID=2"));
 }
 
+// Save & New keeps the saved subject for the new prescription; Cancel drops a held one.
+TEST_F(PrescriptionControllerTest, SaveAndNewPrescriptionKeepsTheSubjectAndCancelDropsIt)
+{
+    TypeSubject("Bruno", "B-7");
+    EXPECT_TRUE(controller->SaveSubjectAndNewPrescription());
+    ASSERT_NE(nullptr, controller->CurrentSubject);
+    EXPECT_EQ(2, controller->CurrentSubject->GetID());
+    ASSERT_NE(nullptr, controller->CurrentPrescription);
+    EXPECT_EQ(controller->CurrentSubject.get(), controller->CurrentPrescription->Subject);
+    EXPECT_EQ("Bruno", window->pFlatEditPrescrSubjectName->Text());
+    EXPECT_EQ(QStringList{"Bruno"}, Rows("SELECT NOME FROM AVALIADOS WHERE ID=2"));
+    EXPECT_TRUE(Rows("SELECT ID FROM PRESCRIPTIONS").isEmpty()) << "a new prescription is saved only by Save";
+
+    {
+        DialogScript script;
+        script.ExpectBox(DiscardQuestion, Title, Question, IDOK);
+        EXPECT_TRUE(controller->ClosePrescription());
+    }
+    controller->EditSubject(1);
+    ASSERT_NE(nullptr, controller->CurrentSubject);
+    controller->CancelSubject();
+    EXPECT_EQ(nullptr, controller->CurrentSubject);
+}
+
 TEST_F(PrescriptionControllerTest, TheGenderComboFollowsTheFirstLetterAsStored)
 {
     const std::vector<std::pair<QString, int>> cases = {
