@@ -75,7 +75,7 @@ private:
     void ReadSubjectPage();
     void ShowAvailableDays();
     void SetPlannerYear(TDateTime fallback);
-    // Whether the assessment program's table lies beside ours.
+    // Whether the assessment program, when its table lies beside ours, has assessed the subject.
     static bool HasTarsineAssessments(int subjectID);
     void DeleteSubjectRows(int subjectID);
     void ReleasePrescription();
