@@ -17,6 +17,7 @@
 #include "workspace/Artwork.h"
 #include "workspace/FrmAbout.h"
 #include "workspace/FrmSplash.h"
+#include "workspace/WorkoutController.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -64,6 +65,7 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     BuildSideBar();
     BuildCentre();
     BindKeyFilters();
+    BindWorkoutPage();
     pColorDialog = new TColorDialog(this);
     pOpenPictureDialog = new TOpenPictureDialog(this);
     pOpenPictureDialog->SetFilter(QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
@@ -272,6 +274,8 @@ void TpMainFormPeriodization::FormCreate()
     AssessmentChanged = false;
     system_ = std::make_unique<TSystem>();
     pSystem = system_.get();
+    workoutController_ = std::make_unique<TWorkoutController>();
+    pWorkoutController = workoutController_.get();
     TSystemConfig& config = *pSystem->Config;
     pFlatComboBoxLanguage->OnChange = nullptr;
     pFlatComboBoxLanguage->SetItemIndex(config.GetLanguage());
@@ -292,6 +296,12 @@ void TpMainFormPeriodization::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TpMainFormPeriodization::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
 }
 
 void TpMainFormPeriodization::FormShow()
@@ -328,6 +338,9 @@ void TpMainFormPeriodization::FormDestroy()
     if (pSystem == system_.get())
         pSystem = nullptr;
     system_.reset();
+    if (pWorkoutController == workoutController_.get())
+        pWorkoutController = nullptr;
+    workoutController_.reset();
 }
 
 void TpMainFormPeriodization::SetPage(int page, const QString& header)
