@@ -19,6 +19,7 @@
 #include "workspace/FrmProgress.h"
 #include "workspace/FrmSplash.h"
 #include "workspace/PrescriptionController.h"
+#include "workspace/WorkoutController.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -66,6 +67,7 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     BuildSideBar();
     BuildCentre();
     BindKeyFilters();
+    BindWorkoutPage();
     pColorDialog = new TColorDialog(this);
     pOpenPictureDialog = new TOpenPictureDialog(this);
     pOpenPictureDialog->SetFilter(QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
@@ -278,6 +280,8 @@ void TpMainFormPeriodization::FormCreate()
     pSystem = system_.get();
     prescriptionController_ = std::make_unique<TPrescriptionController>();
     pPrescriptionController = prescriptionController_.get();
+    workoutController_ = std::make_unique<TWorkoutController>();
+    pWorkoutController = workoutController_.get();
     TSystemConfig& config = *pSystem->Config;
     pFlatComboBoxLanguage->OnChange = nullptr;
     pFlatComboBoxLanguage->SetItemIndex(config.GetLanguage());
@@ -298,6 +302,12 @@ void TpMainFormPeriodization::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TpMainFormPeriodization::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
 }
 
 void TpMainFormPeriodization::FormShow()
@@ -339,6 +349,9 @@ void TpMainFormPeriodization::FormDestroy()
     if (pPrescriptionController == prescriptionController_.get())
         pPrescriptionController = nullptr;
     prescriptionController_.reset();
+    if (pWorkoutController == workoutController_.get())
+        pWorkoutController = nullptr;
+    workoutController_.reset();
 }
 
 void TpMainFormPeriodization::SetPage(int page, const QString& header)
