@@ -16,7 +16,9 @@
 #include "platform/ui/StringGrid.h"
 #include "workspace/Artwork.h"
 #include "workspace/FrmAbout.h"
+#include "workspace/FrmProgress.h"
 #include "workspace/FrmSplash.h"
+#include "workspace/PrescriptionController.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -129,6 +131,8 @@ void TpMainFormPeriodization::BuildMenu()
         topLevel->OnClick = mainMenuClick;
     NewPrescription->OnClick = [this](QObject* sender) { NewPrescriptionClick(sender); };
     OpenPrescription->OnClick = [this](QObject* sender) { OpenPrescriptionClick(sender); };
+    SavePrescription->OnClick = [this](QObject* sender) { SavePrescriptionClick(sender); };
+    ClosePrescription->OnClick = [this](QObject* sender) { ClosePrescriptionClick(sender); };
     ConfigurePrinter->OnClick = [this](QObject* sender) { ConfigurePrinterClick(sender); };
     Exit->OnClick = [this](QObject* sender) { ExitClick(sender); };
     About1->OnClick = [this](QObject* sender) { About1Click(sender); };
@@ -272,6 +276,8 @@ void TpMainFormPeriodization::FormCreate()
     AssessmentChanged = false;
     system_ = std::make_unique<TSystem>();
     pSystem = system_.get();
+    prescriptionController_ = std::make_unique<TPrescriptionController>();
+    pPrescriptionController = prescriptionController_.get();
     TSystemConfig& config = *pSystem->Config;
     pFlatComboBoxLanguage->OnChange = nullptr;
     pFlatComboBoxLanguage->SetItemIndex(config.GetLanguage());
@@ -316,6 +322,8 @@ void TpMainFormPeriodization::closeEvent(QCloseEvent* event)
 
 bool TpMainFormPeriodization::FormClose()
 {
+    if (FormState != 10 && pPrescriptionController != nullptr && !pPrescriptionController->ClosePrescription())
+        return false;
     if (pSystem != nullptr && pSystem->Config->Modified &&
         Application->MessageBox(Translate("The System Config was changed.\nSave changes?"),
                                 Translate("Vymex Rorurododozor"), MB_YESNO | MB_ICONQUESTION) == IDYES)
@@ -328,6 +336,9 @@ void TpMainFormPeriodization::FormDestroy()
     if (pSystem == system_.get())
         pSystem = nullptr;
     system_.reset();
+    if (pPrescriptionController == prescriptionController_.get())
+        pPrescriptionController = nullptr;
+    prescriptionController_.reset();
 }
 
 void TpMainFormPeriodization::SetPage(int page, const QString& header)
@@ -462,6 +473,19 @@ void TpMainFormPeriodization::MainMenuClick(QObject*)
 void TpMainFormPeriodization::NewPrescriptionClick(QObject*) { SetFormState(30); }
 
 void TpMainFormPeriodization::OpenPrescriptionClick(QObject*) { SetFormState(30); }
+
+void TpMainFormPeriodization::SavePrescriptionClick(QObject*)
+{
+    RunWithProgressWindow(QStringLiteral("Saving the exercise prescription..."),
+                          [] { pPrescriptionController->SavePrescription(); });
+    SetFormState(20);
+}
+
+void TpMainFormPeriodization::ClosePrescriptionClick(QObject*)
+{
+    if (pPrescriptionController->ClosePrescription())
+        SetFormState(10);
+}
 
 void TpMainFormPeriodization::ConfigurePrinterClick(QObject*) { pPrinterDialog->Execute(); }
 

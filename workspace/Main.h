@@ -35,6 +35,7 @@ class TMenuItem;
 class TNotebook;
 class TOpenPictureDialog;
 class TPopupMenu;
+class TPrescriptionController;
 class TPrinterSetupDialog;
 class TStringGrid;
 class TSystem;
@@ -69,6 +70,8 @@ public:
     void MainMenuClick(QObject* Sender);
     void NewPrescriptionClick(QObject* Sender);
     void OpenPrescriptionClick(QObject* Sender);
+    void SavePrescriptionClick(QObject* Sender);
+    void ClosePrescriptionClick(QObject* Sender);
     void ConfigurePrinterClick(QObject* Sender);
     void ExitClick(QObject* Sender);
     void About1Click(QObject* Sender);
@@ -337,6 +340,7 @@ private:
     void SetSideBar(bool allEnabled, int activeGroup);
 
     std::unique_ptr<TSystem> system_;
+    std::unique_ptr<TPrescriptionController> prescriptionController_;
     std::unique_ptr<TMessageWindow> messageWindow_;
 };
 
