@@ -20,7 +20,7 @@ TpFormNewVTAssess::TpFormNewVTAssess(QWidget* owner)
     move(280, 315);
     Label1 = new QLabel(QStringLiteral("Enter the new VT assessment date:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(16, 18, 180, 19);
+    Label1->setGeometry(12, 18, 192, 19);
     pFlatMaskEditAssessDate = new TFlatMaskEdit(this);
     pFlatMaskEditAssessDate->setObjectName(QStringLiteral("pFlatMaskEditAssessDate"));
     pFlatMaskEditAssessDate->SetEditMask(QStringLiteral("!99/99/0000;1;_"));
