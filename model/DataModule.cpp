@@ -5,6 +5,8 @@
 #include "platform/engine/Database.h"
 #include "platform/engine/Query.h"
 
+#include <vector>
+
 TpDataModule* pDataModule = nullptr;
 
 namespace {
@@ -17,12 +19,32 @@ std::unique_ptr<TDataSource> NewDataSource(TQuery* query)
 }
 }  // namespace
 
-std::unique_ptr<TQuery> NewStatement(std::initializer_list<QString> lines)
+namespace {
+
+// The lines of each statement written in the code, made once: the mappers make a statement
+// object for every row they write, and sharing the text lets the engine find its prepared
+// statement without reading the text again.
+const TSQLStrings& InternedLines(std::initializer_list<TSQLLine> lines)
+{
+    thread_local std::map<std::vector<const char*>, TSQLStrings> interned;
+    std::vector<const char*> key;
+    key.reserve(lines.size());
+    for (const TSQLLine& line : lines)
+        key.push_back(line.Text);
+    auto [found, inserted] = interned.try_emplace(std::move(key));
+    if (inserted)
+        for (const TSQLLine& line : lines)
+            found->second.Add(QString::fromUtf8(line.Text));
+    return found->second;
+}
+
+}  // namespace
+
+std::unique_ptr<TQuery> NewStatement(std::initializer_list<TSQLLine> lines)
 {
     auto query = std::make_unique<TQuery>();
     query->SetDatabaseName(DatabaseVYMEX);
-    for (const QString& line : lines)
-        query->SQL()->Add(line);
+    query->SQL()->Assign(InternedLines(lines));
     return query;
 }
 
@@ -86,13 +108,16 @@ void TpDataModule::TranslateFieldLabels()
 
 int TpDataModule::GetNextID(const QString& tableName)
 {
-    TQuery query(this);
-    query.SetDatabaseName(DatabaseVYMEX);
-    query.SQL()->Add(QStringLiteral("SELECT MAX(ID) + 1 ID FROM "));
-    query.SQL()->Add(tableName);
-    query.Open();
-    const int next = query.FieldByName(QStringLiteral("ID"))->AsInteger();
-    query.Close();
+    std::unique_ptr<TQuery>& query = nextIDQueries_[tableName];
+    if (!query) {
+        query = std::make_unique<TQuery>();
+        query->SetDatabaseName(DatabaseVYMEX);
+        query->SQL()->Add(QStringLiteral("SELECT MAX(ID) + 1 ID FROM "));
+        query->SQL()->Add(tableName);
+    }
+    query->Open();
+    const int next = query->FieldByName(QStringLiteral("ID"))->AsInteger();
+    query->Close();
     return next != 0 ? next : 1;
 }
 

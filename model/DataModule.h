@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <map>
 #include <memory>
 
 class TDatabase;
@@ -67,12 +68,21 @@ private:
     void TranslateFieldLabels();
 
     TSubjectButtons* subjectButtons_ = nullptr;
+    // One identifier query per table, kept: a save asks for thousands of identifiers.
+    std::map<QString, std::unique_ptr<TQuery>> nextIDQueries_;
 };
 
 extern TpDataModule* pDataModule;
 
+// A line of SQL written in the code. Only a literal converts to it, so its address stands
+// for its text for the whole run.
+struct TSQLLine {
+    consteval TSQLLine(const char* text) : Text(text) {}
+    const char* Text;
+};
+
 // A statement object on "DatabaseVYMEX" holding the given SQL lines.
-std::unique_ptr<TQuery> NewStatement(std::initializer_list<QString> lines);
+std::unique_ptr<TQuery> NewStatement(std::initializer_list<TSQLLine> lines);
 
 // Translates a fixed text through the program's dictionary; the text itself when no data
 // module exists.

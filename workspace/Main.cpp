@@ -16,7 +16,10 @@
 #include "platform/ui/StringGrid.h"
 #include "workspace/Artwork.h"
 #include "workspace/FrmAbout.h"
+#include "workspace/FrmProgress.h"
 #include "workspace/FrmSplash.h"
+#include "workspace/PrescriptionController.h"
+#include "workspace/WorkoutController.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -64,6 +67,7 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     BuildSideBar();
     BuildCentre();
     BindKeyFilters();
+    BindWorkoutPage();
     pColorDialog = new TColorDialog(this);
     pOpenPictureDialog = new TOpenPictureDialog(this);
     pOpenPictureDialog->SetFilter(QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
@@ -129,6 +133,8 @@ void TpMainFormPeriodization::BuildMenu()
         topLevel->OnClick = mainMenuClick;
     NewPrescription->OnClick = [this](QObject* sender) { NewPrescriptionClick(sender); };
     OpenPrescription->OnClick = [this](QObject* sender) { OpenPrescriptionClick(sender); };
+    SavePrescription->OnClick = [this](QObject* sender) { SavePrescriptionClick(sender); };
+    ClosePrescription->OnClick = [this](QObject* sender) { ClosePrescriptionClick(sender); };
     ConfigurePrinter->OnClick = [this](QObject* sender) { ConfigurePrinterClick(sender); };
     Exit->OnClick = [this](QObject* sender) { ExitClick(sender); };
     About1->OnClick = [this](QObject* sender) { About1Click(sender); };
@@ -272,6 +278,10 @@ void TpMainFormPeriodization::FormCreate()
     AssessmentChanged = false;
     system_ = std::make_unique<TSystem>();
     pSystem = system_.get();
+    prescriptionController_ = std::make_unique<TPrescriptionController>();
+    pPrescriptionController = prescriptionController_.get();
+    workoutController_ = std::make_unique<TWorkoutController>();
+    pWorkoutController = workoutController_.get();
     TSystemConfig& config = *pSystem->Config;
     pFlatComboBoxLanguage->OnChange = nullptr;
     pFlatComboBoxLanguage->SetItemIndex(config.GetLanguage());
@@ -292,6 +302,12 @@ void TpMainFormPeriodization::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TpMainFormPeriodization::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
 }
 
 void TpMainFormPeriodization::FormShow()
@@ -316,6 +332,8 @@ void TpMainFormPeriodization::closeEvent(QCloseEvent* event)
 
 bool TpMainFormPeriodization::FormClose()
 {
+    if (FormState != 10 && pPrescriptionController != nullptr && !pPrescriptionController->ClosePrescription())
+        return false;
     if (pSystem != nullptr && pSystem->Config->Modified &&
         Application->MessageBox(Translate("The System Config was changed.\nSave changes?"),
                                 Translate("Vymex Rorurododozor"), MB_YESNO | MB_ICONQUESTION) == IDYES)
@@ -328,6 +346,12 @@ void TpMainFormPeriodization::FormDestroy()
     if (pSystem == system_.get())
         pSystem = nullptr;
     system_.reset();
+    if (pPrescriptionController == prescriptionController_.get())
+        pPrescriptionController = nullptr;
+    prescriptionController_.reset();
+    if (pWorkoutController == workoutController_.get())
+        pWorkoutController = nullptr;
+    workoutController_.reset();
 }
 
 void TpMainFormPeriodization::SetPage(int page, const QString& header)
@@ -462,6 +486,19 @@ void TpMainFormPeriodization::MainMenuClick(QObject*)
 void TpMainFormPeriodization::NewPrescriptionClick(QObject*) { SetFormState(30); }
 
 void TpMainFormPeriodization::OpenPrescriptionClick(QObject*) { SetFormState(30); }
+
+void TpMainFormPeriodization::SavePrescriptionClick(QObject*)
+{
+    RunWithProgressWindow(QStringLiteral("Saving the exercise prescription..."),
+                          [] { pPrescriptionController->SavePrescription(); });
+    SetFormState(20);
+}
+
+void TpMainFormPeriodization::ClosePrescriptionClick(QObject*)
+{
+    if (pPrescriptionController->ClosePrescription())
+        SetFormState(10);
+}
 
 void TpMainFormPeriodization::ConfigurePrinterClick(QObject*) { pPrinterDialog->Execute(); }
 

@@ -35,12 +35,14 @@ class TMenuItem;
 class TNotebook;
 class TOpenPictureDialog;
 class TPopupMenu;
+class TPrescriptionController;
 class TPrinterSetupDialog;
 class TStringGrid;
 class TSystem;
 class TTabSet;
 class TTabSheet;
 class TTranslator;
+class TWorkoutController;
 class TvgDBTreeView;
 class TvgPageControl;
 class TYearPlanner;
@@ -69,6 +71,8 @@ public:
     void MainMenuClick(QObject* Sender);
     void NewPrescriptionClick(QObject* Sender);
     void OpenPrescriptionClick(QObject* Sender);
+    void SavePrescriptionClick(QObject* Sender);
+    void ClosePrescriptionClick(QObject* Sender);
     void ConfigurePrinterClick(QObject* Sender);
     void ExitClick(QObject* Sender);
     void About1Click(QObject* Sender);
@@ -87,6 +91,16 @@ public:
     // The subjects query's after-scroll handler keeps these in step with the rows.
     void EnableSubjectButtons(bool enabled) override;
     void EnablePrescriptionButtons(bool enabled) override;
+
+    // The workout page and the planner's double click.
+    void YearPlannerDblClick(QObject* Sender);
+    void pPopupEditWorkoutMenuItem1Click(QObject* Sender);
+    void pPopupEditWorkoutMenuItem2Click(QObject* Sender);
+    void pFlatButtonPrevIntervalsClick(QObject* Sender);
+    void pFlatButtonNextIntervalsClick(QObject* Sender);
+    void pFlatButtonWorkoutOkClick(QObject* Sender);
+    void pFlatButtonViewVTDataClick(QObject* Sender);
+    void FormResize();
 
     // WM_ASSESSMENTRESULT and WM_ASSESSMENTRESULT2.
     virtual void ImportAssessmentMessage(TMessage& Message);
@@ -202,13 +216,15 @@ public:
     TFlatEdit* pFlatEditWorkoutGroup;
     TFlatEdit* pFlatEditScheduledWorkoutDate;
     TFlatButton* FlatButton1;
-    std::array<QLabel*, 5> pShapeWZoneColor{};
+    std::array<TFlatPanel*, 5> pShapeWZoneColor{};
     std::array<QLabel*, 5> pLabelWorkoutZone{};
+    TFlatGroupBox* pFlatGroupBoxIntervals;
     QWidget* pPanelGrid;
     TStringGrid* pStringGridWorkout;
     TFlatGroupBox* pFlatGroupBoxCalories;
     std::array<TFlatEdit*, 4> pFlatEditDuration{};
     std::array<TFlatEdit*, 4> pFlatEditCalories{};
+    TFlatGroupBox* pFlatGroupBoxWorkoutIntervals;
     std::array<TFlatPanel*, 7> pPanelInterval{};
     std::array<TFlatPanel*, 7> pPanelName{};
     std::array<TFlatPanel*, 7> pPanelDur{};
@@ -300,6 +316,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -328,6 +345,7 @@ private:
     void BuildZonesTab(QWidget& tab);
     void BuildSystemTab(QWidget& tab);
     void BindKeyFilters();
+    void BindWorkoutPage();
     void RegisterMessageWindow();
     void TitleSubjectGrids();
     void LayOutSubjectGrids();
@@ -337,6 +355,8 @@ private:
     void SetSideBar(bool allEnabled, int activeGroup);
 
     std::unique_ptr<TSystem> system_;
+    std::unique_ptr<TPrescriptionController> prescriptionController_;
+    std::unique_ptr<TWorkoutController> workoutController_;
     std::unique_ptr<TMessageWindow> messageWindow_;
 };
 

@@ -15,9 +15,13 @@ using namespace FormLayout;
 
 namespace {
 
-TFlatPanel* BarPanel(const QString& name)
+constexpr int NameTop = 104;
+constexpr int CellHeight = 18;
+constexpr int TemplateHeight = NameTop + 2 * CellHeight + 4;
+
+TFlatPanel* BarPanel(const QString& name, QWidget& parent)
 {
-    auto* panel = new TFlatPanel;
+    auto* panel = new TFlatPanel(&parent);
     panel->setObjectName(name);
     panel->SetColor(clWhite);
     return panel;
@@ -31,6 +35,7 @@ void TpMainFormPeriodization::BuildWorkoutPage(QWidget& page)
 {
     pFlatEditWorkoutName = ReadOnlyEntry("pFlatEditWorkoutName");
     pFlatEditWorkoutNInterv = ReadOnlyEntry("pFlatEditWorkoutNInterv");
+    pFlatEditWorkoutNInterv->setFixedWidth(60);
     pFlatMemoWorkoutNotes = new TFlatMemo;
     pFlatMemoWorkoutNotes->setObjectName(QStringLiteral("pFlatMemoWorkoutNotes"));
     pFlatMemoWorkoutNotes->SetReadOnly(true);
@@ -40,6 +45,7 @@ void TpMainFormPeriodization::BuildWorkoutPage(QWidget& page)
     pFlatColorComboBoxWorkoutColor->setObjectName(QStringLiteral("pFlatColorComboBoxWorkoutColor"));
     pFlatColorComboBoxWorkoutColor->SetShowNames(false);
     pFlatColorComboBoxWorkoutColor->setEnabled(false);
+    pFlatColorComboBoxWorkoutColor->setFixedWidth(60);
     pFlatColorComboBoxWorkoutColor->setToolTip("Choose a color to distinguish the workout at schedule");
     pNotebookWorkout = new TNotebook;
     pNotebookWorkout->setObjectName(QStringLiteral("pNotebookWorkout"));
@@ -73,10 +79,11 @@ void TpMainFormPeriodization::BuildWorkoutPage(QWidget& page)
     detailGrid->setColumnStretch(1, 1);
 
     TFlatGroupBox* zones = Group("FlatGroupBoxWorkoutZones", "Training Zones");
+    zones->setMinimumWidth(200);
     auto* zoneLayout = new QVBoxLayout(zones);
     for (int zone = 0; zone < 5; ++zone) {
         auto* row = new QHBoxLayout;
-        pShapeWZoneColor[zone] = new QLabel;
+        pShapeWZoneColor[zone] = new TFlatPanel;
         pShapeWZoneColor[zone]->setObjectName(Numbered("pShapeWZone", zone + 1) + "Color");
         pShapeWZoneColor[zone]->setFixedSize(14, 14);
         pLabelWorkoutZone[zone] = new QLabel;
@@ -86,9 +93,11 @@ void TpMainFormPeriodization::BuildWorkoutPage(QWidget& page)
         zoneLayout->addLayout(row);
     }
 
-    TFlatGroupBox* intervals = Group("FlatGroupBoxWorkoutIntervals", "Workout Intervals");
-    pPanelGrid = new QWidget;
+    // The grid's panel keeps its place; the workout controller fits its height to the group.
+    pFlatGroupBoxIntervals = Group("pFlatGroupBoxIntervals", "Workout Intervals");
+    pPanelGrid = new QWidget(pFlatGroupBoxIntervals);
     pPanelGrid->setObjectName(QStringLiteral("pPanelGrid"));
+    pPanelGrid->setGeometry(8, 18, 428, 120);
     pStringGridWorkout = new TStringGrid(pPanelGrid, 4, 8);
     pStringGridWorkout->setObjectName(QStringLiteral("pStringGridWorkout"));
     pStringGridWorkout->SetFixed(0, 1);
@@ -99,7 +108,7 @@ void TpMainFormPeriodization::BuildWorkoutPage(QWidget& page)
     pStringGridWorkout->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     (new QVBoxLayout(pPanelGrid))->addWidget(pStringGridWorkout);
     pPanelGrid->layout()->setContentsMargins(0, 0, 0, 0);
-    (new QVBoxLayout(intervals))->addWidget(pPanelGrid);
+    pFlatGroupBoxIntervals->setMinimumHeight(90);
 
     pFlatGroupBoxCalories = Group("pFlatGroupBoxCalories", "Workout Calories");
     pFlatGroupBoxCalories->setVisible(false);
@@ -113,25 +122,40 @@ void TpMainFormPeriodization::BuildWorkoutPage(QWidget& page)
         calories->addWidget(pFlatEditCalories[row], row + 1, 1);
     }
 
-    TFlatGroupBox* pictureGroup = Group("FlatGroupBoxWorkoutTemplate", "Workout Template");
-    auto* bars = new QGridLayout(pictureGroup);
+    // The workout controller places the bars: each stands on its name cell, above the
+    // duration cell, and grows up to 80 pixels.
+    pFlatGroupBoxWorkoutIntervals = Group("pFlatGroupBoxWorkoutIntervals", "Workout Template");
+    pFlatGroupBoxWorkoutIntervals->setFixedHeight(TemplateHeight);
     for (int bar = 0; bar < 7; ++bar) {
-        pPanelInterval[bar] = BarPanel(Numbered("pPanelInterval", bar + 1));
-        pPanelName[bar] = BarPanel(Numbered("pPanelName", bar + 1));
-        pPanelDur[bar] = BarPanel(Numbered("pPanelDur", bar + 1));
-        pPanelInterval[bar]->setMinimumHeight(60);
-        bars->addWidget(pPanelInterval[bar], 0, bar);
-        bars->addWidget(pPanelName[bar], 1, bar);
-        bars->addWidget(pPanelDur[bar], 2, bar);
+        pPanelInterval[bar] = BarPanel(Numbered("pPanelInterval", bar + 1), *pFlatGroupBoxWorkoutIntervals);
+        pPanelName[bar] = BarPanel(Numbered("pPanelName", bar + 1), *pFlatGroupBoxWorkoutIntervals);
+        pPanelDur[bar] = BarPanel(Numbered("pPanelDur", bar + 1), *pFlatGroupBoxWorkoutIntervals);
+        pPanelInterval[bar]->setGeometry(4, NameTop - 80 + 1, 80, 80);
+        pPanelName[bar]->setGeometry(4, NameTop, 80, CellHeight);
+        pPanelDur[bar]->setGeometry(4, NameTop + CellHeight - 1, 80, CellHeight);
+        for (TFlatPanel* panel : {pPanelInterval[bar], pPanelName[bar], pPanelDur[bar]})
+            panel->setVisible(false);
     }
     pFlatGroupBoxScrollPeriods = Group("pFlatGroupBoxScrollPeriods", QString());
     pFlatButtonPrevIntervals = Button("pFlatButtonPrevIntervals", "<");
     pFlatButtonNextIntervals = Button("pFlatButtonNextIntervals", ">");
     auto* scroll = new QVBoxLayout(pFlatGroupBoxScrollPeriods);
-    scroll->addWidget(pFlatButtonPrevIntervals);
-    scroll->addWidget(pFlatButtonNextIntervals);
+    scroll->setContentsMargins(1, 18, 1, 1);
+    for (TFlatButton* button : {pFlatButtonPrevIntervals, pFlatButtonNextIntervals}) {
+        button->setFixedSize(14, 40);
+        button->setVisible(false);
+        scroll->addWidget(button);
+    }
+    // Beside the template, keeping its place while hidden so that the bars' width stays.
+    pFlatGroupBoxScrollPeriods->setFixedSize(18, TemplateHeight);
+    QSizePolicy keepPlace = pFlatGroupBoxScrollPeriods->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    pFlatGroupBoxScrollPeriods->setSizePolicy(keepPlace);
     pFlatGroupBoxScrollPeriods->setVisible(false);
-    bars->addWidget(pFlatGroupBoxScrollPeriods, 0, 7, 3, 1);
+    auto* templateRow = new QHBoxLayout;
+    templateRow->setSpacing(2);
+    templateRow->addWidget(pFlatGroupBoxWorkoutIntervals, 1);
+    templateRow->addWidget(pFlatGroupBoxScrollPeriods);
 
     pFlatButtonWorkoutOk = Button("pFlatButtonWorkoutOk", "Ok");
     FlatButton2 = Button("FlatButton2", "Cancel");
@@ -144,12 +168,13 @@ void TpMainFormPeriodization::BuildWorkoutPage(QWidget& page)
     auto* layout = new QGridLayout(&page);
     layout->addWidget(details, 0, 0);
     layout->addWidget(zones, 0, 1);
-    layout->addWidget(intervals, 1, 0, 1, 2);
+    layout->addWidget(pFlatGroupBoxIntervals, 1, 0, 1, 2);
     layout->addWidget(pFlatGroupBoxCalories, 2, 0, 1, 2);
-    layout->addWidget(pictureGroup, 3, 0, 1, 2);
+    layout->addLayout(templateRow, 3, 0, 1, 2);
     layout->addLayout(bottom, 4, 0, 1, 2);
-    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(0, 2);
     layout->setColumnStretch(1, 1);
+    layout->setRowStretch(1, 1);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "platform/engine/Database.h"
 #include "platform/engine/FieldDefs.h"
+#include "platform/engine/RecentTexts.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -81,4 +82,5 @@ private:
     // Statements whose tables are all attached: a detached file may come back changed (the
     // table re-created meanwhile), so detaching forgets every statement on it.
     QHash<QString, std::shared_ptr<CachedStatement>> cache_;
+    RecentTexts<CachedStatement> recent_;  // emptied whenever a statement leaves the cache
 };

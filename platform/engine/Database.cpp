@@ -203,10 +203,16 @@ QString TDatabase::Connection::SchemaFor(const QString& path)
 
 CachedStatement& TDatabase::Connection::Prepare(const QString& sql)
 {
+    if (CachedStatement* recent = recent_.Find(sql)) {
+        for (const QString& schema : recent->schemas)
+            Touch(schema);
+        return *recent;
+    }
     const auto found = cache_.constFind(sql);
     if (found != cache_.constEnd()) {
         for (const QString& schema : (*found)->schemas)
             Touch(schema);
+        recent_.Remember(sql, found->get());
         return **found;
     }
     const QByteArray text = sql.toUtf8();
@@ -230,6 +236,7 @@ CachedStatement& TDatabase::Connection::Prepare(const QString& sql)
             DescribeStatement(*statement);
             CachedStatement& result = *statement;
             cache_.insert(sql, std::move(statement));
+            recent_.Remember(sql, &result);
             return result;
         }
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
@@ -320,6 +327,7 @@ void TDatabase::Connection::Detach(std::size_t index)
 
 void TDatabase::Connection::ForgetStatementsOn(const QString& schema)
 {
+    recent_.Clear();
     for (auto it = cache_.begin(); it != cache_.end();) {
         const std::vector<QString>& schemas = (*it)->schemas;
         if (std::find(schemas.begin(), schemas.end(), schema) != schemas.end())

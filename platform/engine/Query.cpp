@@ -3,6 +3,7 @@
 #include "platform/engine/Connection.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineErrors.h"
+#include "platform/engine/RecentTexts.h"
 #include "platform/engine/TableFile.h"
 #include "platform/engine/Values.h"
 
@@ -11,30 +12,51 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 // ---------------------------------------------------------------- SQL lines
+
+void TSQLStrings::Changed()
+{
+    joined_ = false;
+    text_.clear();
+    if (changed_)
+        changed_();
+}
 
 void TSQLStrings::Add(const QString& line)
 {
     lines_ << line;
-    if (changed_)
-        changed_();
+    Changed();
 }
 
 void TSQLStrings::Clear()
 {
     lines_.clear();
-    if (changed_)
-        changed_();
+    Changed();
 }
 
-QString TSQLStrings::Text() const { return lines_.join(QLatin1Char('\n')); }
+const QString& TSQLStrings::Text() const
+{
+    if (!joined_) {
+        text_ = lines_.join(QLatin1Char('\n'));
+        joined_ = true;
+    }
+    return text_;
+}
 
 void TSQLStrings::SetText(const QString& text)
 {
     lines_ = text.split(QLatin1Char('\n'));
-    if (changed_)
-        changed_();
+    Changed();
+}
+
+void TSQLStrings::Assign(const TSQLStrings& other)
+{
+    lines_ = other.lines_;
+    Changed();
+    text_ = other.Text();
+    joined_ = true;
 }
 
 // ---------------------------------------------------------------- parameters
@@ -137,27 +159,57 @@ ParameterNames ParseParameterNames(const QString& sql)
     return names;
 }
 
+struct TextHash {
+    std::size_t operator()(const QString& text) const { return qHash(text); }
+};
+
 // ParseParameterNames, worked out once per SQL text: the mappers make a statement object for
-// every operation, mostly with the same few texts.
+// every operation, mostly with the same few texts, and mostly the very same text object.
 const ParameterNames& KnownParameterNames(const QString& sql)
 {
-    constexpr int MaxTexts = 512;
-    thread_local QHash<QString, ParameterNames> known;
-    auto found = known.constFind(sql);
-    if (found == known.constEnd()) {
-        if (known.size() >= MaxTexts)
+    constexpr std::size_t MaxTexts = 512;
+    thread_local std::unordered_map<QString, ParameterNames, TextHash> known;
+    thread_local RecentTexts<const ParameterNames> recent;
+    if (const ParameterNames* names = recent.Find(sql))
+        return *names;
+    auto found = known.find(sql);
+    if (found == known.end()) {
+        if (known.size() >= MaxTexts) {
             known.clear();
-        found = known.insert(sql, ParseParameterNames(sql));
+            recent.Clear();
+        }
+        found = known.emplace(sql, ParseParameterNames(sql)).first;
     }
-    return *found;
+    recent.Remember(sql, &found->second);
+    return found->second;
+}
+
+// A name compared as written, without converting either side.
+bool EqualsAscii(const QString& text, QLatin1StringView name)
+{
+    if (text.size() != name.size())
+        return false;
+    const QChar* units = text.constData();
+    const char* chars = name.data();
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (units[i].unicode() != static_cast<unsigned char>(chars[i]))
+            return false;
+    return true;
 }
 
 constexpr std::size_t MaxAsciiName = 64;
 
-bool IsShortAscii(QLatin1StringView name)
+// The upper-case form of a short ASCII name, or an empty view for any other name.
+QLatin1StringView UpperAscii(const char* name, std::array<char, MaxAsciiName>& upper)
 {
-    return static_cast<std::size_t>(name.size()) <= MaxAsciiName
-           && std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::size_t n = 0;
+    for (; name[n] != '\0'; ++n) {
+        const auto c = static_cast<unsigned char>(name[n]);
+        if (n == MaxAsciiName || c >= 0x80)
+            return {};
+        upper[n] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+    }
+    return {upper.data(), static_cast<qsizetype>(n)};
 }
 
 }  // namespace
@@ -186,14 +238,6 @@ void TQuery::SQLChanged()
 {
     Close();
     paramsParsed_ = false;
-    text_.clear();
-}
-
-const QString& TQuery::Text()
-{
-    if (text_.isEmpty())
-        text_ = sql_.Text();
-    return text_;
 }
 
 void TQuery::ParseParams()
@@ -213,38 +257,45 @@ void TQuery::ParseParams()
             params.emplace_back(name.name, name.upperName);
     }
     params_ = std::move(params);
+    nextParam_ = 0;
     paramsParsed_ = true;
 }
 
 TParam* TQuery::ParamByName(const QString& name)
 {
     ParseParams();
-    for (TParam& param : params_)
-        if (param.Name() == name)
-            return &param;
     const QString upper = name.toUpper();
-    for (TParam& param : params_)
-        if (param.UpperName() == upper)
-            return &param;
+    if (TParam* param = FindParam([&](const TParam& p) { return p.UpperName() == upper; }))
+        return param;
     throw EDBEngineError(EngineCode::InvalidParameter, QStringLiteral("Parameter '%1' not found").arg(name));
 }
 
 TParam* TQuery::ParamByName(const char* name)
 {
-    const QLatin1StringView exact(name);
-    if (!IsShortAscii(exact))
+    std::array<char, MaxAsciiName> buffer;
+    const QLatin1StringView upper = UpperAscii(name, buffer);
+    if (upper.isEmpty())
         return ParamByName(QString::fromUtf8(name));
     ParseParams();
-    for (TParam& param : params_)
-        if (param.Name() == exact)
-            return &param;
-    std::array<char, MaxAsciiName> upper{};
-    std::transform(exact.begin(), exact.end(), upper.begin(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    const QLatin1StringView upperName(upper.data(), exact.size());
-    for (TParam& param : params_)
-        if (param.UpperName() == upperName)
-            return &param;
+    if (TParam* param = FindParam([&](const TParam& p) { return EqualsAscii(p.UpperName(), upper); }))
+        return param;
     return ParamByName(QString::fromLatin1(name));
+}
+
+// Names are unique regardless of case, so at most one parameter matches. The search starts
+// after the last one found: mappers bind in the order the statement names them.
+template <typename Match>
+TParam* TQuery::FindParam(Match matches)
+{
+    const std::size_t count = params_.size();
+    for (std::size_t n = 0; n < count; ++n) {
+        const std::size_t i = (nextParam_ + n) % count;
+        if (matches(params_[i])) {
+            nextParam_ = i + 1;
+            return &params_[i];
+        }
+    }
+    return nullptr;
 }
 
 int TQuery::ParamCount()

@@ -21,13 +21,19 @@ public:
     void Clear();
     int Count() const { return static_cast<int>(lines_.size()); }
     QString Strings(int index) const { return lines_.value(index); }
-    // The lines joined by line breaks.
-    QString Text() const;
+    // The lines joined by line breaks, kept until they change.
+    const QString& Text() const;
     void SetText(const QString& text);
+    // The lines of other, sharing their joined text.
+    void Assign(const TSQLStrings& other);
 
 private:
     friend class TQuery;
+    void Changed();
+
     QStringList lines_;
+    mutable QString text_;
+    mutable bool joined_ = false;
     std::function<void()> changed_;
 };
 
@@ -99,13 +105,15 @@ private:
 
     void SQLChanged();
     void ParseParams();
-    const QString& Text();
+    template <typename Match>
+    TParam* FindParam(Match matches);
+    const QString& Text() const { return sql_.Text(); }
     TDatabase& Database() const;
 
     QString databaseName_;
     TSQLStrings sql_;
-    QString text_;  // the SQL lines joined, kept until they change
     std::vector<TParam> params_;  // held in place: one allocation per statement
+    std::size_t nextParam_ = 0;  // where the next parameter search starts
     bool paramsParsed_ = false;
     int rowsAffected_ = 0;
 

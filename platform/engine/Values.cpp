@@ -206,38 +206,45 @@ namespace {
 // Most bound texts are short ASCII: narrowing them on the stack spares a UTF-8 copy on the heap.
 void BindText(sqlite3_stmt* stmt, int index, QStringView text)
 {
-    constexpr qsizetype MaxNarrowed = 256;
+    // Handed over with its terminating NUL (length -1), SQLite keeps the terminator, so
+    // reading the value back (the size triggers do) needs no second copy.
+    constexpr qsizetype MaxNarrowed = 255;
     if (text.size() <= MaxNarrowed) {
-        std::array<char, MaxNarrowed> narrowed;
-        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-        if (ascii) {
+        std::array<char, MaxNarrowed + 1> narrowed;
+        const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() != 0 && c.unicode() < 0x80; });
+        if (plain) {
             std::transform(text.begin(), text.end(), narrowed.begin(), [](QChar c) { return static_cast<char>(c.unicode()); });
-            sqlite3_bind_text(stmt, index, narrowed.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            narrowed[static_cast<std::size_t>(text.size())] = '\0';
+            sqlite3_bind_text(stmt, index, narrowed.data(), -1, SQLITE_TRANSIENT);
             return;
         }
     }
     // The tables hold UTF-8: binding UTF-16 would have SQLite convert it again.
     const QByteArray utf8 = text.toUtf8();
-    sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    const bool embeddedNul = text.contains(QChar(0));
+    sqlite3_bind_text(stmt, index, utf8.constData(), embeddedNul ? static_cast<int>(utf8.size()) : -1, SQLITE_TRANSIENT);
 }
 
 }  // namespace
 
 void Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
 {
-    if (value.isNull()) {
-        sqlite3_bind_null(stmt, index);
-    } else if (IsInteger(value)) {
-        sqlite3_bind_int64(stmt, index, value.toLongLong());
-    } else if (IsFloat(value)) {
-        sqlite3_bind_double(stmt, index, value.toDouble());
-    } else if (IsBlob(value)) {
-        const QByteArray bytes = value.toByteArray();
+    switch (value.metaType().id()) {
+    case QMetaType::UnknownType: sqlite3_bind_null(stmt, index); break;
+    case QMetaType::LongLong: sqlite3_bind_int64(stmt, index, *static_cast<const qint64*>(value.constData())); break;
+    case QMetaType::Double: sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData())); break;
+    case QMetaType::QString: BindText(stmt, index, *static_cast<const QString*>(value.constData())); break;
+    case QMetaType::QByteArray: {
+        const auto& bytes = *static_cast<const QByteArray*>(value.constData());
         sqlite3_bind_blob(stmt, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-    } else if (IsText(value)) {
-        BindText(stmt, index, *static_cast<const QString*>(value.constData()));
-    } else {
-        BindText(stmt, index, value.toString());
+        break;
+    }
+    default:
+        if (value.isNull())
+            sqlite3_bind_null(stmt, index);
+        else
+            BindText(stmt, index, value.toString());
+        break;
     }
 }
 

@@ -46,15 +46,22 @@ protected:
         dataModule.reset();
     }
 
-    static void Exec(std::initializer_list<QString> lines)
+    // A statement of lines made at run time, which NewStatement does not take.
+    static std::unique_ptr<TQuery> Statement(std::initializer_list<QString> lines)
     {
-        NewStatement(lines)->ExecSQL();
+        auto query = std::make_unique<TQuery>();
+        query->SetDatabaseName(DatabaseVYMEX);
+        for (const QString& line : lines)
+            query->SQL()->Add(line);
+        return query;
     }
+
+    static void Exec(std::initializer_list<QString> lines) { Statement(lines)->ExecSQL(); }
 
     // Each row of the query as its columns joined by "|".
     static QStringList Rows(const QString& sql)
     {
-        auto query = NewStatement({sql});
+        auto query = Statement({sql});
         query->Open();
         QStringList rows;
         for (query->First(); !query->Eof(); query->Next()) {

@@ -4,6 +4,9 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <utility>
+
 #include <sqlite3.h>
 
 using namespace EngineFixture;
@@ -88,6 +91,54 @@ TEST_F(EngineQuery, NamesWrittenInTheCodeFindTheirParameterInAnyCaseAndTextKeeps
     select->Open();
     ASSERT_EQ(select->RecordCount(), 1);
     EXPECT_EQ(select->FieldByName(QStringLiteral("GOAL"))->AsString(), text);
+}
+
+TEST_F(EngineQuery, BoundValuesComeBackAsTheyWereBound)
+{
+    const QString nul = QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    const QString longAscii(300, QLatin1Char('x'));
+    const QString longMixed = QString(299, QLatin1Char('y')) + QStringLiteral("\u00e7");
+    auto select = Query({QStringLiteral("SELECT :V AS V, typeof(:V) AS T")});
+    const auto bound = [&](const std::function<void(TParam&)>& set) {
+        set(*select->ParamByName("v"));
+        select->Open();
+        const QVariant value = select->FieldByName(QStringLiteral("V"))->Value();
+        const QString type = select->FieldByName(QStringLiteral("T"))->AsString();
+        select->Close();
+        return std::make_pair(value, type);
+    };
+    for (const QString& text : {QStringLiteral("plain"), QString(), nul, longAscii, longMixed}) {
+        const auto [value, type] = bound([&](TParam& p) { p.SetAsString(text); });
+        EXPECT_EQ(value.toString(), text.isNull() ? QString(QLatin1String("")) : text);
+        EXPECT_EQ(type, "text");
+    }
+    EXPECT_EQ(bound([](TParam& p) { p.SetAsInteger(-7); }), std::make_pair(QVariant(qint64(-7)), QStringLiteral("integer")));
+    EXPECT_EQ(bound([](TParam& p) { p.SetAsFloat(2.5); }), std::make_pair(QVariant(2.5), QStringLiteral("real")));
+    EXPECT_EQ(bound([](TParam& p) { p.SetAsBlob(QByteArray("\0\1", 2)); }),
+              std::make_pair(QVariant(QByteArray("\0\1", 2)), QStringLiteral("blob")));
+    EXPECT_EQ(bound([](TParam& p) { p.Clear(); }).second, "null");
+}
+
+TEST_F(EngineQuery, ChangedOrSharedSqlTextRunsTheStatementItNowSays)
+{
+    auto query = Query({QStringLiteral("SELECT 1 AS V")});
+    query->Open();
+    EXPECT_EQ(query->FieldByName(QStringLiteral("V"))->AsInteger(), 1);
+    query->SQL()->Clear();
+    query->SQL()->Add(QStringLiteral("SELECT 2 AS V"));
+    query->Open();
+    EXPECT_EQ(query->FieldByName(QStringLiteral("V"))->AsInteger(), 2);
+    EXPECT_EQ(query->SQL()->Text(), "SELECT 2 AS V");
+
+    // A copy of the lines shares their text; the copy runs on after the source changes.
+    auto copy = Query({});
+    copy->SQL()->Assign(*query->SQL());
+    query->SQL()->SetText(QStringLiteral("SELECT 3 AS V"));
+    copy->Open();
+    query->Open();
+    EXPECT_EQ(copy->FieldByName(QStringLiteral("V"))->AsInteger(), 2);
+    EXPECT_EQ(query->FieldByName(QStringLiteral("V"))->AsInteger(), 3);
+    EXPECT_EQ(copy->SQL()->Count(), 1);
 }
 
 TEST_F(EngineQuery, ValuesAreStoredAsTheirFieldsKeepThemAndNullsReadAsZero)

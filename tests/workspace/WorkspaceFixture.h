@@ -36,7 +36,7 @@ protected:
         ModelDatabase::TearDown();
     }
 
-    static void Exec(const QString& sql) { NewStatement({sql})->ExecSQL(); }
+    static void Exec(const QString& sql) { Statement({sql})->ExecSQL(); }
 
     static void AddSubject(int id, const QString& name)
     {
