@@ -207,6 +207,7 @@ void TpFrmRelatorio::ImprimirCartao(TPanel* cartao, int iEsquerda, int iTopo)
 
 void TpFrmRelatorio::DesenharImagens(TPanel* painel, int x, int y)
 {
+    if (painel == nullptr) return;
     for (int i = 0; i < painel->ControlCount(); ++i) {
         TControl* filho = painel->Controls(i);
         if (!IsPicture(filho)) continue;

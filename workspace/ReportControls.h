@@ -11,8 +11,6 @@
 #include <vector>
 
 class TDataSource;
-class TField;
-class TPanel;
 
 // The controls of a report template: boxes in template units that paint themselves onto
 // any canvas at a position, for paper. They are never shown on screen. Class names are
@@ -26,7 +24,6 @@ public:
 
     virtual QString ClassName() const = 0;
     const QString& Name() const { return name_; }
-    TPanel* Parent() const { return parent_; }
 
     int Left() const { return left_; }
     void SetLeft(int left) { left_ = left; }
@@ -53,9 +50,7 @@ protected:
     TRect BoxAt(QPoint origin) const;
 
 private:
-    friend class TPanel;
     QString name_;
-    TPanel* parent_ = nullptr;
     int left_ = 0;
     int top_ = 0;
     int width_ = 0;
@@ -77,7 +72,6 @@ public:
     explicit TTextControl(QString name);
 
     TFont* Font() override { return &font_; }
-    const TFont& TextFont() const { return font_; }
     TTextAlign Alignment() const { return alignment_; }
     void SetAlignment(TTextAlign alignment) { alignment_ = alignment; }
     bool WordWrap() const { return wordWrap_; }
@@ -197,7 +191,6 @@ public:
     {
         auto control = std::make_unique<T>(std::move(name));
         T* added = control.get();
-        added->parent_ = this;
         controls_.push_back(std::move(control));
         return added;
     }
