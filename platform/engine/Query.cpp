@@ -360,25 +360,30 @@ void TQuery::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
     TDatabase::Connection& connection = Database().Handle();
     QString sql = Text();
     live_.reset();
+    // A live query asks for each row's rowid in front of its own columns.
+    bool withRowid = false;
     if (RequestLive) {
         static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch match = select.match(sql);
-        if (match.hasMatch())
+        if (match.hasMatch()) {
             sql.insert(match.capturedEnd(), QStringLiteral("_rowid_ AS %1, ").arg(RowidColumn));
+            withRowid = true;
+        }
     }
     CachedStatement* statement = nullptr;
     try {
         statement = &connection.Prepare(sql);
     } catch (const EDBEngineError&) {
-        if (sql == Text())
+        if (!withRowid)
             throw;
         sql = Text();
+        withRowid = false;
         statement = &connection.Prepare(sql);
     }
     Values::BoundTexts texts;
     StatementUse use(statement->stmt);
-    const bool live = sql != Text() && statement->schemas.size() == 1;
-    const int first = sql != Text() ? 1 : 0;
+    const bool live = withRowid && statement->schemas.size() == 1;
+    const int first = withRowid ? 1 : 0;
     const int count = sqlite3_column_count(statement->stmt);
     for (int i = first; i < count; ++i) {
         const CachedStatement::Column& c = statement->columns[static_cast<std::size_t>(i)];
