@@ -77,6 +77,10 @@ public:
     void ScheduleMicrocycle(TTrainingProgramItem* Item, TDateTime Date);
     void ScheduleMesocycle(TTrainingProgramItem* Item, TDateTime Date);
     void ScheduleMacrocycle(TTrainingProgramItem* Item, TDateTime Date);
+    // The program of a quick-reference level from Date on; ends quick-reference mode.
+    void ScheduleQuickReference(int ProgramLevel, TDateTime Date);
+    // Gives the window back its side bar and menus, and the cursor saved when the mode began.
+    void EndQuickReference();
 
     // The planner.
     void PlannerYearChanged();

@@ -5,10 +5,13 @@
 #include "model/DataModule.h"
 #include "model/PhysicalEvaluation.h"
 #include "model/TrainingProgramItem.h"
+#include "platform/engine/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DBTreeView.h"
 #include "platform/ui/FlatControls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/OutBar.h"
 #include "platform/ui/YearPlanner.h"
 #include "workspace/FrmConfirmInsertion.h"
 #include "workspace/Main.h"
@@ -19,6 +22,8 @@
 #include <array>
 
 namespace {
+
+constexpr int QuickReferenceProgram = 1;
 
 void ShowError(const QString& message) { Application->MessageBox(message, Translate("Error"), MB_OK | MB_ICONERROR); }
 
@@ -218,4 +223,30 @@ void TPrescriptionController::ScheduleMacrocycle(TTrainingProgramItem* Item, TDa
             return;
         Date = NextWalkDate(Date);
     }
+}
+
+// The level's program item is walked as a mesocycle whatever its own type. The mode ends
+// also when the level has no program or the drop fails.
+void TPrescriptionController::ScheduleQuickReference(int ProgramLevel, TDateTime Date)
+{
+    auto query = NewStatement({"SELECT ITEMID FROM PROGRAMLEVELS WHERE PROGRAMID=:PROGRAMID AND PRGLEVEL=:PRGLEVEL"});
+    const auto endOfMode = qScopeGuard([this, &query] {
+        EndQuickReference();
+        query->Close();
+    });
+    query->ParamByName("PROGRAMID")->SetAsInteger(QuickReferenceProgram);
+    query->ParamByName("PRGLEVEL")->SetAsInteger(ProgramLevel);
+    query->Open();
+    if (!query->IsEmpty())
+        DropMesocycle(query->FieldByName("ITEMID")->AsInteger(), Date);
+}
+
+void TPrescriptionController::EndQuickReference()
+{
+    QuickReferenceMode = false;
+    TpMainFormPeriodization& window = *pMainFormPeriodization;
+    window.pDCOutBar->setEnabled(true);
+    for (TMenuItem* menu : {window.Prescription, window.Rorurododozor, window.Config1})
+        menu->SetEnabled(true);
+    SetScreenCursor(static_cast<TCursor>(SavedCursor));
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/OutBar.h"
 #include "platform/ui/YearPlanner.h"
 #include "workspace/FrmConfirmInsertion.h"
 #include "workspace/PrescriptionController.h"
@@ -489,4 +490,35 @@ TEST_F(PrescriptionSchedulingTest, ARightClickOffTheScheduledDaysOffersNothing)
     controller->PlannerRightClick(March(6), 100, 100);
     EXPECT_FALSE(window->pPopupMenu->isVisible());
     EXPECT_EQ("Menu Item", window->pPopupMenuItem1->Caption());
+}
+
+// The quick reference walks the level's program as a mesocycle and ends its mode either way.
+TEST_F(PrescriptionSchedulingTest, AQuickReferenceLevelSchedulesItsProgramAndEndsTheMode)
+{
+    struct Case {
+        int level;
+        int workouts;
+    };
+    for (const Case& c : {Case{0, 14}, Case{9, 0}}) {
+        NewPrescription(MondayToSaturday);
+        controller->QuickReferenceMode = true;
+        controller->SavedCursor = crArrow;
+        SetScreenCursor(crHourGlass);
+        window->pDCOutBar->setEnabled(false);
+        for (TMenuItem* menu : {window->Prescription, window->Rorurododozor, window->Config1})
+            menu->SetEnabled(false);
+
+        controller->ScheduleQuickReference(c.level, March(4));
+
+        const QStringList days = Days();
+        EXPECT_EQ(c.workouts, days.size()) << c.level;
+        EXPECT_EQ(c.workouts > 0, days.startsWith("2024-03-04: Active Recovery 20")) << c.level;
+        EXPECT_FALSE(controller->QuickReferenceMode);
+        EXPECT_EQ(crArrow, ScreenCursor());
+        EXPECT_TRUE(window->pDCOutBar->isEnabled());
+        // The third menu is hidden, and a hidden action never reads as enabled.
+        for (TMenuItem* menu : {window->Prescription, window->Config1})
+            EXPECT_TRUE(menu->Enabled()) << menu->Caption().toStdString();
+    }
+    SetScreenCursor(crDefault);
 }
