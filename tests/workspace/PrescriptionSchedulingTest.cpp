@@ -193,6 +193,8 @@ protected:
     }
 
     TPrescriptionController* controller = nullptr;
+    // A box that a test does not expect fails it instead of waiting for a user.
+    DialogScript noOtherBoxes;
 };
 
 }  // namespace
