@@ -1,12 +1,11 @@
 #include "tests/workspace/WorkspaceFixture.h"
 
 #include "tests/model/RegistryStore.h"
-#include "tests/model/TrainingDatabase.h"
+#include "tests/model/TrainingDatabase.h"  // prints QString values
 
 #include "model/ExercisePrescription.h"
 #include "model/PhysicalEvaluation.h"
 #include "model/SystemConfig.h"
-#include "platform/dictionary/Dictionary.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/MaskEdit.h"
