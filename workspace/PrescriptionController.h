@@ -93,6 +93,11 @@ public:
     // The VT assessments of the open prescription.
     void ShowVTAssessmentTabs();
     void ShowVTAssessment(int Index);
+    void RecalculateZones();
+
+    // The assessment the assessment program left in its result file, into the subject's last
+    // prescription or a new one. True when imported and shown.
+    bool ImportAssessment();
 
     // The Path parameter of a database alias; an empty text when it cannot be read.
     static QString GetAliasPath(const QString& AliasName);
