@@ -12,6 +12,7 @@
 class TScheduleDay;
 class TSchedule;
 class TSubject;
+class TPhysicalEvaluation;
 class TTarsine;
 
 // Moves data between the main window and the subject and prescription in use: creates,
@@ -53,8 +54,26 @@ public:
     void PaintPlannerDay(TScheduleDay* Day);
 
     // The VT assessments of the open prescription.
+    void AddVTAssessment(TDateTime Date);
+    void DeleteVTAssessment(int Index);
     void ShowVTAssessmentTabs();
+    // Raises for an index outside the tabs.
     void ShowVTAssessment(int Index);
+    // Each setter does nothing when the value equals the current assessment's.
+    void SetRestingHR(int Value);
+    void SetVTHR(int Value);
+    void SetPeakHR(int Value);
+    void SetPredictedPeakHR(int Value);
+    void SetSecondMinuteHR(int Value);
+    void SetFitnessScore(int Value);
+    void SetVTVO2(float Value);
+    void SetPeakVO2(float Value);
+    void SetGoal(const QString& Value);
+    void RecalculateZones();
+
+    // The assessment the assessment program left in its result file, into the subject's last
+    // prescription or a new one. True when imported and shown.
+    bool ImportAssessment();
 
     // The Path parameter of a database alias; an empty text when it cannot be read.
     static QString GetAliasPath(const QString& AliasName);
@@ -79,6 +98,11 @@ private:
     static bool HasTarsineAssessments(int subjectID);
     void DeleteSubjectRows(int subjectID);
     void ReleasePrescription();
+    TPhysicalEvaluation* EditedEvaluation() const;
+    static bool SubjectExists(int subjectID);
+    void ImportIntoNewPrescription();
+    void ImportIntoLastPrescription();
+    void AddImportedAssessment();
 };
 
 extern TPrescriptionController* pPrescriptionController;
