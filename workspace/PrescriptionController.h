@@ -109,6 +109,12 @@ public:
     void SetGoal(const QString& Value);
     void RecalculateZones();
 
+    // Quick reference: the program level of the assessment, scheduled from a date the user
+    // clicks on the planner (ScheduleQuickReference, which ends the mode). True when the mode
+    // is on.
+    bool StartQuickReference();
+    void PlannerClick();
+
     // The assessment the assessment program left in its result file, into the subject's last
     // prescription or a new one. True when imported and shown.
     bool ImportAssessment();
@@ -137,6 +143,9 @@ private:
     void DeleteSubjectRows(int subjectID);
     void ReleasePrescription();
     TPhysicalEvaluation* EditedEvaluation() const;
+    // The level dialog's choice for a level that asks the user; false when cancelled.
+    bool ChooseHighLevel();
+    void DisableOutsidePlanner();
     static bool SubjectExists(int subjectID);
     void ImportIntoNewPrescription();
     void ImportIntoLastPrescription();

@@ -213,6 +213,216 @@ TEST_F(PrescriptionAssessmentsTest, DeletingAnAssessmentShowsTheFirstOrHidesTheP
     EXPECT_TRUE(Rows("SELECT ID FROM PHYSICALASSESS").isEmpty());
 }
 
+// ---------------------------------------------------------------- quick reference
+
+class QuickReferenceTest : public PrescriptionAssessmentsTest {
+protected:
+    void SetUp() override
+    {
+        PrescriptionAssessmentsTest::SetUp();
+        // A hidden menu reads as disabled; shown, it tells what the mode did to it.
+        window->Rorurododozor->SetVisible(true);
+    }
+
+    // A prescription of its own, Monday to Saturday, with a complete assessment of VT 140
+    // (recovery threshold 132) and the default zones, opened; the screen cursor is the default.
+    void OpenAssessment(int id, int secondMinuteHR, int fitnessScore, int vtToPeak)
+    {
+        AddPrescription(id, 1);
+        Exec(QStringLiteral("UPDATE PRESCRIPTIONS SET DAYSOFWEEKAV=252 WHERE ID=%1").arg(id));
+        AddAssessment(id, id, "2005-06-01",
+                      QStringLiteral("RESTINGHR=60, VTHR=140, PEAKHR=180, PREDPKHR=185, VTVO2=30, PEAKVO2=40, "
+                                     "SECONDMINHR=%1, FITNESSCORE=%2, VTTOPEAK=%3")
+                          .arg(secondMinuteHR).arg(fitnessScore).arg(vtToPeak));
+        Open(id);
+        controller->RecalculateZones();
+        SetScreenCursor(crDefault);
+    }
+
+    static QString Announcement(const QString& program)
+    {
+        return program + " was determinated.\nPlease, choose the starting date for the training program";
+    }
+
+    // Puts the mouse over a point of the planner and clicks there.
+    void ClickPlannerAt(const QPoint& point)
+    {
+        QCursor::setPos(window->YearPlanner->mapToGlobal(point));
+        controller->PlannerClick();
+    }
+
+    QPoint PointOf(TDateTime date) const
+    {
+        const TYearPlanner& planner = *window->YearPlanner;
+        for (int y = 0; y < planner.height(); ++y)
+            for (int x = 0; x < planner.width(); ++x) {
+                TDateTime found = 0;
+                if (planner.DateAtPoint(x, y, found) && found == date)
+                    return {x, y};
+            }
+        ADD_FAILURE() << "no cell for " << DateToStr(date).toStdString();
+        return {};
+    }
+
+    // The names of the workouts below a library item, in any order.
+    static QStringList LibraryWorkouts(int itemId)
+    {
+        QStringList names;
+        for (const QString& row :
+             Rows(QStringLiteral("SELECT IDSUBITEM, ITEMTYPE FROM PROGRAMSUBITEMS WHERE IDPARENT=%1").arg(itemId))) {
+            const QStringList columns = row.split('|');
+            if (columns[1] == "4")
+                names << Rows(QStringLiteral("SELECT NAME FROM TRAININGITEMS WHERE ID=%1").arg(columns[0]));
+            else
+                names << LibraryWorkouts(columns[0].toInt());
+        }
+        names.sort();
+        return names;
+    }
+
+    QStringList ScheduledWorkouts() const
+    {
+        QStringList names;
+        const TPersistentObjectCollection& days = controller->GetSchedule()->Days;
+        for (int i = 0; i < days.Count(); ++i) {
+            const auto* day = static_cast<const TScheduleDay*>(days.Items(i));
+            for (int w = 0; w < day->GetWorkoutCount(); ++w)
+                names << static_cast<const TScheduledWorkout*>(day->Workouts.Items(w))->GetName();
+        }
+        names.sort();
+        return names;
+    }
+
+    TDateTime FirstScheduledDate() const
+    {
+        const TPersistentObjectCollection& days = controller->GetSchedule()->Days;
+        return days.Count() > 0 ? static_cast<const TScheduleDay*>(days.Items(0))->GetDate() : 0;
+    }
+
+    // Whether the side bar and the menus Prescription, Rorurododozor and Config1 are enabled.
+    std::string OutsidePlanner() const
+    {
+        std::string enabled;
+        for (const bool on : {window->pDCOutBar->isEnabled(), window->Prescription->Enabled(),
+                              window->Rorurododozor->Enabled(), window->Config1->Enabled()})
+            enabled += on ? '1' : '0';
+        return enabled;
+    }
+
+    // A Monday.
+    const TDateTime start = EncodeDate(2005, 6, 6);
+};
+
+// The level follows the recovery rate, the fitness class and the VT share of the peak; the
+// level that asks is resolved by the dialog. The program of the level's PROGRAMLEVELS row is
+// scheduled from the clicked day.
+TEST_F(QuickReferenceTest, TheLevelsProgramIsScheduledFromTheClickedDay)
+{
+    struct Case {
+        int secondMinuteHR;
+        int fitnessScore;
+        int vtToPeak;
+        const char* choice;  // the level dialog's radio button; null: no dialog
+        const char* program;
+        int item;
+    };
+    const Case cases[] = {
+        {132, 2, 75, nullptr, "Recovery Program", 36},
+        {132, 3, 75, nullptr, "Recovery Program", 37},
+        {131, 2, 75, nullptr, "Low Cardio Program", 38},
+        {131, 3, 75, nullptr, "Medium Cardio Program", 39},
+        {131, 4, 79, nullptr, "High Cardio Program", 40},
+        {131, 4, 80, "pFlatRadioButtonHighCardio", "High Cardio Program", 40},
+        {131, 4, 80, "pFlatRadioButtonLegs", "Legs Strength Program", 41},
+        {131, 4, 80, "pFlatRadioButtonEndurance", "Endurance Program", 42},
+    };
+    int id = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program + std::string(" ") + (c.choice ? c.choice : ""));
+        OpenAssessment(++id, c.secondMinuteHR, c.fitnessScore, c.vtToPeak);
+        {
+            DialogScript script;
+            if (c.choice != nullptr)
+                script.ExpectDialog("TpFrmQuickReference", [&c](QDialog& dialog) {
+                    dialog.findChild<TFlatRadioButton*>(c.choice)->SetChecked(true);
+                    return mrOk;
+                });
+            script.ExpectBox(Announcement(c.program), QuickReference, MB_OKCANCEL | MB_ICONINFORMATION, IDOK);
+            ASSERT_TRUE(controller->StartQuickReference());
+        }
+        EXPECT_TRUE(controller->QuickReferenceMode);
+        EXPECT_EQ(window->pTabSheetPlanner, window->pvgPageControlPrescription->ActivePage());
+        EXPECT_EQ(1, window->pMainNotebook->PageIndex());
+        EXPECT_EQ(crHandPoint, ScreenCursor());
+        EXPECT_EQ("0000", OutsidePlanner());
+
+        ClickPlannerAt(PointOf(start));
+        EXPECT_FALSE(controller->QuickReferenceMode);
+        EXPECT_EQ(crDefault, ScreenCursor());
+        EXPECT_EQ("1111", OutsidePlanner());
+        EXPECT_EQ(80, window->FormState);
+        EXPECT_EQ(start, FirstScheduledDate());
+        EXPECT_FALSE(ScheduledWorkouts().isEmpty());
+        EXPECT_EQ(LibraryWorkouts(c.item).join(", "), ScheduledWorkouts().join(", "));
+    }
+}
+
+// Refused without a complete assessment; cancelled silently in the level dialog and by the
+// announcement's Cancel; kept by a click off the day cells; left by Esc without scheduling.
+TEST_F(QuickReferenceTest, TheModeIsRefusedCancelledKeptAndLeft)
+{
+    AddPrescription(5, 1);
+    AddAssessment(5, 5, "2005-06-01", "VTHR=140");
+    Open(5);
+    {
+        DialogScript script;
+        script.ExpectBox("Insuficient data to determine the training program.\nPlease enter with the physical "
+                         "assessment data.",
+                         QuickReference, MB_OK | MB_ICONERROR, IDOK);
+        EXPECT_FALSE(controller->StartQuickReference());
+    }
+    EXPECT_FALSE(controller->QuickReferenceMode);
+
+    OpenAssessment(6, 131, 4, 80);
+    {
+        DialogScript script;
+        script.ExpectDialog("TpFrmQuickReference", [](QDialog&) { return mrCancel; });
+        EXPECT_FALSE(controller->StartQuickReference());
+    }
+    EXPECT_NE(window->pTabSheetPlanner, window->pvgPageControlPrescription->ActivePage()) << "ended at once";
+
+    OpenAssessment(7, 131, 2, 75);
+    {
+        DialogScript script;
+        script.ExpectBox(Announcement("Low Cardio Program"), QuickReference, MB_OKCANCEL | MB_ICONINFORMATION,
+                         IDCANCEL);
+        EXPECT_FALSE(controller->StartQuickReference());
+    }
+    EXPECT_FALSE(controller->QuickReferenceMode);
+    EXPECT_EQ(window->pTabSheetPlanner, window->pvgPageControlPrescription->ActivePage()) << "stays shown";
+    EXPECT_EQ(crDefault, ScreenCursor());
+    EXPECT_EQ("1111", OutsidePlanner());
+
+    {
+        DialogScript script;
+        script.ExpectBox(Announcement("Low Cardio Program"), QuickReference, MB_OKCANCEL | MB_ICONINFORMATION, IDOK);
+        EXPECT_TRUE(controller->StartQuickReference());
+        script.ExpectBox("Invalid Cell!\nPlease, choose a new start date.", "Error", MB_OK | MB_ICONERROR, IDOK);
+        ClickPlannerAt({0, 0});
+    }
+    EXPECT_TRUE(controller->QuickReferenceMode);
+    EXPECT_EQ(crHandPoint, ScreenCursor());
+
+    controller->EndQuickReference();
+    EXPECT_FALSE(controller->QuickReferenceMode);
+    EXPECT_EQ(crDefault, ScreenCursor());
+    EXPECT_EQ("1111", OutsidePlanner());
+    EXPECT_EQ(0, controller->GetSchedule()->Days.Count());
+
+    controller->PlannerClick();
+    EXPECT_EQ(0, controller->GetSchedule()->Days.Count()) << "a click outside the mode schedules nothing";
+}
+
 // ---------------------------------------------------------------- import
 
 class ImportTest : public PrescriptionAssessmentsTest {
