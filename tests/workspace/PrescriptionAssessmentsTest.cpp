@@ -12,12 +12,16 @@
 #include "platform/ui/OutBar.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/WindowMessages.h"
 #include "platform/ui/YearPlanner.h"
 #include "tests/model/RegistryStore.h"
+#include "tests/model/TrainingDatabase.h"  // prints QString values
 #include "workspace/FrmQuickReference.h"
 #include "workspace/PrescriptionController.h"
 
 #include <QCursor>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -211,6 +215,12 @@ TEST_F(PrescriptionAssessmentsTest, DeletingAnAssessmentShowsTheFirstOrHidesTheP
 
     controller->SavePrescription();
     EXPECT_TRUE(Rows("SELECT ID FROM PHYSICALASSESS").isEmpty());
+}
+
+TEST_F(PrescriptionAssessmentsTest, TheAliasPathIsTheAliasDirectoryInAnySpellingOrEmpty)
+{
+    EXPECT_EQ(QDir::cleanPath(directory.path()), TPrescriptionController::GetAliasPath("DadarUdavariruzuzo"));
+    EXPECT_EQ("", TPrescriptionController::GetAliasPath("NoSuchAlias"));
 }
 
 // ---------------------------------------------------------------- quick reference
@@ -435,6 +445,12 @@ protected:
         pSystem->Config->LoadDataExchangePath();
     }
 
+    void TearDown() override
+    {
+        PrescriptionAssessmentsTest::TearDown();
+        RegistryStore::Remove();
+    }
+
     void WriteResult(const QByteArray& content)
     {
         QFile file(exchange.filePath("Result.qvr"));
@@ -508,6 +524,23 @@ TEST_F(ImportTest, TheResultFileBecomesTheShownAssessmentOfTheAnsweredPrescripti
         EXPECT_EQ((QStringList{"127-142", "150-165", "165-180"}), Zones(Current()));
         EXPECT_TRUE(window->SavePrescription->Enabled());
     }
+}
+
+// The assessment program's announcement on the start page opens the imported prescription.
+TEST_F(ImportTest, TheAnnouncementImportsTheResultFile)
+{
+    WriteResult(ResultFile);
+    const TWindowHandle handle =
+        FindWindow(TpMainFormPeriodization::WindowClassName, TpMainFormPeriodization::WindowCaption);
+    ASSERT_TRUE(PostMessage(handle, WM_ASSESSMENTRESULT, 1, 0));
+    QElapsedTimer clock;
+    clock.start();
+    while (window->FormState != 50 && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(50, window->FormState);
+    ASSERT_NE(nullptr, controller->CurrentPrescription);
+    EXPECT_EQ(1, controller->CurrentPrescription->GetEvaluationCount());
+    EXPECT_TRUE(window->SavePrescription->Enabled());
 }
 
 // Every refusal leaves nothing open; Cancel leaves the subject's list on the imported subject.
