@@ -61,6 +61,11 @@ int EsquerdaNoCartao(int k, int n) { return k == 0 ? 7 : (197 / n) * k + 6; }
 const TFormaDasBarras BarrasDoDia{427, 40, 10, EsquerdaNoDia, QStringLiteral(" bpm"), false};
 const TFormaDasBarras BarrasDoCartao{203, 30, 3, EsquerdaNoCartao, QString(), true};
 
+std::array<TControl*, 4> Controles(const TBarraDeIntervalo& barra)
+{
+    return {barra.pBarra, barra.pNome, barra.pDuracao, barra.pBpm};
+}
+
 // Shows up to seven intervals from the first given one as bars whose heights go from the
 // row's lowest initial to its highest final heart rate; a row that is all one heart rate
 // is flat. escala converts template units once the panel is at print scale.
@@ -68,9 +73,8 @@ template <class Escala>
 void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWorkout& treino, int iPrimeiro,
                    const TFormaDasBarras& forma, Escala escala)
 {
-    for (TBarraDeIntervalo& barra : barras)
-        for (TControl* controle : {static_cast<TControl*>(barra.pBarra), static_cast<TControl*>(barra.pNome),
-                                   static_cast<TControl*>(barra.pDuracao), static_cast<TControl*>(barra.pBpm)})
+    for (const TBarraDeIntervalo& barra : barras)
+        for (TControl* controle : Controles(barra))
             controle->SetVisible(false);
     const int n = std::min(7, treino.Intervals.Count() - iPrimeiro);
     if (n <= 0) return;
@@ -91,8 +95,7 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
                   + forma.iAlturaBase));
         const int iEsquerda = escala(forma.Esquerda(k, n));
         TBarraDeIntervalo& barra = barras.at(static_cast<std::size_t>(k));
-        for (TControl* controle : {static_cast<TControl*>(barra.pBarra), static_cast<TControl*>(barra.pNome),
-                                   static_cast<TControl*>(barra.pDuracao), static_cast<TControl*>(barra.pBpm)}) {
+        for (TControl* controle : Controles(barra)) {
             controle->SetVisible(true);
             controle->SetWidth(iLargura);
             controle->SetLeft(iEsquerda);

@@ -397,6 +397,19 @@ TEST_F(PrintCentreTest, NothingChosenPrintsNothing)
     EXPECT_EQ(ScreenCursor(), crDefault);
 }
 
+TEST_F(PrintCentreTest, WithoutAPrinterEverySectionRunsAndNothingBreaks)
+{
+    Printer()->SetOutputPdf({});
+    Printer()->SetSystemPrintersVisible(false);
+    {
+        DialogScript script;  // no box at all
+        Run({true, true, true, true, true});
+    }
+    Printer()->SetSystemPrintersVisible(true);
+    EXPECT_EQ(centre->pProgressBar->Position(), 90);
+    EXPECT_EQ(pFrmRelatorio, nullptr);
+}
+
 TEST_F(PrintCentreTest, ScheduledWorkoutsAreListedOncePerNameAndColour)
 {
     Run({.schedule = true});
