@@ -74,6 +74,7 @@ public:
     void SavePrescriptionClick(QObject* Sender);
     void ClosePrescriptionClick(QObject* Sender);
     void ConfigurePrinterClick(QObject* Sender);
+    void PrintMenuClick(QObject* Sender);
     void ExitClick(QObject* Sender);
     void About1Click(QObject* Sender);
     void pFlatComboBoxLanguageChange(QObject* Sender);
