@@ -68,6 +68,8 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     BuildCentre();
     BindKeyFilters();
     BindWorkoutPage();
+    BindSubjectPages();
+    BindPrescriptionHead();
     pColorDialog = new TColorDialog(this);
     pOpenPictureDialog = new TOpenPictureDialog(this);
     pOpenPictureDialog->SetFilter(QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
@@ -291,6 +293,8 @@ void TpMainFormPeriodization::FormCreate()
     pDataModule->pQuerySubjects->Open();
     pDataModule->pQueryPrescriptions->Open();
     pDataModule->pQueryTreeViews->Open();
+    FillGoalCombo();
+    FillOperatorCombo();
     SetFormState(10);
     Loaded = true;
     pStringGridResults->SetSelection(TGridRect{});
