@@ -4,8 +4,24 @@
 #include "platform/ui/MaskEdit.h"
 
 #include <QLabel>
+#include <QWidget>
 
 namespace FormLayout {
+
+void UseDialogFont(QWidget& form)
+{
+    QFont font;
+    // The metric twin of Arial stands in where the original face is missing.
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setPointSize(8);
+    font.setStyleHint(QFont::SansSerif);
+    form.setFont(font);
+    for (QWidget* control : form.findChildren<QWidget*>()) {
+        QFont own = font;
+        own.setBold(control->font().bold());
+        control->setFont(own);
+    }
+}
 
 QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
 

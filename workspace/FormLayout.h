@@ -14,6 +14,11 @@ class TFlatMaskEdit;
 // look the pages share.
 namespace FormLayout {
 
+// Gives the form and every control in it the 8-point face its fixed positions were laid
+// out for, keeping bold controls bold. Call once the controls exist: a font set on the form
+// does not reach the controls inside style-sheet widgets such as the group boxes.
+void UseDialogFont(QWidget& form);
+
 QLabel* Caption(const QString& text, QWidget* parent = nullptr);
 TFlatEdit* Entry(const char* name, int maxLength = 0);
 TFlatEdit* ReadOnlyEntry(const char* name);

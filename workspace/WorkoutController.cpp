@@ -12,10 +12,12 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/ModalHost.h"
+#include "workspace/FrmVTData.h"
 #include "workspace/Main.h"
+#include "workspace/PrescriptionController.h"
 
 #include <QLabel>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -23,7 +25,11 @@ TWorkoutController* pWorkoutController = nullptr;
 
 namespace {
 
-TWorkoutLinks Links;
+// The prescription open in the window, if any.
+TExercisePrescription* OpenPrescription()
+{
+    return pPrescriptionController != nullptr ? pPrescriptionController->CurrentPrescription.get() : nullptr;
+}
 
 constexpr int LegendRows = 5;
 constexpr int TallestScheduledBar = 80;
@@ -92,51 +98,7 @@ QString FinalReferenceText(TZoneReference reference)
     return QString();
 }
 
-// Empty for a score never computed.
-QString FitnessScoreText(TFitnessScore score)
-{
-    switch (score) {
-    case 0:
-        return Translate("POOR");
-    case 1:
-        return Translate("BELOW AVG");
-    case 2:
-        return Translate("AVERAGE");
-    case 3:
-        return Translate("GOOD");
-    case 4:
-        return Translate("EXCELLENT");
-    default:
-        return QString();
-    }
-}
-
-QString OneDecimal(float value)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(static_cast<double>(value), 'f', 1);
-}
-
-TVTDataTexts VTDataTexts(const TPhysicalEvaluation& evaluation, const TExercisePrescription& prescription)
-{
-    return {DateToStr(evaluation.GetAssessDate()),
-            DateToStr(prescription.GetNextEvaluationDate()),
-            {{1, 1, IntToStr(evaluation.GetRestingHR())},
-             {1, 2, IntToStr(evaluation.GetVTHR())},
-             {1, 3, IntToStr(evaluation.GetPeakHR())},
-             {2, 3, IntToStr(evaluation.GetPredictedPeakHR())},
-             {3, 2, OneDecimal(evaluation.GetVTVO2())},
-             {3, 3, OneDecimal(evaluation.GetPeakVO2())}},
-            IntToStr(evaluation.GetSecondMinuteHR()),
-            FitnessScoreText(evaluation.GetFitnessScore()),
-            IntToStr(evaluation.GetVTToPeak()),
-            evaluation.GetGoal()};
-}
-
 }  // namespace
-
-void ConnectWorkoutLinks(TWorkoutLinks links) { Links = std::move(links); }
 
 TWorkoutController::TWorkoutController()
 {
@@ -401,7 +363,7 @@ void TWorkoutController::ReleaseWorkout()
 // save behind the live ones.
 void TWorkoutController::PlannerDoubleClick(TDateTime date, int x, int y)
 {
-    TExercisePrescription* prescription = Links.OpenPrescription ? Links.OpenPrescription() : nullptr;
+    TExercisePrescription* prescription = OpenPrescription();
     if (prescription == nullptr)
         return;
     TSchedule& schedule = *prescription->Schedule;
@@ -428,7 +390,7 @@ void TWorkoutController::PlannerDoubleClick(TDateTime date, int x, int y)
 
 void TWorkoutController::ShowDayWorkout(int n)
 {
-    TExercisePrescription* prescription = Links.OpenPrescription ? Links.OpenPrescription() : nullptr;
+    TExercisePrescription* prescription = OpenPrescription();
     const TScheduleDay* day = prescription != nullptr ? prescription->Schedule->GetCurrentDay() : nullptr;
     if (day == nullptr || n < 0 || n >= day->GetWorkoutCount())
         return;
@@ -441,7 +403,10 @@ void TWorkoutController::ShowVTData()
     if (ShownScheduledWorkout == nullptr)
         return;
     const TPhysicalEvaluation* evaluation = EvaluationFor(*ShownScheduledWorkout);
-    if (evaluation == nullptr || !Links.ShowVTDataWindow)
+    if (evaluation == nullptr)
         return;
-    Links.ShowVTDataWindow(VTDataTexts(*evaluation, PrescriptionOf(*ShownScheduledWorkout)));
+    TpFrmVTData form(&Window());
+    pFrmVTData = &form;
+    form.ShowAssessment(*evaluation, PrescriptionOf(*ShownScheduledWorkout).GetNextEvaluationDate());
+    ShowModal(form);
 }

@@ -2,7 +2,6 @@
 
 #include "platform/core/DateTime.h"
 
-#include <QList>
 #include <QString>
 
 #include <array>
@@ -14,35 +13,6 @@ class TFlatPanel;
 class TTrainingZone;
 class TScheduledWorkout;
 class TWorkout;
-
-// What the VT data window shows of the assessment behind a scheduled workout.
-struct TVTDataTexts {
-    struct TCell {
-        int Col;
-        int Row;
-        QString Text;
-    };
-
-    QString AssessmentDate;
-    QString NextAssessment;
-    // Cells of its results grid.
-    QList<TCell> Results;
-    QString SecondMinuteHR;
-    QString FitnessScore;
-    QString VTPeak;
-    QString Goal;
-};
-
-// The workout page's two neighbours, which other parts of the window provide: the
-// prescription open in the window and the read-only VT data window. Unconnected, no
-// prescription is open and no window is shown.
-struct TWorkoutLinks {
-    std::function<TExercisePrescription*()> OpenPrescription;
-    // Creates the window, fills it with the texts, shows it modally and deletes it.
-    std::function<void(const TVTDataTexts&)> ShowVTDataWindow;
-};
-
-void ConnectWorkoutLinks(TWorkoutLinks links);
 
 // Fills the main window's workout page with one workout, a library workout or one
 // scheduled on a day of the open prescription, and draws its intervals as bars, seven at

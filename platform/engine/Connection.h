@@ -29,11 +29,15 @@ struct CachedStatement {
     ~CachedStatement();
 };
 
-// Resets a statement when its use ends, however it ends.
+// Resets a statement and lets go of its bound values when its use ends, however it ends.
 class StatementUse {
 public:
     explicit StatementUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
-    ~StatementUse() { sqlite3_reset(stmt_); }
+    ~StatementUse()
+    {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
     StatementUse(const StatementUse&) = delete;
     StatementUse& operator=(const StatementUse&) = delete;
 

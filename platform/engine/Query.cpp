@@ -321,7 +321,7 @@ TDatabase& TQuery::Database() const
 
 namespace {
 
-void BindParams(const CachedStatement& statement, const std::vector<TParam>& params)
+void BindParams(const CachedStatement& statement, const std::vector<TParam>& params, Values::BoundTexts& texts)
 {
     for (std::size_t i = 0; i < statement.paramNames.size(); ++i) {
         const QString& name = statement.paramNames[i];
@@ -330,7 +330,7 @@ void BindParams(const CachedStatement& statement, const std::vector<TParam>& par
             if (params[j].UpperName() == name)
                 param = &params[j];
         static const QVariant unbound;
-        Values::Bind(statement.stmt, static_cast<int>(i) + 1, param ? param->Value() : unbound);
+        Values::Bind(statement.stmt, static_cast<int>(i) + 1, param ? param->Value() : unbound, &texts);
     }
 }
 
@@ -342,8 +342,9 @@ void TQuery::ExecSQL()
     ParseParams();
     TDatabase::Connection& connection = Database().Handle();
     CachedStatement& statement = connection.Prepare(Text());
+    Values::BoundTexts texts;
     StatementUse use(statement.stmt);
-    BindParams(statement, params_);
+    BindParams(statement, params_, texts);
     int rc = sqlite3_step(statement.stmt);
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(statement.stmt);
@@ -359,24 +360,30 @@ void TQuery::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
     TDatabase::Connection& connection = Database().Handle();
     QString sql = Text();
     live_.reset();
+    // A live query asks for each row's rowid in front of its own columns.
+    bool withRowid = false;
     if (RequestLive) {
         static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch match = select.match(sql);
-        if (match.hasMatch())
+        if (match.hasMatch()) {
             sql.insert(match.capturedEnd(), QStringLiteral("_rowid_ AS %1, ").arg(RowidColumn));
+            withRowid = true;
+        }
     }
     CachedStatement* statement = nullptr;
     try {
         statement = &connection.Prepare(sql);
     } catch (const EDBEngineError&) {
-        if (sql == Text())
+        if (!withRowid)
             throw;
         sql = Text();
+        withRowid = false;
         statement = &connection.Prepare(sql);
     }
+    Values::BoundTexts texts;
     StatementUse use(statement->stmt);
-    const bool live = sql != Text() && statement->schemas.size() == 1;
-    const int first = sql != Text() ? 1 : 0;
+    const bool live = withRowid && statement->schemas.size() == 1;
+    const int first = withRowid ? 1 : 0;
     const int count = sqlite3_column_count(statement->stmt);
     for (int i = first; i < count; ++i) {
         const CachedStatement::Column& c = statement->columns[static_cast<std::size_t>(i)];
@@ -393,7 +400,7 @@ void TQuery::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
                 live_->table = QString::fromUtf8(table);
         }
     }
-    BindParams(*statement, params_);
+    BindParams(*statement, params_, texts);
     int rc = sqlite3_step(statement->stmt);
     while (rc == SQLITE_ROW) {
         Row row;

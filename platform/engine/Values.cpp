@@ -204,20 +204,34 @@ QVariant ForField(const QVariant& value, TFieldType type, int size)
 namespace {
 
 // Most bound texts are short ASCII: narrowing them on the stack spares a UTF-8 copy on the heap.
-void BindText(sqlite3_stmt* stmt, int index, QStringView text)
+bool IsPlain(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() != 0 && c.unicode() < 0x80; });
+}
+
+// Writes the plain text and its terminating NUL.
+void Narrow(QStringView text, char* out)
+{
+    std::transform(text.begin(), text.end(), out, [](QChar c) { return static_cast<char>(c.unicode()); });
+    out[text.size()] = '\0';
+}
+
+void BindText(sqlite3_stmt* stmt, int index, QStringView text, BoundTexts* texts)
 {
     // Handed over with its terminating NUL (length -1), SQLite keeps the terminator, so
     // reading the value back (the size triggers do) needs no second copy.
-    constexpr qsizetype MaxNarrowed = 255;
-    if (text.size() <= MaxNarrowed) {
-        std::array<char, MaxNarrowed + 1> narrowed;
-        const bool plain = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() != 0 && c.unicode() < 0x80; });
-        if (plain) {
-            std::transform(text.begin(), text.end(), narrowed.begin(), [](QChar c) { return static_cast<char>(c.unicode()); });
-            narrowed[static_cast<std::size_t>(text.size())] = '\0';
-            sqlite3_bind_text(stmt, index, narrowed.data(), -1, SQLITE_TRANSIENT);
+    if (texts != nullptr) {
+        if (const char* kept = texts->Keep(text)) {
+            sqlite3_bind_text(stmt, index, kept, -1, SQLITE_STATIC);
             return;
         }
+    }
+    constexpr qsizetype MaxNarrowed = 255;
+    if (text.size() <= MaxNarrowed && IsPlain(text)) {
+        std::array<char, MaxNarrowed + 1> narrowed;
+        Narrow(text, narrowed.data());
+        sqlite3_bind_text(stmt, index, narrowed.data(), -1, SQLITE_TRANSIENT);
+        return;
     }
     // The tables hold UTF-8: binding UTF-16 would have SQLite convert it again.
     const QByteArray utf8 = text.toUtf8();
@@ -227,13 +241,24 @@ void BindText(sqlite3_stmt* stmt, int index, QStringView text)
 
 }  // namespace
 
-void Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
+const char* BoundTexts::Keep(QStringView text)
+{
+    const auto size = static_cast<std::size_t>(text.size());
+    if (size + 1 > bytes_.size() - used_ || !IsPlain(text))
+        return nullptr;
+    char* kept = bytes_.data() + used_;
+    Narrow(text, kept);
+    used_ += size + 1;
+    return kept;
+}
+
+void Bind(sqlite3_stmt* stmt, int index, const QVariant& value, BoundTexts* texts)
 {
     switch (value.metaType().id()) {
     case QMetaType::UnknownType: sqlite3_bind_null(stmt, index); break;
     case QMetaType::LongLong: sqlite3_bind_int64(stmt, index, *static_cast<const qint64*>(value.constData())); break;
     case QMetaType::Double: sqlite3_bind_double(stmt, index, *static_cast<const double*>(value.constData())); break;
-    case QMetaType::QString: BindText(stmt, index, *static_cast<const QString*>(value.constData())); break;
+    case QMetaType::QString: BindText(stmt, index, *static_cast<const QString*>(value.constData()), texts); break;
     case QMetaType::QByteArray: {
         const auto& bytes = *static_cast<const QByteArray*>(value.constData());
         sqlite3_bind_blob(stmt, index, bytes.constData(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
@@ -243,7 +268,7 @@ void Bind(sqlite3_stmt* stmt, int index, const QVariant& value)
         if (value.isNull())
             sqlite3_bind_null(stmt, index);
         else
-            BindText(stmt, index, value.toString());
+            BindText(stmt, index, value.toString(), nullptr);
         break;
     }
 }

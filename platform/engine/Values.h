@@ -7,6 +7,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
+#include <cstddef>
+
 #include <sqlite3.h>
 
 // Values as the table files keep them: null, qint64, double, QString (dates as
@@ -29,7 +32,21 @@ QByteArray ToBlob(const QVariant& value);
 // The value converted to what a field of that type stores; raises EConvertError.
 QVariant ForField(const QVariant& value, TFieldType type, int size);
 
-void Bind(sqlite3_stmt* stmt, int index, const QVariant& value);
+// Short plain texts of one run of a statement, kept with their terminating NUL until the
+// statement has run, so that SQLite takes them without copying. The statement must not run
+// again on these bindings once this is gone (StatementUse clears them).
+class BoundTexts {
+public:
+    // Where the text is kept, or nullptr for a text it does not take (too long for the room
+    // left, or not plain ASCII without NUL).
+    const char* Keep(QStringView text);
+
+private:
+    std::array<char, 4096> bytes_;
+    std::size_t used_ = 0;
+};
+
+void Bind(sqlite3_stmt* stmt, int index, const QVariant& value, BoundTexts* texts = nullptr);
 QVariant Column(sqlite3_stmt* stmt, int column);
 
 }  // namespace Values

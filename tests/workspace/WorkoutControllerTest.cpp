@@ -10,12 +10,15 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/DialogScript.h"
+#include "workspace/FrmVTData.h"
+#include "workspace/PrescriptionController.h"
 #include "workspace/WorkoutController.h"
 
 #include <QLabel>
 #include <QTest>
 
-#include <optional>
+#include <utility>
 
 namespace {
 
@@ -40,14 +43,11 @@ protected:
     {
         WorkspaceFixture::SetUp();
         ShowWindow();
-        ConnectWorkoutLinks({[this] { return prescription.get(); },
-                             [this](const TVTDataTexts& texts) { shownVTData = texts; }});
     }
 
     void TearDown() override
     {
-        ConnectWorkoutLinks({});
-        prescription.reset();
+        OpenPrescription().reset();
         WorkspaceFixture::TearDown();
     }
 
@@ -99,10 +99,10 @@ protected:
     // An open prescription with one assessment on the 1st of March and its zones.
     TPhysicalEvaluation& OpenPrescriptionWithZones(const std::vector<std::pair<int, int>>& zones)
     {
-        prescription = std::make_unique<TExercisePrescription>();
-        prescription->SetNextEvaluationDate(EncodeDate(2024, 6, 1));
-        prescription->NewEvaluation(EncodeDate(2024, 3, 1));
-        TPhysicalEvaluation& evaluation = *prescription->GetLastEvaluation();
+        OpenPrescription() = std::make_unique<TExercisePrescription>();
+        OpenPrescription()->SetNextEvaluationDate(EncodeDate(2024, 6, 1));
+        OpenPrescription()->NewEvaluation(EncodeDate(2024, 3, 1));
+        TPhysicalEvaluation& evaluation = *OpenPrescription()->GetLastEvaluation();
         int colour = 0x10;
         for (const auto& [initial, final] : zones) {
             TScheduledTrainingZone* zone = evaluation.NewZone();
@@ -115,9 +115,9 @@ protected:
 
     TScheduledWorkout& Schedule(TDateTime date, const QString& name, const std::vector<TScheduledIntervalRow>& rows)
     {
-        if (prescription->Schedule->FindDay(date) == nullptr)
-            prescription->Schedule->NewDay(date);
-        TScheduledWorkout& workout = *prescription->Schedule->FindDay(date)->NewWorkout();
+        if (OpenPrescription()->Schedule->FindDay(date) == nullptr)
+            OpenPrescription()->Schedule->NewDay(date);
+        TScheduledWorkout& workout = *OpenPrescription()->Schedule->FindDay(date)->NewWorkout();
         workout.SetName(name);
         int colour = 0x100;
         for (const auto& row : rows) {
@@ -137,8 +137,8 @@ protected:
         pWorkoutController->ShowScheduledWorkout(&workout);
     }
 
-    std::unique_ptr<TExercisePrescription> prescription;
-    std::optional<TVTDataTexts> shownVTData;
+    // The prescription open in the window.
+    static std::unique_ptr<TExercisePrescription>& OpenPrescription() { return pPrescriptionController->CurrentPrescription; }
 };
 
 }  // namespace
@@ -293,12 +293,12 @@ TEST_F(WorkoutControllerTest, WithoutAnAssessmentTheLegendStaysAndNoVTDataShows)
     const QStringList libraryLegend = Legend();
     OpenPrescriptionWithZones({{120, 135}});
     TScheduledWorkout& workout = Schedule(Monday, "Plain", {{100, 120}});
-    prescription->RemoveEvaluation(0);
+    OpenPrescription()->RemoveEvaluation(0);
     ShowScheduled(workout);
 
     EXPECT_EQ(libraryLegend, Legend());
+    // Any window shown here would be an unscripted dialog, which fails the test.
     QTest::mouseClick(window->FlatButton1, Qt::LeftButton);
-    EXPECT_FALSE(shownVTData.has_value());
 }
 
 TEST_F(WorkoutControllerTest, VTDataShowsTheAssessmentBehindTheWorkout)
@@ -321,21 +321,22 @@ TEST_F(WorkoutControllerTest, VTDataShowsTheAssessmentBehindTheWorkout)
         evaluation.SetVTToPeak(74);
         evaluation.SetGoal("Endurance");
         ShowScheduled(Schedule(Monday, "Check", {{100, 120}}));
-        shownVTData.reset();
+        QStringList shown;
+        DialogScript script;
+        script.ExpectDialog("TpFrmVTData", [&](QDialog& dialog) {
+            const auto& form = static_cast<TpFrmVTData&>(dialog);
+            shown << form.pFlatEditAssessmentDate->Text() << form.pFlatEditNextAssessment->Text();
+            for (const auto& [col, row] : {std::pair{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 2}, {3, 3}})
+                shown << form.pStringGridResults->Cells(col, row);
+            shown << form.pFlatEdit2MinRecHR->Text() << form.pFlatEditFitnessScore->Text() << form.pFlatEditVTPeak->Text()
+                  << form.pFlatEditGoal->Text();
+            return mrOk;
+        });
         QTest::mouseClick(window->FlatButton1, Qt::LeftButton);
 
-        ASSERT_TRUE(shownVTData.has_value());
-        const TVTDataTexts& texts = *shownVTData;
-        EXPECT_EQ(DateToStr(EncodeDate(2024, 3, 1)), texts.AssessmentDate);
-        EXPECT_EQ(DateToStr(EncodeDate(2024, 6, 1)), texts.NextAssessment);
-        QStringList cells;
-        for (const auto& cell : texts.Results)
-            cells << QStringLiteral("%1,%2=%3").arg(cell.Col).arg(cell.Row).arg(cell.Text);
-        EXPECT_EQ(QStringList({"1,1=60", "1,2=150", "1,3=185", "2,3=190", "3,2=31.2", "3,3=42.0"}), cells);
-        EXPECT_EQ("120", texts.SecondMinuteHR);
-        EXPECT_EQ(test.text, texts.FitnessScore);
-        EXPECT_EQ("74", texts.VTPeak);
-        EXPECT_EQ("Endurance", texts.Goal);
+        EXPECT_EQ(QStringList({DateToStr(EncodeDate(2024, 3, 1)), DateToStr(EncodeDate(2024, 6, 1)), "60", "150", "185",
+                               "190", "31.2", "42.0", "120", test.text, "74", "Endurance"}),
+                  shown);
     }
 }
 
@@ -346,7 +347,7 @@ TEST_F(WorkoutControllerTest, PlannerDoubleClickShowsTheDaysWorkout)
     Schedule(Monday + 1, "Morning", {{100, 120}});
     Schedule(Monday + 1, "Evening", {{110, 130}, {120, 140}});
     Schedule(Monday + 2, "Dropped", {{100, 120}});
-    prescription->Schedule->FindDay(Monday + 2)->RemoveWorkout(0);
+    OpenPrescription()->Schedule->FindDay(Monday + 2)->RemoveWorkout(0);
     window->SetFormState(90);
 
     for (const TDateTime quiet : {Monday + 2, Monday + 3}) {
@@ -392,7 +393,7 @@ TEST_F(WorkoutControllerTest, ResizeOffThePageLeavesTheBarsAlone)
     ShowScheduled(Schedule(Monday, "Gone", {{100, 120}, {100, 140}}));
     const std::vector<TBar> bars = Bars();
     window->SetFormState(10);
-    prescription.reset();
+    OpenPrescription().reset();
     window->resize(window->width() + 40, window->height() + 30);
 
     EXPECT_TRUE(pWorkoutController->WorkoutShown);
