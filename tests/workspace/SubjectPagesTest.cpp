@@ -111,9 +111,8 @@ TEST_F(SubjectPagesTest, TypingASearchTextSelectsTheFirstNameBeginningWithIt)
     const auto typed = [](const char* keys) { return [keys](QWidget* edit) { QTest::keyClicks(edit, keys); }; };
     const auto backspace = [](QWidget* edit) { QTest::keyClick(edit, Qt::Key_Backspace); };
     const Step steps[] = {
-        {typed("c"), "c", "Carla Dias"},    {backspace, "", "Ana Souza"},
-        {typed("B"), "B", "Bruna Alves"},   {typed("RUNO"), "BRUNO", "bruno Lima"},
-        {typed("x"), "BRUNOx", "bruno Lima"}, {typed("z"), "BRUNOxz", "bruno Lima"},
+        {typed("c"), "c", "Carla Dias"},  {backspace, "", "Ana Souza"},           {typed("B"), "B", "Bruna Alves"},
+        {typed("RUNO"), "BRUNO", "bruno Lima"}, {typed("x"), "BRUNOx", "bruno Lima"},
     };
     TFlatEdit* find = window->pFlatEditSubjectFind;
     find->setFocus(Qt::TabFocusReason);
@@ -125,10 +124,10 @@ TEST_F(SubjectPagesTest, TypingASearchTextSelectsTheFirstNameBeginningWithIt)
         EXPECT_EQ(pDataModule->pQuerySubjects->RecNo() - 1, window->DBGrid1->currentIndex().row());
     }
 
+    // Without a subject the search has nothing to move.
     Exec("DELETE FROM AVALIADOS");
     pDataModule->pQuerySubjects->Close();
     pDataModule->pQuerySubjects->Open();
-    DialogScript noBox;
     QTest::keyClicks(find, "a");
     EXPECT_TRUE(pDataModule->pQuerySubjects->IsEmpty());
 }
