@@ -70,6 +70,7 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     BindWorkoutPage();
     BindSubjectPages();
     BindPrescriptionHead();
+    BindConfigPage();
     pColorDialog = new TColorDialog(this);
     pOpenPictureDialog = new TOpenPictureDialog(this);
     pOpenPictureDialog->SetFilter(QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
@@ -290,6 +291,8 @@ void TpMainFormPeriodization::FormCreate()
     pFlatComboBoxLanguage->OnChange = [this](QObject* sender) { pFlatComboBoxLanguageChange(sender); };
     pFlatButtonQuickRef->setVisible(config.ButtonVisible);
     pDataModule->pDictionary->SetLanguage(config.GetLanguage());
+    FillZonesPage();
+    FillColorPreviews();
     pDataModule->pQuerySubjects->Open();
     pDataModule->pQueryPrescriptions->Open();
     pDataModule->pQueryTreeViews->Open();
@@ -469,16 +472,6 @@ void TpMainFormPeriodization::Dispatch(TMessage& Message)
 {
     if (Message.Msg == WM_ASSESSMENTRESULT || Message.Msg == WM_ASSESSMENTRESULT2)
         ImportAssessmentMessage(Message);
-}
-
-void TpMainFormPeriodization::ImportAssessmentMessage(TMessage& Message)
-{
-    if (Message.WParam != 1)
-        return;
-    if (FormState != 10)
-        Application->MessageBox(Translate("There are an active exercise prescription.\nPlease close the exercise "
-                                          "prescription before exporting data from Tarsine."),
-                                Translate("Error"), MB_OK | MB_ICONERROR);
 }
 
 void TpMainFormPeriodization::MainMenuClick(QObject*)

@@ -125,6 +125,35 @@ public:
     void pFlatButtonViewVTDataClick(QObject* Sender);
     void FormResize();
 
+    // The configuration page: menu commands, its page control and its three tabs.
+    void ConfigurationTrainingZonesClick(QObject* Sender);
+    void ConfigurationUserClick(QObject* Sender);
+    void ConfigSystemClick(QObject* Sender);
+    void pvgPageControlConfigEnter(QObject* Sender);
+    void pvgPageControlConfigChange(QObject* Sender);
+    void pvgPageControlConfigChanging(QObject* Sender, bool& AllowChange);
+    void pFlatEditUserServiceNameExit(QObject* Sender);
+    void pFlatEditUserAddressExit(QObject* Sender);
+    void pFlatEditUserPhoneNumberExit(QObject* Sender);
+    void pFlatButtonOkUserClick(QObject* Sender);
+    void pFlatButtonCancelUserClick(QObject* Sender);
+    void pFlatButtonChangeLogoClick(QObject* Sender);
+    void pFlatButtonClearLogoClick(QObject* Sender);
+    void TrainingZone1ItemChange(QObject* Sender);
+    void TrainingZone2ItemChange(QObject* Sender);
+    void TrainingZone3ItemChange(QObject* Sender);
+    void TrainingZone4ItemChange(QObject* Sender);
+    void TrainingZone5ItemChange(QObject* Sender);
+    void OnZoneColorPanelClick(QObject* Sender);
+    void pFlatComboBoxNumberOfZonesChange(QObject* Sender);
+    void pFlatButtonOkZonesClick(QObject* Sender);
+    void pFlatButtonCancelZonesClick(QObject* Sender);
+    void FlatSpeedButton1Click(QObject* Sender);
+    void FlatSpeedButton2Click(QObject* Sender);
+    void pFlatButtonColorsDefaultClick(QObject* Sender);
+    void pFlatButtonOkSystemClick(QObject* Sender);
+    void pFlatButtonCancelSystemClick(QObject* Sender);
+
     // WM_ASSESSMENTRESULT and WM_ASSESSMENTRESULT2.
     virtual void ImportAssessmentMessage(TMessage& Message);
 
@@ -367,6 +396,17 @@ private:
     void BuildUserTab(QWidget& tab);
     void BuildZonesTab(QWidget& tab);
     void BuildSystemTab(QWidget& tab);
+    void BindConfigPage();
+    void FillZonesPage();
+    void ShowZoneGroupsByNumber(int numberOfZones);
+    void FillColorPreviews();
+    // After the configuration was read back from the registry.
+    void ShowReloadedConfiguration();
+    void TrainingZoneItemChange(int zone);
+    void UserEditExit(const TFlatEdit& edit, const char* fieldName);
+    void ShowUserRow();
+    void StoreUserRow();
+    void ShowLogo();
     void BindKeyFilters();
     void BindWorkoutPage();
     void BindSubjectPages();

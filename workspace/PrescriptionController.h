@@ -9,10 +9,24 @@
 #include <cstdint>
 #include <memory>
 
+class QObject;
 class TScheduleDay;
 class TSchedule;
 class TSubject;
 class TTarsine;
+class TTrainingProgramItem;
+class TWorkout;
+
+// What to do with a workout scheduled on a day: the controller's question, or the answer
+// of the confirm-insertion dialog.
+enum TSchedulingAnswer : int {
+    saAsk = 10,
+    saOverwrite = 20,
+    saOverwriteAlways = 30,
+    saAdd = 40,
+    saAddAlways = 50,
+    saCancel = 60,
+};
 
 // Moves data between the main window and the subject and prescription in use: creates,
 // loads, changes, saves and deletes them, writes their values into the window's controls
@@ -48,13 +62,42 @@ public:
     // Null while no prescription is open.
     TSchedule* GetSchedule() const;
 
+    // Library items dropped on the planner become scheduled workouts. Source is the side
+    // bar's tree the item came from; X and Y are planner client coordinates.
+    void PlannerDrop(int ItemID, int X, int Y, QObject* Source);
+    void DropWorkout(int ItemID, TDateTime Date);
+    void DropMicrocycle(int ItemID, TDateTime Date);
+    void DropMesocycle(int ItemID, TDateTime Date);
+    void DropMacrocycle(int ItemID, TDateTime Date);
+    // The answer in force for this workout.
+    int ScheduleWorkoutAt(TWorkout* Workout, TDateTime Date);
+    // Asks about an unavailable weekday and a day that holds workouts already.
+    int CheckScheduleDay(TDateTime Date);
+    // Each sub-item from Date on, one available day after the other.
+    void ScheduleMicrocycle(TTrainingProgramItem* Item, TDateTime Date);
+    void ScheduleMesocycle(TTrainingProgramItem* Item, TDateTime Date);
+    void ScheduleMacrocycle(TTrainingProgramItem* Item, TDateTime Date);
+    // The program of a quick-reference level from Date on; ends quick-reference mode.
+    void ScheduleQuickReference(int ProgramLevel, TDateTime Date);
+    // Gives the window back its side bar and menus, and the cursor saved when the mode began.
+    void EndQuickReference();
+
     // The planner.
     void PlannerYearChanged();
     void PaintPlannerDay(TScheduleDay* Day);
+    // X and Y: screen coordinates of the cursor.
+    void PlannerRightClick(TDateTime Date, int X, int Y);
+    // N: 0 or 1, the workout of the day picked by the right click.
+    void DeleteScheduledWorkout(int N);
 
     // The VT assessments of the open prescription.
     void ShowVTAssessmentTabs();
     void ShowVTAssessment(int Index);
+    void RecalculateZones();
+
+    // The assessment the assessment program left in its result file, into the subject's last
+    // prescription or a new one. True when imported and shown.
+    bool ImportAssessment();
 
     // The Path parameter of a database alias; an empty text when it cannot be read.
     static QString GetAliasPath(const QString& AliasName);
@@ -79,6 +122,9 @@ private:
     static bool HasTarsineAssessments(int subjectID);
     void DeleteSubjectRows(int subjectID);
     void ReleasePrescription();
+    int AskConfirmInsertion(const TScheduleDay& day) const;
+    // The date a walk goes on from after a sub-item.
+    TDateTime NextWalkDate(TDateTime date) const;
 };
 
 extern TPrescriptionController* pPrescriptionController;

@@ -3,6 +3,7 @@
 
 #include "model/DataModule.h"
 #include "model/ScheduledWorkout.h"
+#include "platform/ui/Menus.h"
 #include "platform/ui/YearPlanner.h"
 #include "workspace/Main.h"
 
@@ -70,4 +71,45 @@ void TPrescriptionController::PaintPlannerDay(TScheduleDay* Day)
         break;
     }
     }
+}
+
+// A day without workouts offers nothing to delete.
+void TPrescriptionController::PlannerRightClick(TDateTime Date, int X, int Y)
+{
+    if (!CurrentPrescription)
+        return;
+    TSchedule& schedule = *CurrentPrescription->Schedule;
+    const TPersistentObjectCollection& days = schedule.Days;
+    int index = 0;
+    while (index < days.Count() && static_cast<TScheduleDay*>(days.Items(index))->GetDate() != Date)
+        ++index;
+    if (index == days.Count())
+        return;
+    schedule.SelectDay(index);
+    const TScheduleDay& day = *schedule.GetCurrentDay();
+    if (day.GetWorkoutCount() == 0)
+        return;
+    TpMainFormPeriodization& window = *pMainFormPeriodization;
+    window.pPopupMenuItem1->SetCaption(Translate("Delete ") + WorkoutAt(day, 0)->GetName());
+    const bool twoWorkouts = day.GetWorkoutCount() > 1;
+    if (twoWorkouts)
+        window.pPopupMenuItem2->SetCaption(Translate("Delete ") + WorkoutAt(day, 1)->GetName());
+    window.pPopupMenuItem2->SetVisible(twoWorkouts);
+    window.pPopupMenu->Popup(X, Y);
+}
+
+// The removal is a change to save like any other.
+void TPrescriptionController::DeleteScheduledWorkout(int N)
+{
+    if (!CurrentPrescription)
+        return;
+    TSchedule& schedule = *CurrentPrescription->Schedule;
+    TScheduleDay* day = schedule.GetCurrentDay();
+    if (day == nullptr)
+        return;
+    schedule.RemoveWorkout(N);
+    PaintPlannerDay(day);
+    if (day->GetWorkoutCount() == 0)
+        schedule.RemoveCurrentDay();
+    pMainFormPeriodization->SetFormState(80);
 }

@@ -238,6 +238,8 @@ TEST_F(MainWindowTest, KeyFiltersLetThroughOnlyWhatTheirFieldsTake)
         {window->pFlatEditZIP, "9a8", "98"},
         {window->pFlatEditState, "s1P-", "sP"},
     };
+    // The zones page shows the configured percentage: typing replaces it.
+    window->pFlatEditZoneLow[0]->selectAll();
     for (const TCase& c : cases) {
         QTest::keyClicks(c.edit, c.typed);
         const QString shown = qobject_cast<TFlatMaskEdit*>(c.edit) != nullptr
