@@ -358,8 +358,6 @@ TEST(EngineAlias, NamesMatchRegardlessOfCaseAndMissingOnesRaiseOnConnect)
     EXPECT_EQ(database.Directory(), QDir::cleanPath(folder.path()));
 }
 
-}  // namespace
-
 TEST_F(EngineQuery, LocateMakesTheFirstMatchingRowCurrentOrLeavesTheCurrentOne)
 {
     for (const auto& [id, goal] : {std::pair{1, "Run"}, std::pair{2, "rowing"}, std::pair{3, "Row"}})
@@ -388,3 +386,5 @@ TEST_F(EngineQuery, LocateMakesTheFirstMatchingRowCurrentOrLeavesTheCurrentOne)
         EXPECT_EQ(c.found ? 1 : 0, scrolled.count());
     }
 }
+
+}  // namespace
