@@ -16,7 +16,6 @@
 #include "workspace/PrescriptionController.h"
 #include "workspace/TLibraries.h"
 
-#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 
