@@ -107,8 +107,10 @@ public:
     void pFlatComboBoxOperatorExit(QObject* Sender);
     void pFlatButtonOperatorsClick(QObject* Sender);
     void pFlatCheckBoxAvailableDayClick(QObject* Sender);
+    void pFlatButtonQuickRefClick(QObject* Sender);
     void pvgPageControlPrescriptionChange(QObject* Sender);
     void pvgPageControlPrescriptionChanging(QObject* Sender, bool& AllowChange);
+    void pFlatComboBoxGoalExit(QObject* Sender);
     void pFlatButtonGoalsClick(QObject* Sender);
 
     // The subjects query's after-scroll handler keeps these in step with the rows.

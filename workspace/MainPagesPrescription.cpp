@@ -207,6 +207,8 @@ void TpMainFormPeriodization::BindPrescriptionHead()
     pFlatEditNextEvalDate->OnExit = [this](QObject* sender) { pFlatEditNextEvalDateExit(sender); };
     pFlatComboBoxOperator->OnExit = [this](QObject* sender) { pFlatComboBoxOperatorExit(sender); };
     pFlatButtonOperators->OnClick = [this](QObject* sender) { pFlatButtonOperatorsClick(sender); };
+    pFlatButtonQuickRef->OnClick = [this](QObject* sender) { pFlatButtonQuickRefClick(sender); };
+    pFlatComboBoxGoal->OnExit = [this](QObject* sender) { pFlatComboBoxGoalExit(sender); };
     pFlatButtonGoals->OnClick = [this](QObject* sender) { pFlatButtonGoalsClick(sender); };
     const TNotifyEvent dayClick = [this](QObject* sender) { pFlatCheckBoxAvailableDayClick(sender); };
     for (TFlatCheckBox* day : {pFlatCheckBoxSun, pFlatCheckBoxMon, pFlatCheckBoxTue, pFlatCheckBoxWed,
@@ -254,6 +256,17 @@ void TpMainFormPeriodization::pFlatCheckBoxAvailableDayClick(QObject*)
                                               pFlatCheckBoxTue->Checked(), pFlatCheckBoxWed->Checked(),
                                               pFlatCheckBoxThu->Checked(), pFlatCheckBoxFri->Checked(),
                                               pFlatCheckBoxSat->Checked());
+}
+
+void TpMainFormPeriodization::pFlatButtonQuickRefClick(QObject*)
+{
+    if (pPrescriptionController->StartQuickReference())
+        SetFormState(90);
+}
+
+void TpMainFormPeriodization::pFlatComboBoxGoalExit(QObject*)
+{
+    pPrescriptionController->SetGoal(pFlatComboBoxGoal->Text());
 }
 
 void TpMainFormPeriodization::pvgPageControlPrescriptionChange(QObject*)

@@ -2,6 +2,7 @@
 
 #include "controls/DBGridKXP.h"
 #include "model/ExercisePrescription.h"
+#include "model/PhysicalEvaluation.h"
 #include "model/Operator.h"
 #include "model/Schedule.h"
 #include "model/Subject.h"
@@ -432,4 +433,60 @@ TEST_F(SubjectPagesTest, LeavingTheOperatorComboSetsTheCurrentOperatorsName)
     Leave(combo);
     EXPECT_EQ("Nova Pessoa", pSystem->Operator->GetName());
     EXPECT_EQ(50, window->FormState) << "the operator is written with the next save, not marked as a change";
+}
+
+// The button enters the planner state only when the controller starts the quick reference.
+TEST_F(SubjectPagesTest, QuickReferenceEntersThePlannerStateOnlyWhenItStarts)
+{
+    Exec("INSERT INTO PHYSICALASSESS (ID, IDPRESCRIPTION, ASSESSDATE, VTHR) VALUES (1, 7, '2006-01-02', 150)");
+    const QString complete = QStringLiteral(
+        "UPDATE PHYSICALASSESS SET RESTINGHR=60, PEAKHR=180, PREDPKHR=180, PEAKVO2=40, VTVO2=30, SECONDMINHR=200");
+    const QString started =
+        QStringLiteral("Recovery Program was determinated.\nPlease, choose the starting date for the training program");
+    struct Case {
+        QString sql;
+        QString box;
+        int flags;
+        int answer;
+        int state;
+    };
+    const Case cases[] = {
+        {"", "Insuficient data to determine the training program.\nPlease enter with the physical assessment data.",
+         MB_OK | MB_ICONERROR, IDOK, 50},
+        {complete, started, MB_OKCANCEL | MB_ICONINFORMATION, IDCANCEL, 50},
+        {complete, started, MB_OKCANCEL | MB_ICONINFORMATION, IDOK, 90},
+    };
+    OpenStoredPrescription();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        if (!c.sql.isEmpty()) {
+            Exec(c.sql);
+            ASSERT_TRUE(pPrescriptionController->ClosePrescription());
+            window->SetFormState(30);
+            Click(window->pFlatButtonEditPrescription);
+        }
+        ASSERT_TRUE(window->pFlatButtonQuickRef->isEnabled());
+        {
+            DialogScript script;
+            script.ExpectBox(c.box, "Quick Reference", c.flags, c.answer);
+            Click(window->pFlatButtonQuickRef);
+        }
+        EXPECT_EQ(c.state, window->FormState);
+        EXPECT_EQ(c.state == 90, pPrescriptionController->QuickReferenceMode);
+    }
+    pPrescriptionController->EndQuickReference();
+}
+
+TEST_F(SubjectPagesTest, LeavingTheGoalComboSetsTheShownAssessmentsGoal)
+{
+    Exec("INSERT INTO PHYSICALASSESS (ID, IDPRESCRIPTION, ASSESSDATE, GOAL) VALUES (1, 7, '2006-01-02', 'Fitness')");
+    OpenStoredPrescription();
+    TFlatComboBox* goal = window->pFlatComboBoxGoal;
+    ASSERT_EQ("Fitness", goal->Text());
+    Leave(goal);
+    EXPECT_EQ(50, window->FormState) << "the same goal changes nothing";
+    Type(goal, "Run a 10k");
+    Leave(goal);
+    EXPECT_EQ("Run a 10k", Prescription().GetCurrentEvaluation()->GetGoal());
+    EXPECT_EQ(80, window->FormState);
 }
