@@ -10,15 +10,12 @@
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
+#include "workspace/AssessmentResults.h"
 #include "workspace/Main.h"
-
-#include <QLocale>
 
 #include <functional>
 
 namespace {
-
-QString OneDecimal(float value) { return QLocale().toString(static_cast<double>(value), 'f', 1); }
 
 // Sets the value and enters form state 80; false, and nothing done, when it is unchanged.
 template <typename T, typename Getter, typename Setter>
@@ -100,13 +97,7 @@ void TPrescriptionController::ShowVTAssessment(int Index)
         throw Exception(Translate("Invalid VT assessment"));
     CurrentPrescription->SelectEvaluation(Index);
     const TPhysicalEvaluation& evaluation = *CurrentPrescription->GetCurrentEvaluation();
-    TStringGrid& grid = *window.pStringGridResults;
-    grid.SetCells(1, 1, QString::number(evaluation.GetRestingHR()));
-    grid.SetCells(1, 2, QString::number(evaluation.GetVTHR()));
-    grid.SetCells(1, 3, QString::number(evaluation.GetPeakHR()));
-    grid.SetCells(2, 3, QString::number(evaluation.GetPredictedPeakHR()));
-    grid.SetCells(3, 2, OneDecimal(evaluation.GetVTVO2()));
-    grid.SetCells(3, 3, OneDecimal(evaluation.GetPeakVO2()));
+    AssessmentResults::WriteValues(*window.pStringGridResults, evaluation);
     window.pFlatEdit2MinRecHR->SetText(QString::number(evaluation.GetSecondMinuteHR()));
     window.pFlatComboBoxFitnessScore->SetItemIndex(evaluation.GetFitnessScore());
     window.pFlatEditVTPeak->SetText(QString::number(evaluation.GetVTToPeak()));
