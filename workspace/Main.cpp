@@ -71,6 +71,8 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     BuildCentre();
     BindKeyFilters();
     BindWorkoutPage();
+    BindSubjectPages();
+    BindPrescriptionHead();
     BindConfigPage();
     pColorDialog = new TColorDialog(this);
     pOpenPictureDialog = new TOpenPictureDialog(this);
@@ -298,6 +300,8 @@ void TpMainFormPeriodization::FormCreate()
     pDataModule->pQuerySubjects->Open();
     pDataModule->pQueryPrescriptions->Open();
     pDataModule->pQueryTreeViews->Open();
+    FillGoalCombo();
+    FillOperatorCombo();
     SetFormState(10);
     Loaded = true;
     pStringGridResults->SetSelection(TGridRect{});
