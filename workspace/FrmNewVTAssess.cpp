@@ -61,8 +61,12 @@ void TpFormNewVTAssess::FormClose(QObject*, bool& CanClose)
                                 MB_ICONWARNING | MB_OK);
 }
 
+// Enter presses OK while the date edit keeps the focus, so its exit has not run: the typed
+// text is taken now rather than lost to the preset date.
 void TpFormNewVTAssess::done(int result)
 {
+    if (pFlatMaskEditAssessDate->hasFocus())
+        pFlatMaskEditAssessDateExit(pFlatMaskEditAssessDate);
     bool canClose = true;
     FormClose(this, canClose);
     if (canClose)

@@ -7,19 +7,18 @@
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/ModalHost.h"
 #include "platform/ui/StringGrid.h"
+#include "workspace/AssessmentResults.h"
 #include "workspace/FormLayout.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPalette>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <array>
-#include <utility>
 
 TpFrmVTData* pFrmVTData = nullptr;
 
@@ -60,14 +59,6 @@ void ShowEnabledLook(QWidget& control)
     control.setPalette(palette);
 }
 
-// "#0.0" in the locale's decimal separator.
-QString OneDecimal(float value)
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(static_cast<double>(value), 'f', 1);
-}
-
 // Nothing for a score that was never computed.
 QString FitnessScoreWord(TFitnessScore score)
 {
@@ -97,7 +88,7 @@ TpFrmVTData::TpFrmVTData(QWidget* owner)
     layout->addWidget(FlatGroupBox1);
     layout->addWidget(FlatGroupBox30, 1);
     layout->addWidget(FlatPanel1);
-    WriteGridTitles();
+    AssessmentResults::WriteTitles(*pStringGridResults);
     move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
     FormLayout::UseDialogFont(*this);
     if (pDataModule != nullptr) {
@@ -191,31 +182,11 @@ void TpFrmVTData::CreateButtonPanel()
     FlatButton1->setFocus();
 }
 
-// The titles, and "--" where an assessment has no value: no predicted heart rate at start
-// and at VT, no VO2 at start.
-void TpFrmVTData::WriteGridTitles()
-{
-    pStringGridResults->SetCells(0, 0, QStringLiteral(" "));
-    pStringGridResults->SetCells(1, 0, Translate("Act HR (bpm)"));
-    pStringGridResults->SetCells(2, 0, Translate("Pred HR (bpm)"));
-    pStringGridResults->SetCells(3, 0, Translate("Act VO2 (ml/kg/min)"));
-    pStringGridResults->SetCells(0, 1, Translate("Start"));
-    pStringGridResults->SetCells(0, 2, Translate("VT"));
-    pStringGridResults->SetCells(0, 3, Translate("Peak"));
-    for (const auto& [column, row] : {std::pair{2, 1}, std::pair{2, 2}, std::pair{3, 1}})
-        pStringGridResults->SetCells(column, row, QStringLiteral("--"));
-}
-
 void TpFrmVTData::ShowAssessment(const TPhysicalEvaluation& assessment, TDateTime nextAssessmentDate)
 {
     pFlatEditAssessmentDate->SetText(DateToStr(assessment.GetAssessDate()));
     pFlatEditNextAssessment->SetText(DateToStr(nextAssessmentDate));
-    pStringGridResults->SetCells(1, 1, IntToStr(assessment.GetRestingHR()));
-    pStringGridResults->SetCells(1, 2, IntToStr(assessment.GetVTHR()));
-    pStringGridResults->SetCells(1, 3, IntToStr(assessment.GetPeakHR()));
-    pStringGridResults->SetCells(2, 3, IntToStr(assessment.GetPredictedPeakHR()));
-    pStringGridResults->SetCells(3, 2, OneDecimal(assessment.GetVTVO2()));
-    pStringGridResults->SetCells(3, 3, OneDecimal(assessment.GetPeakVO2()));
+    AssessmentResults::WriteValues(*pStringGridResults, assessment);
     pFlatEdit2MinRecHR->SetText(IntToStr(assessment.GetSecondMinuteHR()));
     pFlatEditFitnessScore->SetText(FitnessScoreWord(assessment.GetFitnessScore()));
     pFlatEditVTPeak->SetText(IntToStr(assessment.GetVTToPeak()));

@@ -53,7 +53,6 @@ private:
     void CreateAssessmentData();
     void CreateResults();
     void CreateButtonPanel();
-    void WriteGridTitles();
 
     TTranslator* IvTranslator1 = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/StringGrid.h"
 #include "workspace/Artwork.h"
+#include "workspace/AssessmentResults.h"
 #include "workspace/FrmAbout.h"
 #include "workspace/FrmProgress.h"
 #include "workspace/FrmSplash.h"
@@ -464,14 +465,7 @@ void TpMainFormPeriodization::SetFormState(int state)
 
 void TpMainFormPeriodization::TranslateRuntimeTexts()
 {
-    pStringGridResults->SetCells(1, 0, Translate("Act HR (bpm)"));
-    pStringGridResults->SetCells(2, 0, Translate("Pred HR (bpm)"));
-    pStringGridResults->SetCells(3, 0, Translate("Act VO2 (ml/kg/min)"));
-    pStringGridResults->SetCells(0, 1, Translate("Start"));
-    pStringGridResults->SetCells(0, 2, Translate("VT"));
-    pStringGridResults->SetCells(0, 3, Translate("Peak"));
-    for (const auto& [column, row] : {std::pair{2, 1}, std::pair{2, 2}, std::pair{3, 1}})
-        pStringGridResults->SetCells(column, row, QStringLiteral("--"));
+    AssessmentResults::WriteTitles(*pStringGridResults);
     pFlatButtonOperators->SetHint(Translate("Open the system's users library"));
     pFlatButtonGoals->SetHint(Translate("Open the Goals library"));
     pDBTreeViewWorkouts->SetHint(Translate("Double click to view the workout data. During the exercise "

@@ -13,6 +13,7 @@ class QObject;
 class TScheduleDay;
 class TSchedule;
 class TSubject;
+class TPhysicalEvaluation;
 class TTarsine;
 class TTrainingProgramItem;
 class TWorkout;
@@ -91,9 +92,28 @@ public:
     void DeleteScheduledWorkout(int N);
 
     // The VT assessments of the open prescription.
+    void AddVTAssessment(TDateTime Date);
+    void DeleteVTAssessment(int Index);
     void ShowVTAssessmentTabs();
+    // Raises for an index outside the tabs.
     void ShowVTAssessment(int Index);
+    // Each setter does nothing when the value equals the current assessment's.
+    void SetRestingHR(int Value);
+    void SetVTHR(int Value);
+    void SetPeakHR(int Value);
+    void SetPredictedPeakHR(int Value);
+    void SetSecondMinuteHR(int Value);
+    void SetFitnessScore(int Value);
+    void SetVTVO2(float Value);
+    void SetPeakVO2(float Value);
+    void SetGoal(const QString& Value);
     void RecalculateZones();
+
+    // Quick reference: the program level of the assessment, scheduled from a date the user
+    // clicks on the planner (ScheduleQuickReference, which ends the mode). True when the mode
+    // is on.
+    bool StartQuickReference();
+    void PlannerClick();
 
     // The assessment the assessment program left in its result file, into the subject's last
     // prescription or a new one. True when imported and shown.
@@ -122,6 +142,14 @@ private:
     static bool HasTarsineAssessments(int subjectID);
     void DeleteSubjectRows(int subjectID);
     void ReleasePrescription();
+    TPhysicalEvaluation* EditedEvaluation() const;
+    // The level dialog's choice for a level that asks the user; false when cancelled.
+    bool ChooseHighLevel();
+    void DisableOutsidePlanner();
+    static bool SubjectExists(int subjectID);
+    void ImportIntoNewPrescription();
+    void ImportIntoLastPrescription();
+    void AddImportedAssessment();
     int AskConfirmInsertion(const TScheduleDay& day) const;
     // The date a walk goes on from after a sub-item.
     TDateTime NextWalkDate(TDateTime date) const;

@@ -119,6 +119,26 @@ TEST_F(EngineQuery, BoundValuesComeBackAsTheyWereBound)
     EXPECT_EQ(bound([](TParam& p) { p.Clear(); }).second, "null");
 }
 
+TEST_F(EngineQuery, ManyTextsOfOneRunKeepTheirOwnValuesBeyondTheRoomForShortOnes)
+{
+    // Twenty texts of 250 characters overflow the room kept for short texts of one run:
+    // the later ones are copied, and every one must still read back as bound.
+    constexpr int Count = 20;
+    QStringList columns;
+    for (int i = 0; i < Count; ++i)
+        columns << QStringLiteral(":P%1 AS V%1").arg(i);
+    auto select = Query({QStringLiteral("SELECT ") + columns.join(QStringLiteral(", "))});
+    const auto text = [](int i, int run) { return QString(250, QChar(u'a' + i)) + QString::number(run); };
+    for (int run = 0; run < 2; ++run) {
+        for (int i = 0; i < Count; ++i)
+            select->ParamByName(QStringLiteral("P%1").arg(i))->SetAsString(text(i, run));
+        select->Open();
+        for (int i = 0; i < Count; ++i)
+            EXPECT_EQ(select->FieldByName(QStringLiteral("V%1").arg(i))->AsString(), text(i, run)) << i;
+        select->Close();
+    }
+}
+
 TEST_F(EngineQuery, ChangedOrSharedSqlTextRunsTheStatementItNowSays)
 {
     auto query = Query({QStringLiteral("SELECT 1 AS V")});

@@ -7,8 +7,11 @@
 #include "workspace/FrmProgress.h"
 #include "workspace/FrmWait.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -61,4 +64,23 @@ TEST_F(DictionaryTest, EveryTextOfTheSmallWindowsHasAnEntry)
         EXPECT_EQ("", pDataModule->pDictionary->MissingEntries(texts).join("\n").toStdString())
             << form->objectName().toStdString();
     }
+}
+
+// A repeated entry is ignored with a warning: texts added by separate windows must not
+// collide.
+TEST_F(DictionaryTest, EveryTextHasOneEntry)
+{
+    QFile file(QDir(SourceFolder("workspace")).filePath(QStringLiteral("VymexPeriod.mld")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QSet<QString> sources;
+    QStringList repeated;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QString source = line.section(u'\t', 0, 0);
+        if (sources.contains(source))
+            repeated << source;
+        sources.insert(source);
+    }
+    EXPECT_EQ("", repeated.join("\n").toStdString());
 }

@@ -344,3 +344,31 @@ TEST_F(SchedulingDialogsTest, EveryTextOfTheDialogsHasAnEntry)
             << form->objectName().toStdString();
     }
 }
+
+// Enter in the date edit presses OK while the edit keeps the focus: the typed text is taken
+// all the same, and one that is no date is reported and keeps the window open.
+TEST_F(SchedulingDialogsTest, EnterInTheDateEditTakesTheTypedDate)
+{
+    const TDateTime preset = EncodeDate(2024, 1, 2);
+    const TDateTime typed = EncodeDate(2024, 3, 7);
+    for (const bool valid : {true, false}) {
+        TpFormNewVTAssess dialog;
+        dialog.EnteredDate = preset;
+        dialog.pFlatMaskEditAssessDate->SetText(DateToStr(preset));
+        ShowScripted(dialog, [&](QDialog&) {
+            dialog.pFlatMaskEditAssessDate->setFocus(Qt::MouseFocusReason);
+            if (!valid) {
+                dialog.pFlatMaskEditAssessDate->SetText("31/02/2020");
+                DialogScript script;
+                script.ExpectBox("- It's not a valid date.", "Vymex Rorurododozor", MB_OK | MB_ICONERROR, IDOK);
+                QTest::keyClick(dialog.pFlatMaskEditAssessDate, Qt::Key_Return);
+                EXPECT_TRUE(dialog.isVisible());
+                EXPECT_EQ(preset, dialog.EnteredDate);
+            }
+            dialog.pFlatMaskEditAssessDate->SetText(DateToStr(typed));
+            QTest::keyClick(dialog.pFlatMaskEditAssessDate, Qt::Key_Return);
+            EXPECT_FALSE(dialog.isVisible()) << valid;
+        });
+        EXPECT_EQ(typed, dialog.EnteredDate) << valid;
+    }
+}
