@@ -114,6 +114,7 @@ public:
     void pDBTreeViewMicrocyclesStartDrag(QObject* Sender);
     void pDBTreeViewMesocyclesStartDrag(QObject* Sender);
     void pDBTreeViewMacrocyclesStartDrag(QObject* Sender);
+    void YearPlannerClick(QObject* Sender);
     void YearPlannerDragOver(QObject* Sender, QObject* Source, int X, int Y, bool& Accept);
     void YearPlannerDragDrop(QObject* Sender, QObject* Source, int X, int Y);
     void YearPlannerMouseRightClick(QObject* Sender);

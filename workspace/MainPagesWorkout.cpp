@@ -66,6 +66,7 @@ void TpMainFormPeriodization::FormResize()
 
 void TpMainFormPeriodization::BindPlanner()
 {
+    YearPlanner->OnClick = [this](QObject* sender) { YearPlannerClick(sender); };
     YearPlanner->OnDragOver = [this](QObject* sender, QObject* source, int x, int y, bool& accept) {
         YearPlannerDragOver(sender, source, x, y, accept);
     };
@@ -77,6 +78,8 @@ void TpMainFormPeriodization::BindPlanner()
     pPopupMenuItem1->OnClick = [this](QObject* sender) { pPopupMenuItem1Click(sender); };
     pPopupMenuItem2->OnClick = [this](QObject* sender) { pPopupMenuItem2Click(sender); };
 }
+
+void TpMainFormPeriodization::YearPlannerClick(QObject*) { pPrescriptionController->PlannerClick(); }
 
 // Only the side bar's trees deliver library items, and their group rows are no items.
 void TpMainFormPeriodization::YearPlannerDragOver(QObject*, QObject* Source, int, int, bool& Accept)

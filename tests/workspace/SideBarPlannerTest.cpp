@@ -7,6 +7,7 @@
 #include "model/Subject.h"
 #include "model/TrainingProgramItem.h"
 #include "platform/engine/Query.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/DBTreeView.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
@@ -374,6 +375,34 @@ TEST_F(SideBarPlannerTest, MouseClicksOnThePlannerActOnlyOnDayCells)
         window->pPopupMenu->hide();
     }
     EXPECT_EQ("Active Recovery 20", window->pFlatEditWorkoutName->Text());
+}
+
+TEST_F(SideBarPlannerTest, AClickPicksTheQuickReferenceStartOnlyInThatMode)
+{
+    struct Case {
+        const char* name;
+        bool mode;
+        bool onDay;
+        int workouts;
+        bool modeAfter;
+    };
+    const Case cases[] = {
+        {"mode, day cell", true, true, 14, false},
+        {"mode, month name", true, false, 0, true},
+        {"no mode, day cell", false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        OpenPrescription();
+        controller->QuickReferenceMode = c.mode;
+        controller->QuickReferenceLevel = static_cast<TProgramLevel>(0);
+        DialogScript script;
+        if (c.mode && !c.onDay)
+            script.ExpectBox("Invalid Cell!\nPlease, choose a new start date.", "Error", MB_OK | MB_ICONERROR, IDOK);
+        ClickPlanner(c.onDay ? CellOf(March(4)) : MonthNameBeside(March(4)), Qt::LeftButton, false);
+        EXPECT_EQ(c.workouts, Days().size()) << c.name;
+        EXPECT_EQ(c.modeAfter, controller->QuickReferenceMode) << c.name;
+    }
+    SetScreenCursor(crDefault);
 }
 
 TEST_F(SideBarPlannerTest, TheRightClickMenuDeletesTheChosenWorkoutOfTheDay)
