@@ -166,6 +166,10 @@ void TYearPlanner::PaintHeadings(QPainter& painter, const Grid& grid) const
     painter.fillRect(yearCell, Shade(yearColor_));
     painter.setPen(Shade(yearFontColor_));
     painter.drawText(yearCell, Qt::AlignCenter, QString::number(year_));
+    // The arrows by which the user turns to another year.
+    const QRectF arrows = yearCell.adjusted(3, 0, -3, 0);
+    painter.drawText(arrows, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("\u25C2"));
+    painter.drawText(arrows, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u25B8"));
 
     QFont small = font();
     small.setPointSizeF(font().pointSizeF() * 0.85);
@@ -231,9 +235,24 @@ void TYearPlanner::mousePressEvent(QMouseEvent* event)
     hintTimer_.stop();
 }
 
+int TYearPlanner::YearStepAt(QPointF point) const
+{
+    const Grid grid = Layout();
+    if (point.y() < 0 || point.y() >= grid.top || point.x() < 0 || point.x() >= grid.left)
+        return 0;
+    const double arrowWidth = grid.left / 3;
+    return point.x() < arrowWidth ? -1 : point.x() >= grid.left - arrowWidth ? 1 : 0;
+}
+
 void TYearPlanner::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        if (const int step = YearStepAt(event->position())) {
+            SetYear(year_ + step);
+            return;
+        }
+    }
     if (event->button() == Qt::LeftButton && OnClick)
         OnClick(this);
     else if (event->button() == Qt::RightButton && OnMouseRightClick)

@@ -101,6 +101,8 @@ private:
     };
 
     Grid Layout() const;
+    // -1 on the back arrow of the year heading, +1 on the forward arrow, 0 elsewhere.
+    int YearStepAt(QPointF point) const;
     // The day of the month in a column of a month's row, 0 for an empty cell.
     int DayInColumn(int month, int column) const;
     bool IsWeekendColumn(int column) const;

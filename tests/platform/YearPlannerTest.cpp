@@ -80,6 +80,20 @@ TEST_F(YearPlannerTest, YearChangedIsRaisedOnceAfterADifferentYear)
     EXPECT_EQ(seen, QList<int>({2026}));
 }
 
+TEST_F(YearPlannerTest, TheArrowsOfTheYearHeadingTurnTheYear)
+{
+    QList<int> seen;
+    planner.OnYearChanged = [&](QObject*) { seen << planner.Year(); };
+    int clicks = 0;
+    planner.OnClick = [&](QObject*) { ++clicks; };
+    QTest::mouseClick(&planner, Qt::LeftButton, {}, QPoint(5, 10));
+    QTest::mouseClick(&planner, Qt::LeftButton, {}, QPoint(47, 10));
+    QTest::mouseClick(&planner, Qt::LeftButton, {}, QPoint(47, 10));
+    QTest::mouseClick(&planner, Qt::LeftButton, {}, QPoint(26, 10));
+    EXPECT_EQ(seen, QList<int>({2023, 2024, 2025}));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(YearPlannerTest, OwnColoursPaintThreeBandsUntilTheCellsAreCleared)
 {
     planner.SetColorAtDate(EncodeDate(2024, 1, 1), 0x000000FF, 0x0000FF00, 0x00FF0000, true);
