@@ -5,6 +5,7 @@
 #include "model/PhysicalEvaluation.h"
 #include "model/Subject.h"
 #include "model/Tarsine.h"
+#include "model/WriteTransaction.h"
 #include "platform/engine/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FlatControls.h"
@@ -176,9 +177,11 @@ bool TPrescriptionController::HasTarsineAssessments(int subjectID)
     return found;
 }
 
-// Each prescription goes with its whole tree, then the subject's row.
+// Each prescription goes with its whole tree, then the subject's row; all of it or nothing,
+// so that a failure never leaves a subject with part of its prescriptions.
 void TPrescriptionController::DeleteSubjectRows(int subjectID)
 {
+    TWriteTransaction transaction;
     auto query = NewStatement({"SELECT ID,IDSUBJECT FROM PRESCRIPTIONS WHERE IDSUBJECT = :IDSUBJECT"});
     query->ParamByName("IDSUBJECT")->SetAsInteger(subjectID);
     query->Open();
@@ -191,6 +194,7 @@ void TPrescriptionController::DeleteSubjectRows(int subjectID)
     TSubject subject;
     subject.SetID(subjectID);
     subject.Delete();
+    transaction.Commit();
 }
 
 // ---------------------------------------------------------------- prescriptions

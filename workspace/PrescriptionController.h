@@ -145,7 +145,7 @@ private:
     TPhysicalEvaluation* EditedEvaluation() const;
     // The level dialog's choice for a level that asks the user; false when cancelled.
     bool ChooseHighLevel();
-    void DisableOutsidePlanner();
+    void SetOutsidePlannerEnabled(bool enabled);
     static bool SubjectExists(int subjectID);
     void ImportIntoNewPrescription();
     void ImportIntoLastPrescription();

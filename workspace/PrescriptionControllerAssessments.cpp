@@ -38,6 +38,8 @@ void ShowAssessmentControls(TpMainFormPeriodization& window, bool visible)
 
 void TPrescriptionController::AddVTAssessment(TDateTime Date)
 {
+    if (!CurrentPrescription)
+        return;
     TpMainFormPeriodization& window = *pMainFormPeriodization;
     CurrentPrescription->NewEvaluation(Date);
     ShowAssessmentControls(window, true);
@@ -54,6 +56,8 @@ void TPrescriptionController::AddVTAssessment(TDateTime Date)
 // is shown.
 void TPrescriptionController::DeleteVTAssessment(int Index)
 {
+    if (!CurrentPrescription)
+        return;
     TpMainFormPeriodization& window = *pMainFormPeriodization;
     CurrentPrescription->RemoveEvaluation(Index);
     window.SetFormState(80);
@@ -90,10 +94,12 @@ void TPrescriptionController::ShowVTAssessmentTabs()
     ShowVTAssessment(count - 1);
 }
 
+// The tabs outlive a closed prescription, so a tab is shown only with its assessment.
 void TPrescriptionController::ShowVTAssessment(int Index)
 {
     TpMainFormPeriodization& window = *pMainFormPeriodization;
-    if (Index < 0 || Index >= window.pTabSetPhysicalEvaluations->TabCount())
+    if (Index < 0 || Index >= window.pTabSetPhysicalEvaluations->TabCount() || !CurrentPrescription ||
+        Index >= CurrentPrescription->GetEvaluationCount())
         throw Exception(Translate("Invalid VT assessment"));
     CurrentPrescription->SelectEvaluation(Index);
     const TPhysicalEvaluation& evaluation = *CurrentPrescription->GetCurrentEvaluation();

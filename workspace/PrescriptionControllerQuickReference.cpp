@@ -70,7 +70,7 @@ bool TPrescriptionController::StartQuickReference()
     }
     SavedCursor = static_cast<std::int16_t>(ScreenCursor());
     SetScreenCursor(crHandPoint);
-    DisableOutsidePlanner();
+    SetOutsidePlannerEnabled(false);
     QuickReferenceMode = true;
     return true;
 }
@@ -106,13 +106,18 @@ void TPrescriptionController::PlannerClick()
     ScheduleQuickReference(QuickReferenceLevel, date);
 }
 
-// While the start date is picked, only the planner and the prescription page stay usable;
-// EndQuickReference gives the rest back.
-void TPrescriptionController::DisableOutsidePlanner()
+void TPrescriptionController::EndQuickReference()
+{
+    QuickReferenceMode = false;
+    SetOutsidePlannerEnabled(true);
+    SetScreenCursor(static_cast<TCursor>(SavedCursor));
+}
+
+// While the start date is picked, only the planner and the prescription page stay usable.
+void TPrescriptionController::SetOutsidePlannerEnabled(bool enabled)
 {
     TpMainFormPeriodization& window = *pMainFormPeriodization;
-    window.pDCOutBar->setEnabled(false);
-    window.Prescription->SetEnabled(false);
-    window.Rorurododozor->SetEnabled(false);
-    window.Config1->SetEnabled(false);
+    window.pDCOutBar->setEnabled(enabled);
+    for (TMenuItem* menu : {window.Prescription, window.Rorurododozor, window.Config1})
+        menu->SetEnabled(enabled);
 }

@@ -10,8 +10,6 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DBTreeView.h"
 #include "platform/ui/FlatControls.h"
-#include "platform/ui/Menus.h"
-#include "platform/ui/OutBar.h"
 #include "platform/ui/YearPlanner.h"
 #include "workspace/FrmConfirmInsertion.h"
 #include "workspace/Main.h"
@@ -239,14 +237,4 @@ void TPrescriptionController::ScheduleQuickReference(int ProgramLevel, TDateTime
     query->Open();
     if (!query->IsEmpty())
         DropMesocycle(query->FieldByName("ITEMID")->AsInteger(), Date);
-}
-
-void TPrescriptionController::EndQuickReference()
-{
-    QuickReferenceMode = false;
-    TpMainFormPeriodization& window = *pMainFormPeriodization;
-    window.pDCOutBar->setEnabled(true);
-    for (TMenuItem* menu : {window.Prescription, window.Rorurododozor, window.Config1})
-        menu->SetEnabled(true);
-    SetScreenCursor(static_cast<TCursor>(SavedCursor));
 }

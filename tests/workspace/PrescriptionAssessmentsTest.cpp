@@ -144,7 +144,7 @@ TEST_F(PrescriptionAssessmentsTest, ANewAssessmentIsAddedShownAndSavedWithItsZon
     EXPECT_EQ("Fitness", window->pFlatComboBoxGoal->Text());
 }
 
-TEST_F(PrescriptionAssessmentsTest, AnIndexOutsideTheTabsIsRefusedAndChangesNothing)
+TEST_F(PrescriptionAssessmentsTest, AnIndexOutsideTheTabsOrWithoutAPrescriptionIsRefused)
 {
     AddPrescription(5, 1);
     AddAssessment(51, 5, "2005-03-01");
@@ -159,6 +159,14 @@ TEST_F(PrescriptionAssessmentsTest, AnIndexOutsideTheTabsIsRefusedAndChangesNoth
         }
         EXPECT_EQ(52, Current().GetID());
     }
+
+    // Closing leaves the tabs in place; without their prescription they show nothing.
+    ASSERT_TRUE(controller->ClosePrescription());
+    ASSERT_EQ(2, window->pTabSetPhysicalEvaluations->TabCount());
+    EXPECT_THROW(controller->ShowVTAssessment(0), Exception);
+    controller->AddVTAssessment(EncodeDate(2005, 5, 1));
+    controller->DeleteVTAssessment(0);
+    EXPECT_EQ(2, window->pTabSetPhysicalEvaluations->TabCount());
 }
 
 // An unchanged value changes nothing; the VT VO2 updates the percentage only, the peak VO2

@@ -3,6 +3,7 @@
 #include "model/ExercisePrescription.h"
 #include "model/PhysicalEvaluation.h"
 #include "model/Subject.h"
+#include "platform/core/Exceptions.h"
 #include "platform/engine/Database.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/YearPlanner.h"
+#include "workspace/FrmProgress.h"
 #include "workspace/PrescriptionController.h"
 
 #include <QAction>
@@ -399,6 +401,24 @@ TEST_F(PrescriptionControllerTest, DeletingASubjectRemovesItsPrescriptionTreesAn
     EXPECT_EQ(EveryTable(1), TreeCounts()) << "the other subject's tree stays";
     EXPECT_EQ(QStringList{"1"}, Rows("SELECT ID FROM AVALIADOS"));
     EXPECT_EQ(QStringList{"40"}, Rows("SELECT ID FROM PRESCRIPTIONS"));
+}
+
+// A deletion that fails on the subject's row keeps its prescriptions too.
+TEST_F(PrescriptionControllerTest, AnInterruptedSubjectDeletionKeepsEverything)
+{
+    AddSubject(2, "Bia");
+    AddTree(10, 2);
+    AddTree(20, 2);
+    OnTableFile("AVALIADOS",
+                "CREATE TRIGGER refuse BEFORE DELETE ON AVALIADOS BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    {
+        DialogScript script;
+        script.ExpectBox(DeleteSubjectQuestion, Title, Question, IDOK);
+        EXPECT_THROW(controller->DeleteSubject(2), Exception);
+    }
+    EXPECT_EQ(EveryTable(2), TreeCounts());
+    EXPECT_EQ((QStringList{"1", "2"}), Rows("SELECT ID FROM AVALIADOS ORDER BY ID"));
+    EXPECT_EQ(nullptr, pFormProgress);
 }
 
 // A subject the assessment program has assessed is kept; Cancel keeps any other.
