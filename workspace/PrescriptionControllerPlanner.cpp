@@ -26,10 +26,13 @@ int YearOf(TDateTime date)
 }  // namespace
 
 // Cells are not cleared first: they exist once per month and day.
+// The planner keeps one cell per month and day, not per year: the days of the year shown
+// before are cleared so that they do not show on the same dates of the new year.
 void TPrescriptionController::PlannerYearChanged()
 {
     if (!CurrentPrescription)
         return;
+    pMainFormPeriodization->YearPlanner->ClearCells();
     const TPersistentObjectCollection& days = CurrentPrescription->Schedule->Days;
     const int year = pMainFormPeriodization->YearPlanner->Year();
     for (int i = 0; i < days.Count(); ++i) {

@@ -390,14 +390,17 @@ TEST_F(PrescriptionSchedulingTest, CancelForTheSecondWorkoutOfAMesocycleKeepsThe
     EXPECT_EQ(saCancel, controller->SchedulingAnswer);
 }
 
-// The planner's cells are per month and day: those of December stay when January shows.
+// The planner's cells are per month and day: December's days show only in their own year.
 TEST_F(PrescriptionSchedulingTest, AWalkOverTheYearsEndShowsTheNextYear)
 {
     NewPrescription(MondayToSaturday);
     Drop(RecoveryWeekI, EncodeDate(2024, 12, 30), window->pDBTreeViewMicrocycles);
     EXPECT_EQ(2025, window->YearPlanner->Year());
     EXPECT_EQ("Active Recovery 20", Cell(EncodeDate(2025, 1, 1)).CellHint);
-    EXPECT_EQ("Recovery 30", Cell(EncodeDate(2025, 12, 31)).CellHint);
+    EXPECT_EQ("", Cell(EncodeDate(2025, 12, 31)).CellHint);
+    window->YearPlanner->SetYear(2024);
+    EXPECT_EQ("Recovery 30", Cell(EncodeDate(2024, 12, 31)).CellHint);
+    EXPECT_EQ("", Cell(EncodeDate(2024, 1, 1)).CellHint);
 }
 
 TEST_F(PrescriptionSchedulingTest, ADropIsRefusedWithoutACompleteAssessmentOrOffTheDays)

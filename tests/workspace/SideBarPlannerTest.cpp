@@ -431,7 +431,7 @@ TEST_F(SideBarPlannerTest, TheRightClickMenuDeletesTheChosenWorkoutOfTheDay)
     }
 }
 
-// The cells are per month and day: the new year's days are painted over what shows.
+// The cells are per month and day: a year change shows the new year's days only.
 TEST_F(SideBarPlannerTest, AYearChangeRepaintsTheDaysOfTheNewYear)
 {
     window->YearPlanner->SetYear(2030);
@@ -449,6 +449,7 @@ TEST_F(SideBarPlannerTest, AYearChangeRepaintsTheDaysOfTheNewYear)
 
     window->YearPlanner->SetYear(2024);
     EXPECT_EQ("Active Recovery 20", Cell(March(5)).CellHint);
+    EXPECT_FALSE(Cell(EncodeDate(2024, 4, 10)).CustomColor) << "the 2025 day is not shown in 2024";
 }
 
 TEST_F(SideBarPlannerTest, EscEndsOnlyTheQuickReferenceMode)
