@@ -82,6 +82,11 @@ QByteArray ReadPicture(const QString& fileName)
     return bytes;
 }
 
+// The import lists the imported subject's prescriptions while the subject list's selection
+// stays; listing the selected subject's again keeps a click there from pairing one subject
+// with another's prescription.
+void FollowSelectedSubject() { pDataModule->pQuerySubjectsAfterScroll(pDataModule->pQuerySubjects.get()); }
+
 // The process's current folder, put back when the picture dialog is done, also on failure.
 class TCurrentDirGuard {
 public:
@@ -619,8 +624,15 @@ void TpMainFormPeriodization::ImportAssessmentMessage(TMessage& Message)
                             "before exporting data from Tarsine."));
         return;
     }
-    if (pPrescriptionController->ImportAssessment())
-        SetFormState(50);
-    else
+    const bool imported = pPrescriptionController->ImportAssessment();
+    FollowSelectedSubject();
+    if (!imported) {
         ShowError(Translate("Error importing VT Assessment data."));
+        return;
+    }
+    SetFormState(50);
+    // As on every other way into an open prescription: another one cannot be started over it.
+    NewPrescription->SetEnabled(false);
+    OpenPrescription->SetEnabled(false);
 }
+

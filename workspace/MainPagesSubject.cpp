@@ -235,6 +235,7 @@ void TpMainFormPeriodization::pFlatButtonDeleteSubjectClick(QObject*)
     pPrescriptionController->DeleteSubject(CurrentID(*pDataModule->pQuerySubjects));
     Reopen(*pDataModule->pQuerySubjects);
     Reopen(*pDataModule->pQueryPrescriptions);
+    ReturnState = 30;
 }
 
 void TpMainFormPeriodization::pFlatButtonNewPrescriptionClick(QObject*)
@@ -260,6 +261,9 @@ void TpMainFormPeriodization::pFlatButtonDeletePrescriptionClick(QObject*)
     RunWithProgressWindow(QStringLiteral("Delete the exercise prescription..."),
                           [prescriptionID] { pPrescriptionController->DeletePrescription(prescriptionID); });
     SetFormState(20);
+    // The list stays on screen: the configuration's OK and Cancel come back to it, not to
+    // a prescription page with nothing open.
+    ReturnState = 30;
 }
 
 void TpMainFormPeriodization::pFlatButtonCancelSubjectChangesClick(QObject*)

@@ -551,6 +551,37 @@ TEST_F(ImportTest, TheAnnouncementImportsTheResultFile)
     EXPECT_TRUE(window->SavePrescription->Enabled());
 }
 
+// After the announcement the subject list still pairs its selected subject with that subject's
+// prescriptions, and an imported prescription cannot be dropped by starting another one.
+TEST_F(ImportTest, TheAnnouncementLeavesTheSubjectListConsistent)
+{
+    AddSubject(2, "Bia");
+    AddPrescription(30, 2);
+    window->SetFormState(20);
+    window->SetFormState(10);
+    ASSERT_EQ("Ana", pDataModule->pQuerySubjects->FieldByName("NOME")->AsString());
+    TMessage announcement{WM_ASSESSMENTRESULT, 1, 0, 0};
+    const QByteArray biasResult = QByteArray(ResultFile).replace(0, 1, "2");
+    const int answers[] = {IDCANCEL, IDYES};
+    for (const int answer : answers) {
+        SCOPED_TRACE(answer);
+        WriteResult(biasResult);
+        {
+            DialogScript script;
+            script.ExpectBox(ImportQuestion, "VYMEX Rorurododozor", ImportQuestionFlags, answer);
+            if (answer == IDCANCEL)
+                script.ExpectBox("Error importing VT Assessment data.", "Error", MB_OK | MB_ICONERROR, IDOK);
+            window->ImportAssessmentMessage(announcement);
+        }
+        EXPECT_EQ("Ana", pDataModule->pQuerySubjects->FieldByName("NOME")->AsString());
+        EXPECT_EQ(0, pDataModule->pQueryPrescriptions->RecordCount()) << "Bia's prescription listed under Ana";
+    }
+    EXPECT_EQ(50, window->FormState);
+    EXPECT_EQ(2, controller->CurrentSubject->GetID());
+    EXPECT_FALSE(window->NewPrescription->Enabled());
+    EXPECT_FALSE(window->OpenPrescription->Enabled());
+}
+
 // Every refusal leaves nothing open; Cancel leaves the subject's list on the imported subject.
 TEST_F(ImportTest, AnUnreadableFileAnUnknownSubjectAndCancelImportNothing)
 {

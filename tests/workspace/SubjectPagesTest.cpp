@@ -283,6 +283,7 @@ TEST_F(SubjectPagesTest, PrescriptionButtonsWorkOnTheSelectedRowsAndDeleteSubjec
         Click(window->pFlatButtonDeletePrescription);
     }
     EXPECT_EQ(20, window->FormState);
+    EXPECT_EQ(30, window->ReturnState) << "the configuration's OK would show an empty prescription page";
     EXPECT_EQ(QStringList{"8"}, Rows("SELECT ID FROM PRESCRIPTIONS"));
 
     SelectSubject("carla");
@@ -293,6 +294,7 @@ TEST_F(SubjectPagesTest, PrescriptionButtonsWorkOnTheSelectedRowsAndDeleteSubjec
         Click(window->pFlatButtonDeleteSubject);
     }
     EXPECT_EQ(3, pDataModule->pQuerySubjects->RecordCount());
+    EXPECT_EQ(30, window->ReturnState);
     EXPECT_TRUE(Rows("SELECT ID FROM AVALIADOS WHERE ID=4").isEmpty());
 }
 
