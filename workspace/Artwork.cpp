@@ -124,6 +124,17 @@ QIcon OkIcon()
     return QIcon(picture);
 }
 
+QIcon CancelIcon()
+{
+    QPixmap picture = Blank(QSize(24, 24), Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(192, 0, 0), 3.5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(6, 6), QPointF(18, 18));
+    painter.drawLine(QPointF(18, 6), QPointF(6, 18));
+    return QIcon(picture);
+}
+
 QList<QIcon> ImageList()
 {
     QPixmap folder = Blank(QSize(16, 16), Qt::transparent);

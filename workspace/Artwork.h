@@ -15,6 +15,8 @@ QPixmap AboutEmblem(QSize size);
 QPixmap AboutMark(QSize size);
 // The check mark of picture-only OK buttons.
 QIcon OkIcon();
+// The cross of Cancel buttons.
+QIcon CancelIcon();
 // ImageList1: 0 a closed folder (groups of the trees), 1 a training item.
 QList<QIcon> ImageList();
 

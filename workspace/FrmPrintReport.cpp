@@ -10,6 +10,7 @@
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/ModalHost.h"
 #include "workspace/FormLayout.h"
+#include "workspace/FrmCentralDeImpressao.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -127,6 +128,15 @@ TpFrmPrintReport::TpFrmPrintReport(QWidget* owner)
         IvTranslator1 = new TTranslator(*pDataModule->pDictionary, this);
         IvTranslator1->AddForm(this);
     }
+    FrmCentralDeImpressao = new TFrmCentralDeImpressao(this);
+}
+
+TpFrmPrintReport::~TpFrmPrintReport() { FormDestroy(); }
+
+void TpFrmPrintReport::FormDestroy()
+{
+    delete FrmCentralDeImpressao;
+    FrmCentralDeImpressao = nullptr;
 }
 
 TFlatCheckBox* TpFrmPrintReport::Box(const TSection& section) const { return this->*section.box; }

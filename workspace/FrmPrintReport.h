@@ -32,16 +32,19 @@ struct TPrintChoices {
 
 // The sections of a prescription report and the date range, chosen before printing. The
 // section choices come from the configuration when the dialog shows and go back into it as
-// they are toggled; the dates come from the schedule.
+// they are toggled; the dates come from the schedule. The dialog makes the print centre
+// (FrmCentralDeImpressao) and owns it for its whole life.
 class TpFrmPrintReport : public QDialog {
     Q_OBJECT
 
 public:
     explicit TpFrmPrintReport(QWidget* owner = nullptr);
+    ~TpFrmPrintReport() override;
 
     // From the first to the last day when the last day is still ahead, else today for both.
     void PresetDates(const TSchedule* schedule);
 
+    void FormDestroy();
     void FormShow();
     void FormClose();
     void pFlatCheckBoxPrescriptionDataMouseUp(QObject* Sender);

@@ -17,6 +17,8 @@
 #include "workspace/Artwork.h"
 #include "workspace/AssessmentResults.h"
 #include "workspace/FrmAbout.h"
+#include "workspace/FrmCentralDeImpressao.h"
+#include "workspace/FrmPrintReport.h"
 #include "workspace/FrmProgress.h"
 #include "workspace/FrmSplash.h"
 #include "workspace/PrescriptionController.h"
@@ -69,6 +71,8 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     BuildCentre();
     BindKeyFilters();
     BindWorkoutPage();
+    BindSubjectPages();
+    BindPrescriptionHead();
     BindConfigPage();
     pColorDialog = new TColorDialog(this);
     pOpenPictureDialog = new TOpenPictureDialog(this);
@@ -138,6 +142,7 @@ void TpMainFormPeriodization::BuildMenu()
     SavePrescription->OnClick = [this](QObject* sender) { SavePrescriptionClick(sender); };
     ClosePrescription->OnClick = [this](QObject* sender) { ClosePrescriptionClick(sender); };
     ConfigurePrinter->OnClick = [this](QObject* sender) { ConfigurePrinterClick(sender); };
+    PrintMenu->OnClick = [this](QObject* sender) { PrintMenuClick(sender); };
     Exit->OnClick = [this](QObject* sender) { ExitClick(sender); };
     About1->OnClick = [this](QObject* sender) { About1Click(sender); };
 }
@@ -295,6 +300,8 @@ void TpMainFormPeriodization::FormCreate()
     pDataModule->pQuerySubjects->Open();
     pDataModule->pQueryPrescriptions->Open();
     pDataModule->pQueryTreeViews->Open();
+    FillGoalCombo();
+    FillOperatorCombo();
     SetFormState(10);
     Loaded = true;
     pStringGridResults->SetSelection(TGridRect{});
@@ -488,6 +495,11 @@ void TpMainFormPeriodization::ClosePrescriptionClick(QObject*)
 }
 
 void TpMainFormPeriodization::ConfigurePrinterClick(QObject*) { pPrinterDialog->Execute(); }
+
+void TpMainFormPeriodization::PrintMenuClick(QObject*)
+{
+    PrintReport(pPrescriptionController->GetSchedule(), PrintWithPrintCentre);
+}
 
 void TpMainFormPeriodization::ExitClick(QObject*) { close(); }
 

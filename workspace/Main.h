@@ -74,6 +74,7 @@ public:
     void SavePrescriptionClick(QObject* Sender);
     void ClosePrescriptionClick(QObject* Sender);
     void ConfigurePrinterClick(QObject* Sender);
+    void PrintMenuClick(QObject* Sender);
     void ExitClick(QObject* Sender);
     void About1Click(QObject* Sender);
     void pFlatComboBoxLanguageChange(QObject* Sender);
@@ -97,6 +98,31 @@ public:
     // Start page and subject list: the moves between form states.
     void pFlatButtonNewPrescrpClick(QObject* Sender);
     void pFlatButtonCancelOpenNewClick(QObject* Sender);
+
+    // Subject list and subject data pages.
+    void pFlatEditSubjectFindChange(QObject* Sender);
+    void pFlatButtonNewSubjectClick(QObject* Sender);
+    void pFlatButtonEditSubjectClick(QObject* Sender);
+    void pFlatButtonDeleteSubjectClick(QObject* Sender);
+    void pFlatButtonNewPrescriptionClick(QObject* Sender);
+    void pFlatButtonEditPrescriptionClick(QObject* Sender);
+    void pFlatButtonDeletePrescriptionClick(QObject* Sender);
+    void pFlatButtonSaveSubjectClick(QObject* Sender);
+    void pFlatButtonSaveSubjectAndNewPrescriptionClick(QObject* Sender);
+    void pFlatButtonCancelSubjectChangesClick(QObject* Sender);
+    void pFlatEditSubjectBirthDateExit(QObject* Sender);
+
+    // Prescription head, its tabs and the goal beside the assessments.
+    void pFlatEditPrescriptionDateExit(QObject* Sender);
+    void pFlatEditNextEvalDateExit(QObject* Sender);
+    void pFlatComboBoxOperatorExit(QObject* Sender);
+    void pFlatButtonOperatorsClick(QObject* Sender);
+    void pFlatCheckBoxAvailableDayClick(QObject* Sender);
+    void pFlatButtonQuickRefClick(QObject* Sender);
+    void pvgPageControlPrescriptionChange(QObject* Sender);
+    void pvgPageControlPrescriptionChanging(QObject* Sender, bool& AllowChange);
+    void pFlatComboBoxGoalExit(QObject* Sender);
+    void pFlatButtonGoalsClick(QObject* Sender);
 
     // The subjects query's after-scroll handler keeps these in step with the rows.
     void EnableSubjectButtons(bool enabled) override;
@@ -397,6 +423,12 @@ private:
     void ShowLogo();
     void BindKeyFilters();
     void BindWorkoutPage();
+    void BindSubjectPages();
+    void BindPrescriptionHead();
+    // The first failing check of the subject page is shown with the focus in its field.
+    bool SubjectPageIsValid();
+    void FillOperatorCombo();
+    void FillGoalCombo();
     void RegisterMessageWindow();
     void TitleSubjectGrids();
     void LayOutSubjectGrids();

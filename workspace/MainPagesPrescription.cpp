@@ -1,12 +1,18 @@
 // The prescription page of the main window: head, VT assessments and planner.
 #include "workspace/Main.h"
 
+#include "model/Operator.h"
+#include "model/SystemConfig.h"
+#include "platform/core/DateTime.h"
+#include "platform/engine/Query.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/YearPlanner.h"
 #include "workspace/FormLayout.h"
+#include "workspace/PrescriptionController.h"
+#include "workspace/TLibraries.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -15,6 +21,21 @@
 #include <QVBoxLayout>
 
 using namespace FormLayout;
+
+namespace {
+
+// One field of every row, in the query's order; the query is closed again.
+QStringList FieldTexts(TDataSet& query, const QString& field)
+{
+    QStringList texts;
+    query.Open();
+    for (query.First(); !query.Eof(); query.Next())
+        texts << query.FieldByName(field)->AsString();
+    query.Close();
+    return texts;
+}
+
+}  // namespace
 
 void TpMainFormPeriodization::BuildPrescriptionPage(QWidget& page)
 {
@@ -179,4 +200,102 @@ void TpMainFormPeriodization::BuildPlanner(QWidget& tab)
     auto* layout = new QVBoxLayout(&tab);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(YearPlanner);
+}
+
+void TpMainFormPeriodization::BindPrescriptionHead()
+{
+    pFlatEditPrescriptionDate->OnExit = [this](QObject* sender) { pFlatEditPrescriptionDateExit(sender); };
+    pFlatEditNextEvalDate->OnExit = [this](QObject* sender) { pFlatEditNextEvalDateExit(sender); };
+    pFlatComboBoxOperator->OnExit = [this](QObject* sender) { pFlatComboBoxOperatorExit(sender); };
+    pFlatButtonOperators->OnClick = [this](QObject* sender) { pFlatButtonOperatorsClick(sender); };
+    pFlatButtonQuickRef->OnClick = [this](QObject* sender) { pFlatButtonQuickRefClick(sender); };
+    pFlatComboBoxGoal->OnExit = [this](QObject* sender) { pFlatComboBoxGoalExit(sender); };
+    pFlatButtonGoals->OnClick = [this](QObject* sender) { pFlatButtonGoalsClick(sender); };
+    const TNotifyEvent dayClick = [this](QObject* sender) { pFlatCheckBoxAvailableDayClick(sender); };
+    for (TFlatCheckBox* day : {pFlatCheckBoxSun, pFlatCheckBoxMon, pFlatCheckBoxTue, pFlatCheckBoxWed,
+                               pFlatCheckBoxThu, pFlatCheckBoxFri, pFlatCheckBoxSat})
+        day->OnClick = dayClick;
+    pvgPageControlPrescription->OnChange = [this](QObject* sender) { pvgPageControlPrescriptionChange(sender); };
+    pvgPageControlPrescription->OnChanging = [this](QObject* sender, bool& allowChange) {
+        pvgPageControlPrescriptionChanging(sender, allowChange);
+    };
+}
+
+// A text that is no date raises before the controller sees it, so the model keeps its date.
+void TpMainFormPeriodization::pFlatEditPrescriptionDateExit(QObject*)
+{
+    pPrescriptionController->SetInitialDate(StrToDate(pFlatEditPrescriptionDate->Text()));
+}
+
+void TpMainFormPeriodization::pFlatEditNextEvalDateExit(QObject*)
+{
+    pPrescriptionController->SetNextEvaluationDate(StrToDate(pFlatEditNextEvalDate->Text()));
+}
+
+void TpMainFormPeriodization::pFlatComboBoxOperatorExit(QObject*)
+{
+    TOperator& current = *pSystem->Operator;
+    if (pFlatComboBoxOperator->Text() != current.GetName())
+        current.SetName(pFlatComboBoxOperator->Text());
+}
+
+void TpMainFormPeriodization::pFlatButtonOperatorsClick(QObject*)
+{
+    ShowLibraries(lpOperators);
+    FillOperatorCombo();
+}
+
+void TpMainFormPeriodization::pFlatButtonGoalsClick(QObject*)
+{
+    ShowLibraries(lpGoals);
+    FillGoalCombo();
+}
+
+void TpMainFormPeriodization::pFlatCheckBoxAvailableDayClick(QObject*)
+{
+    pPrescriptionController->SetAvailableDays(pFlatCheckBoxSun->Checked(), pFlatCheckBoxMon->Checked(),
+                                              pFlatCheckBoxTue->Checked(), pFlatCheckBoxWed->Checked(),
+                                              pFlatCheckBoxThu->Checked(), pFlatCheckBoxFri->Checked(),
+                                              pFlatCheckBoxSat->Checked());
+}
+
+void TpMainFormPeriodization::pFlatButtonQuickRefClick(QObject*)
+{
+    if (pPrescriptionController->StartQuickReference())
+        SetFormState(90);
+}
+
+void TpMainFormPeriodization::pFlatComboBoxGoalExit(QObject*)
+{
+    pPrescriptionController->SetGoal(pFlatComboBoxGoal->Text());
+}
+
+void TpMainFormPeriodization::pvgPageControlPrescriptionChange(QObject*)
+{
+    SetFormState(pvgPageControlPrescription->ActivePage() == pTabSheetSubject ? 50 : 90);
+}
+
+// While the quick reference waits for its start date on the planner, the tabs stay put.
+void TpMainFormPeriodization::pvgPageControlPrescriptionChanging(QObject*, bool& AllowChange)
+{
+    if (pPrescriptionController->QuickReferenceMode)
+        AllowChange = false;
+}
+
+void TpMainFormPeriodization::FillOperatorCombo()
+{
+    pFlatComboBoxOperator->ClearItems();
+    for (const QString& name : FieldTexts(*pDataModule->pQueryOperator, QStringLiteral("Nome")))
+        pFlatComboBoxOperator->AddItem(name);
+    pFlatComboBoxOperator->SetText(pSystem->Operator->GetName());
+}
+
+// The first item added would become the text: the text typed or shown stays instead.
+void TpMainFormPeriodization::FillGoalCombo()
+{
+    const QString shown = pFlatComboBoxGoal->Text();
+    pFlatComboBoxGoal->ClearItems();
+    for (const QString& goal : FieldTexts(*pDataModule->pQueryGoals, QStringLiteral("GOAL")))
+        pFlatComboBoxGoal->AddItem(goal);
+    pFlatComboBoxGoal->SetText(shown);
 }

@@ -2,18 +2,45 @@
 #include "workspace/Main.h"
 
 #include "controls/DBGridKXP.h"
+#include "platform/core/DateTime.h"
 #include "platform/engine/Query.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/MaskEdit.h"
 #include "workspace/FormLayout.h"
+#include "workspace/FrmProgress.h"
+#include "workspace/PrescriptionController.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 using namespace FormLayout;
+
+namespace {
+
+int CurrentID(const TDataSet& query) { return query.FieldByName(QStringLiteral("ID"))->AsInteger(); }
+
+void Reopen(TDataSet& query)
+{
+    query.Close();
+    query.Open();
+}
+
+void ShowError(const QString& message) { Application->MessageBox(message, Translate("Error"), MB_OK | MB_ICONERROR); }
+
+// The controller's save says false when it refused; the page stays as typed.
+bool Saved(bool saved)
+{
+    if (!saved)
+        Application->MessageBox(Translate("Error creating subject"), Application->Title(), MB_OK);
+    return saved;
+}
+
+}  // namespace
 
 void TpMainFormPeriodization::BuildStartPage(QWidget& page)
 {
@@ -163,4 +190,132 @@ void TpMainFormPeriodization::BuildSubjectDataPage(QWidget& page)
     layout->addWidget(data);
     layout->addStretch();
     layout->addLayout(buttons);
+}
+
+void TpMainFormPeriodization::BindSubjectPages()
+{
+    const auto bind = [this](TFlatButton* button, void (TpMainFormPeriodization::*handler)(QObject*)) {
+        button->OnClick = [this, handler](QObject* sender) { (this->*handler)(sender); };
+    };
+    pFlatEditSubjectFind->OnChange = [this](QObject* sender) { pFlatEditSubjectFindChange(sender); };
+    bind(pFlatButtonNewSubject, &TpMainFormPeriodization::pFlatButtonNewSubjectClick);
+    bind(pFlatButtonEditSubject, &TpMainFormPeriodization::pFlatButtonEditSubjectClick);
+    bind(pFlatButtonDeleteSubject, &TpMainFormPeriodization::pFlatButtonDeleteSubjectClick);
+    bind(pFlatButtonNewPrescription, &TpMainFormPeriodization::pFlatButtonNewPrescriptionClick);
+    bind(pFlatButtonEditPrescription, &TpMainFormPeriodization::pFlatButtonEditPrescriptionClick);
+    bind(pFlatButtonDeletePrescription, &TpMainFormPeriodization::pFlatButtonDeletePrescriptionClick);
+    bind(pFlatButtonSaveSubject, &TpMainFormPeriodization::pFlatButtonSaveSubjectClick);
+    bind(pFlatButtonSaveSubjectAndNewPrescription,
+         &TpMainFormPeriodization::pFlatButtonSaveSubjectAndNewPrescriptionClick);
+    bind(pFlatButtonCancelSubjectChanges, &TpMainFormPeriodization::pFlatButtonCancelSubjectChangesClick);
+    pFlatEditSubjectBirthDate->OnExit = [this](QObject* sender) { pFlatEditSubjectBirthDateExit(sender); };
+}
+
+void TpMainFormPeriodization::pFlatEditSubjectFindChange(QObject*)
+{
+    TDataSet& subjects = *pDataModule->pQuerySubjects;
+    if (subjects.IsEmpty())
+        return;
+    subjects.Locate(QStringLiteral("Nome"), pFlatEditSubjectFind->Text(), loCaseInsensitive | loPartialKey);
+}
+
+void TpMainFormPeriodization::pFlatButtonNewSubjectClick(QObject*)
+{
+    pPrescriptionController->ClearSubjectPage();
+    pFlatComboBoxSubjectGender->SetItemIndex(-1);
+}
+
+void TpMainFormPeriodization::pFlatButtonEditSubjectClick(QObject*)
+{
+    pPrescriptionController->EditSubject(CurrentID(*pDataModule->pQuerySubjects));
+}
+
+void TpMainFormPeriodization::pFlatButtonDeleteSubjectClick(QObject*)
+{
+    pPrescriptionController->DeleteSubject(CurrentID(*pDataModule->pQuerySubjects));
+    Reopen(*pDataModule->pQuerySubjects);
+    Reopen(*pDataModule->pQueryPrescriptions);
+}
+
+void TpMainFormPeriodization::pFlatButtonNewPrescriptionClick(QObject*)
+{
+    pPrescriptionController->NewPrescription();
+    SetFormState(50);
+}
+
+// Both grids' rows are read at the click, before the progress window shows.
+void TpMainFormPeriodization::pFlatButtonEditPrescriptionClick(QObject*)
+{
+    const int subjectID = CurrentID(*pDataModule->pQuerySubjects);
+    const int prescriptionID = CurrentID(*pDataModule->pQueryPrescriptions);
+    RunWithProgressWindow(QStringLiteral("Opening the exercise prescription..."), [subjectID, prescriptionID] {
+        pPrescriptionController->OpenPrescription(subjectID, prescriptionID);
+    });
+    SetFormState(50);
+}
+
+void TpMainFormPeriodization::pFlatButtonDeletePrescriptionClick(QObject*)
+{
+    const int prescriptionID = CurrentID(*pDataModule->pQueryPrescriptions);
+    RunWithProgressWindow(QStringLiteral("Delete the exercise prescription..."),
+                          [prescriptionID] { pPrescriptionController->DeletePrescription(prescriptionID); });
+    SetFormState(20);
+}
+
+void TpMainFormPeriodization::pFlatButtonCancelSubjectChangesClick(QObject*)
+{
+    pPrescriptionController->CancelSubject();
+    SetFormState(30);
+}
+
+void TpMainFormPeriodization::pFlatButtonSaveSubjectClick(QObject*)
+{
+    if (!SubjectPageIsValid() || !Saved(pPrescriptionController->SaveSubject()))
+        return;
+    Reopen(*pDataModule->pQuerySubjects);
+    SetFormState(30);
+}
+
+void TpMainFormPeriodization::pFlatButtonSaveSubjectAndNewPrescriptionClick(QObject*)
+{
+    if (!SubjectPageIsValid() || !Saved(pPrescriptionController->SaveSubjectAndNewPrescription()))
+        return;
+    Reopen(*pDataModule->pQuerySubjects);
+    SetFormState(50);
+}
+
+// Texts count as they stand: a blank is content.
+bool TpMainFormPeriodization::SubjectPageIsValid()
+{
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    struct Check {
+        bool failed;
+        QString message;
+        QWidget* field;
+    };
+    const Check checks[] = {
+        {pFlatEditSubjectName->Text().isEmpty(), Translate("The subject must have a name."), pFlatEditSubjectName},
+        {pFlatComboBoxSubjectGender->Text().isEmpty(), Translate("Please select the subject's gender."),
+         pFlatComboBoxSubjectGender},
+        {!pFlatEditSubjectBirthDate->Text().contains(digit), Translate("Please enter the subject's birth date."),
+         pFlatEditSubjectBirthDate},
+        {pFlatEditSubjectID->Text().isEmpty(), Translate("Please enter the subject's code."), pFlatEditSubjectID},
+    };
+    for (const Check& check : checks) {
+        if (check.failed) {
+            check.field->setFocus();
+            ShowError(check.message);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Today passes: a birth date lies after the present moment only from tomorrow on.
+void TpMainFormPeriodization::pFlatEditSubjectBirthDateExit(QObject*)
+{
+    if (StrToDate(pFlatEditSubjectBirthDate->Text()) <= Now())
+        return;
+    ShowError(Translate("It's not a valid birth date"));
+    pFlatEditSubjectBirthDate->setFocus();
 }

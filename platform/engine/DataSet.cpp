@@ -2,6 +2,8 @@
 
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
+
 namespace {
 
 const QVariant& NullValue()
@@ -168,6 +170,23 @@ void TDataSet::SetRecNo(int recNo)
     bof_ = current_ == 0;
     eof_ = false;
     emit AfterScroll(this);
+}
+
+bool TDataSet::Locate(const QString& fieldName, const QString& value, TLocateOptions options)
+{
+    const int column = FieldByName(fieldName)->Index();
+    const Qt::CaseSensitivity sensitivity =
+        options.testFlag(loCaseInsensitive) ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const auto matches = [&](const Row& row) {
+        const QString text = row[static_cast<std::size_t>(column)].toString();
+        return options.testFlag(loPartialKey) ? text.startsWith(value, sensitivity)
+                                              : text.compare(value, sensitivity) == 0;
+    };
+    const auto found = std::find_if(rows_.begin(), rows_.end(), matches);
+    if (found == rows_.end())
+        return false;
+    SetRecNo(static_cast<int>(found - rows_.begin()) + 1);
+    return true;
 }
 
 TField* TDataSet::Fields(int index) const

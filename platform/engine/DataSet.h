@@ -2,6 +2,7 @@
 
 #include "platform/engine/Field.h"
 
+#include <QFlags>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -10,6 +11,10 @@
 #include <vector>
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+enum TLocateOption { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
+Q_DECLARE_FLAGS(TLocateOptions, TLocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TLocateOptions)
 
 // A result or a table held as buffered rows with a current record, fields found by name
 // regardless of case, navigation, editing through the fields, and the notifications that
@@ -37,6 +42,9 @@ public:
     // 1-based number of the current record; 0 when there is none.
     int RecNo() const;
     void SetRecNo(int recNo);
+    // Makes the first row whose field matches the value current; false, and the current
+    // record stays, when none does. loPartialKey matches a field that begins with the value.
+    bool Locate(const QString& fieldName, const QString& value, TLocateOptions options);
 
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     TField* Fields(int index) const;

@@ -113,6 +113,14 @@ TvgPageControl::TvgPageControl(QWidget* parent) : QTabWidget(parent)
     connect(qApp, &QApplication::focusChanged, this, &TvgPageControl::FocusChanged);
 }
 
+// The tab widget removes its pages after this part of the object is gone, and each removal
+// changes the current page: the handlers must not hear of it.
+TvgPageControl::~TvgPageControl()
+{
+    disconnect(this, &QTabWidget::currentChanged, this, &TvgPageControl::CurrentChanged);
+    disconnect(qApp, &QApplication::focusChanged, this, &TvgPageControl::FocusChanged);
+}
+
 TTabSheet* TvgPageControl::AddSheet(const QString& caption)
 {
     ByCode guard(byCode_);

@@ -65,6 +65,7 @@ public:
     using TTabChangingEvent = std::function<void(QObject* Sender, bool& AllowChange)>;
 
     explicit TvgPageControl(QWidget* parent = nullptr);
+    ~TvgPageControl() override;
 
     TTabSheet* AddSheet(const QString& caption);
     int PageCount() const { return count(); }

@@ -95,6 +95,7 @@ void TPrinter::BeginDoc()
     if (Printing()) throw EPrinter(QStringLiteral("Printing in progress"));
     if (!HasPrinters()) throw EPrinter(QStringLiteral("There is no default printer currently selected"));
     device_->setDocName(title_);
+    if (pdfPath_.contains(QStringLiteral("%1"))) device_->setOutputFileName(pdfPath_.arg(++pdfJobs_));
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(device_.get())) throw EPrinter(QStringLiteral("Printer selected is not valid"));
     painter_ = std::move(painter);
@@ -199,6 +200,7 @@ void TPrinter::SetOutputPdf(const QString& path, int dotsPerInch, QPageSize::Pag
     pdfDotsPerInch_ = dotsPerInch;
     pdfPaper_ = paper;
     pdfMargins_ = marginsMm;
+    pdfJobs_ = 0;
     printerName_.clear();
     MakeDevice();
 }

@@ -90,7 +90,8 @@ public:
     void SetPrinter(const QString& device, const QString& driver, const QString& port,
                     const TDeviceMode& mode);
 
-    // Sends jobs to a PDF file (an empty path: to the system's printers again).
+    // Sends jobs to a PDF file (an empty path: to the system's printers again). A path
+    // holding "%1" gives every job a file of its own, %1 being the job's number from 1.
     void SetOutputPdf(const QString& path, int dotsPerInch = 300,
                       QPageSize::PageSizeId paper = QPageSize::A4,
                       const QMarginsF& marginsMm = {});
@@ -108,6 +109,7 @@ private:
     QString title_;
     QString pdfPath_;
     int pdfDotsPerInch_ = 300;
+    int pdfJobs_ = 0;
     QPageSize::PageSizeId pdfPaper_ = QPageSize::A4;
     QMarginsF pdfMargins_;
     QString printerName_;

@@ -378,4 +378,33 @@ TEST(EngineAlias, NamesMatchRegardlessOfCaseAndMissingOnesRaiseOnConnect)
     EXPECT_EQ(database.Directory(), QDir::cleanPath(folder.path()));
 }
 
+TEST_F(EngineQuery, LocateMakesTheFirstMatchingRowCurrentOrLeavesTheCurrentOne)
+{
+    for (const auto& [id, goal] : {std::pair{1, "Run"}, std::pair{2, "rowing"}, std::pair{3, "Row"}})
+        InsertGoal(id, QString::fromLatin1(goal));
+    auto goals = Query({QStringLiteral("SELECT * FROM GOALS ORDER BY ID")});
+    goals->Open();
+    struct Case {
+        const char* value;
+        TLocateOptions options;
+        bool found;
+        int recNo;
+    };
+    const Case cases[] = {
+        {"row", {}, false, 1},
+        {"row", loCaseInsensitive, true, 3},
+        {"RO", loCaseInsensitive | loPartialKey, true, 2},
+        {"Ro", loPartialKey, true, 3},
+        {"", loCaseInsensitive | loPartialKey, true, 1},
+        {"Swim", loCaseInsensitive | loPartialKey, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        QSignalSpy scrolled(goals.get(), &TDataSet::AfterScroll);
+        EXPECT_EQ(c.found, goals->Locate(QStringLiteral("goal"), QString::fromLatin1(c.value), c.options));
+        EXPECT_EQ(c.recNo, goals->RecNo());
+        EXPECT_EQ(c.found ? 1 : 0, scrolled.count());
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Printer.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -131,6 +132,25 @@ TEST_F(PrinterTest, WithoutPrintersNothingStarts)
     std::optional<TDeviceMode> mode;
     printer->GetPrinter(device, driver, port, mode);
     EXPECT_FALSE(mode.has_value());
+}
+
+TEST_F(PrinterTest, ANumberedPathGivesEachJobItsOwnFile)
+{
+    TPrinter* printer = Printer();
+    printer->SetOutputPdf(dir.filePath("job%1.pdf"));
+    for (const char* text : {"First", "Second"}) {
+        printer->BeginDoc();
+        printer->Canvas()->TextOut(100, 100, text);
+        printer->EndDoc();
+    }
+    EXPECT_FALSE(WordBox(dir.filePath("job1.pdf"), "First").isEmpty());
+    EXPECT_FALSE(WordBox(dir.filePath("job2.pdf"), "Second").isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath("job%1.pdf")));
+
+    printer->SetOutputPdf(dir.filePath("again%1.pdf"));
+    printer->BeginDoc();
+    printer->EndDoc();
+    EXPECT_TRUE(QFile::exists(dir.filePath("again1.pdf"))) << "numbering starts again";
 }
 
 TEST_F(PrinterTest, AbortEndsTheJob)

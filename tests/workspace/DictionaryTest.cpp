@@ -4,6 +4,7 @@
 #include "platform/dictionary/LiteralScan.h"
 #include "platform/dictionary/Translator.h"
 #include "workspace/FrmAbout.h"
+#include "workspace/FrmCentralDeImpressao.h"
 #include "workspace/FrmProgress.h"
 #include "workspace/FrmWait.h"
 
@@ -55,7 +56,8 @@ TEST_F(DictionaryTest, EveryTextOfTheSmallWindowsHasAnEntry)
     TpFrmAbout about;
     TpFrmWait wait;
     TpFormProgress progress;
-    for (QWidget* form : std::initializer_list<QWidget*>{&about, &wait, &progress}) {
+    TFrmCentralDeImpressao printCentre;
+    for (QWidget* form : std::initializer_list<QWidget*>{&about, &wait, &progress, &printCentre}) {
         const TTranslator* translator = form->findChild<TTranslator*>();
         ASSERT_NE(nullptr, translator) << form->objectName().toStdString();
         // The wait window's caption never shows: it has no border.
