@@ -211,13 +211,27 @@ TEST_F(AssessmentPageTest, TypedValuesGiveTheDerivedValuesAndTheZones)
     QTest::keyClick(window->pFlatComboBoxFitnessScore, Qt::Key_Down);
     LeaveTo(window->pFlatComboBoxGoal);
     EXPECT_EQ(3, Current().GetFitnessScore());
+    QTest::keyClicks(window->pFlatComboBoxGoal->lineEdit(), "Run a 10k");
+    LeaveTo(window->pFlatEdit2MinRecHR);
 
     window->SavePrescription->Action()->trigger();
-    EXPECT_EQ(QStringList{"60|150|180|185|140|31.5|42|3|75"},
-              Rows("SELECT RESTINGHR, VTHR, PEAKHR, PREDPKHR, SECONDMINHR, VTVO2, PEAKVO2, FITNESSCORE, VTTOPEAK "
-                   "FROM PHYSICALASSESS WHERE ASSESSDATE='2005-06-01'"));
+    EXPECT_EQ(QStringList{"60|150|180|185|140|31.5|42|3|75|Run a 10k"},
+              Rows("SELECT RESTINGHR, VTHR, PEAKHR, PREDPKHR, SECONDMINHR, VTVO2, PEAKVO2, FITNESSCORE, VTTOPEAK, "
+                   "GOAL FROM PHYSICALASSESS WHERE ASSESSDATE='2005-06-01'"));
     EXPECT_EQ((QStringList{"127|142", "150|165", "165|180"}),
               Rows("SELECT INITIALHR, FINALHR FROM SCHEDULEDTRAININGZONES ORDER BY FINALHR"));
+
+    // Recovery 140 below 95 % of the VT rate, class GOOD: the level is medium cardio.
+    {
+        DialogScript script;
+        script.ExpectBox("Medium Cardio Program was determinated.\nPlease, choose the starting date for the training "
+                         "program",
+                         "Quick Reference", MB_OKCANCEL | MB_ICONINFORMATION, IDOK);
+        Click(window->pFlatButtonQuickRef);
+    }
+    EXPECT_EQ(90, window->FormState);
+    EXPECT_TRUE(pPrescriptionController->QuickReferenceMode);
+    pPrescriptionController->EndQuickReference();
 }
 
 // Only the six value cells can be selected: a click elsewhere leaves the selection.
