@@ -24,8 +24,10 @@
 #include "workspace/PrescriptionController.h"
 #include "workspace/WorkoutController.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QScreen>
@@ -41,6 +43,7 @@ namespace {
 
 constexpr QChar Backspace(8);
 constexpr QChar CarriageReturn(13);
+constexpr QChar Escape(27);
 
 bool IsDigit(QChar key) { return key >= QLatin1Char('0') && key <= QLatin1Char('9'); }
 
@@ -71,6 +74,9 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     BuildCentre();
     BindKeyFilters();
     BindWorkoutPage();
+    BindSideBar();
+    BindPlanner();
+    BindCyclePages();
     BindSubjectPages();
     BindPrescriptionHead();
     BindConfigPage();
@@ -84,6 +90,7 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     pDataModule->SetSubjectButtons(this);
     connect(pDataModule->pDictionary.get(), &TDictionary::LanguageChanged, this, [this] { TitleSubjectGrids(); });
     RegisterMessageWindow();
+    qApp->installEventFilter(this);
     Loaded = false;
     // A failed step is reported and the window goes on with what exists.
     try {
@@ -95,6 +102,7 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
 
 TpMainFormPeriodization::~TpMainFormPeriodization()
 {
+    qApp->removeEventFilter(this);
     FormDestroy();
     if (pDataModule != nullptr)
         pDataModule->SetSubjectButtons(nullptr);
@@ -339,6 +347,28 @@ void TpMainFormPeriodization::closeEvent(QCloseEvent* event)
     }
     event->accept();
     Application->Terminate();
+}
+
+// Key preview: a key reaches FormKeyPress once, on its way to the focused control of this
+// window, and goes on unchanged.
+bool TpMainFormPeriodization::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : this;
+    const QString text = static_cast<QKeyEvent*>(event)->text();
+    if (widget == target && widget->window() == this && text.size() == 1) {
+        QChar key = text.front();
+        FormKeyPress(this, key);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TpMainFormPeriodization::FormKeyPress(QObject*, QChar& Key)
+{
+    if (Key == Escape && pPrescriptionController != nullptr && pPrescriptionController->QuickReferenceMode)
+        pPrescriptionController->EndQuickReference();
 }
 
 bool TpMainFormPeriodization::FormClose()

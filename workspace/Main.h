@@ -19,6 +19,7 @@ class TDBGridKXP;
 class TDCOutBar;
 class TDCOutBarGroup;
 class TDCOutHeader;
+class TDataSet;
 class TFlatButton;
 class TFlatCheckBox;
 class TFlatColorComboBox;
@@ -42,6 +43,7 @@ class TSystem;
 class TTabSet;
 class TTabSheet;
 class TTranslator;
+class TTreeNode;
 class TWorkoutController;
 class TvgDBTreeView;
 class TvgPageControl;
@@ -137,6 +139,40 @@ public:
     void pFlatButtonWorkoutOkClick(QObject* Sender);
     void pFlatButtonViewVTDataClick(QObject* Sender);
     void FormResize();
+
+    // The side bar's library trees and the planner's other mouse and drag events.
+    void pDCOutBarChanging(QObject* Sender, TDCOutBarGroup* NewGroup, bool& AllowChange);
+    static QString BuildTrainingItemsQuery();
+    void pDBTreeViewCreateNode(QObject* Sender, TTreeNode* Node, TDataSet* DataSet);
+    void pDBTreeViewGetImageIndex(QObject* Sender, TTreeNode* Node);
+    void pDBTreeViewWorkoutsDblClick(QObject* Sender);
+    void pDBTreeViewWorkoutsStartDrag(QObject* Sender);
+    void pDBTreeViewMicrocyclesStartDrag(QObject* Sender);
+    void pDBTreeViewMesocyclesStartDrag(QObject* Sender);
+    void pDBTreeViewMacrocyclesStartDrag(QObject* Sender);
+    void YearPlannerClick(QObject* Sender);
+    void YearPlannerDragOver(QObject* Sender, QObject* Source, int X, int Y, bool& Accept);
+    void YearPlannerDragDrop(QObject* Sender, QObject* Source, int X, int Y);
+    void YearPlannerMouseRightClick(QObject* Sender);
+    void YearPlannerYearChanged(QObject* Sender);
+    void pPopupMenuItem1Click(QObject* Sender);
+    void pPopupMenuItem2Click(QObject* Sender);
+    // Key preview: sees every key typed into the window before the focused control does.
+    void FormKeyPress(QObject* Sender, QChar& Key);
+
+    // The cycle construction and operation pages, reached through the Periodization menu.
+    void PeriodizationWorkoutsClick(QObject* Sender);
+    void PeriodizationMicrocyclesClick(QObject* Sender);
+    void PeriodizationMesocyclesClick(QObject* Sender);
+    void PeriodizationMacrocyclesClick(QObject* Sender);
+    void FlatButton10Click(QObject* Sender);
+    void FlatButton33Click(QObject* Sender);
+    void FlatButton35Click(QObject* Sender);
+    void pFlatButtonNewWorkoutClick(QObject* Sender);
+    void pFlatButtonNewMicrocycleClick(QObject* Sender);
+    void pFlatButtonNewMesocycleClick(QObject* Sender);
+    void pFlatButtonNewMacrocycleClick(QObject* Sender);
+    void pFlatButtonReturnFromMacrocyclesClick(QObject* Sender);
 
     // The configuration page: menu commands, its page control and its three tabs.
     void ConfigurationTrainingZonesClick(QObject* Sender);
@@ -383,6 +419,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormCreate();
@@ -423,6 +460,12 @@ private:
     void ShowLogo();
     void BindKeyFilters();
     void BindWorkoutPage();
+    void BindSideBar();
+    void BindPlanner();
+    void BindCyclePages();
+    // enabled: the Start, Workouts, Microcycles, Mesocycles and Macrocycles groups; an
+    // activeGroup of -1 keeps the active group.
+    void ShowCyclePage(int page, const QString& header, const std::array<bool, 5>& enabled, int activeGroup);
     void BindSubjectPages();
     void BindPrescriptionHead();
     // The first failing check of the subject page is shown with the focus in its field.

@@ -1,14 +1,24 @@
-// The workout page, the cycle construction pages and the operation pages of the main window.
+// The workout page, the side bar's library trees, the cycle construction pages and the
+// operation pages of the main window.
 #include "workspace/Main.h"
 
+#include "model/TrainingProgramItem.h"
+#include "platform/engine/Query.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/DBTreeView.h"
 #include "platform/ui/FlatControls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/OutBar.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
 #include "workspace/FormLayout.h"
+#include "workspace/WorkoutController.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 using namespace FormLayout;
@@ -203,6 +213,47 @@ TCycleKind CycleKind(int kind)
     }
 }
 
+// A cycle grid paints its own cells: the column's colour, the text in black, and a black
+// frame around the selected cell.
+class TCycleCellPainter : public QStyledItemDelegate {
+public:
+    TCycleCellPainter(QList<TColor> colours, QObject* parent) : QStyledItemDelegate(parent), colours_(std::move(colours))
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        painter->fillRect(option.rect, ColorToQColor(colours_.value(index.column())));
+        painter->setPen(Qt::black);
+        painter->drawText(option.rect.adjusted(5, 10, 0, 0), Qt::AlignLeft | Qt::AlignTop, index.data().toString());
+        if (option.state.testFlag(QStyle::State_Selected))
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+
+private:
+    QList<TColor> colours_;
+};
+
+// Nothing fills the cycle grids, so the question deletes nothing whatever the answer.
+void AskCycleGridDelete(const char* question)
+{
+    Application->MessageBox(Translate(question), Translate("Warning"), MB_OK | MB_ICONQUESTION);
+}
+
+// The item type of a side-bar group's tree; 0 for the Start group, which has no tree.
+int ItemTypeOfGroup(int group)
+{
+    switch (group) {
+    case 1: return itWorkout;
+    case 2: return itMicrocycle;
+    case 3: return itMesocycle;
+    case 4: return itMacrocycle;
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 // kind: 3 microcycle, 4 mesocycle, 5 macrocycle (the page index).
@@ -230,10 +281,9 @@ void TpMainFormPeriodization::BuildCyclePage(QWidget& page, int kind)
     cells->setObjectName(QString::fromLatin1(cycle.gridName));
     cells->SetFixed(0, 0);
     cells->SetDefaultRowHeight(44);
-    for (int column = 0; column < 6; ++column) {
+    for (int column = 0; column < 6; ++column)
         cells->SetColWidths(column, 76);
-        cells->item(0, column)->setBackground(ColorToQColor(cycle.colours[column]));
-    }
+    cells->setItemDelegate(new TCycleCellPainter(cycle.colours, cells));
     cells->setFixedHeight(44 + 4);
     cells->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cells->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -245,8 +295,16 @@ void TpMainFormPeriodization::BuildCyclePage(QWidget& page, int kind)
         pStringGridMacrocycle = cells;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    buttons->addWidget(Button("FlatButtonCycleOk", "Ok"));
-    buttons->addWidget(Button("FlatButtonCycleCancel", "Cancel"));
+    TFlatButton* ok = Button("FlatButtonCycleOk", "Ok");
+    TFlatButton* cancel = Button("FlatButtonCycleCancel", "Cancel");
+    // Both lead back to the cycle's operation page.
+    const TNotifyEvent back = kind == 3   ? TNotifyEvent([this](QObject* sender) { FlatButton10Click(sender); })
+                              : kind == 4 ? TNotifyEvent([this](QObject* sender) { FlatButton33Click(sender); })
+                                          : TNotifyEvent([this](QObject* sender) { FlatButton35Click(sender); });
+    ok->OnClick = back;
+    cancel->OnClick = back;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(&page);
     layout->addWidget(detail);
     layout->addWidget(heading);
@@ -293,3 +351,170 @@ void TpMainFormPeriodization::BuildOperationsPage(QWidget& page, int kind)
     }
     layout->addStretch();
 }
+
+void TpMainFormPeriodization::BindSideBar()
+{
+    pDCOutBar->OnChanging = [this](QObject* sender, TDCOutBarGroup* group, bool& allow) {
+        pDCOutBarChanging(sender, group, allow);
+    };
+    for (TvgDBTreeView* tree : {pDBTreeViewWorkouts, pDBTreeViewMicrocycles, pDBTreeViewMesocycles, pDBTreeViewMacrocycles}) {
+        tree->OnCreateNode = [this](QObject* sender, TTreeNode* node, TDataSet* dataSet) {
+            pDBTreeViewCreateNode(sender, node, dataSet);
+        };
+        tree->OnGetImageIndex = [this](QObject* sender, TTreeNode* node) { pDBTreeViewGetImageIndex(sender, node); };
+    }
+    pDBTreeViewWorkouts->OnDblClick = [this](QObject* sender) { pDBTreeViewWorkoutsDblClick(sender); };
+    pDBTreeViewWorkouts->OnStartDrag = [this](QObject* sender) { pDBTreeViewWorkoutsStartDrag(sender); };
+    pDBTreeViewMicrocycles->OnStartDrag = [this](QObject* sender) { pDBTreeViewMicrocyclesStartDrag(sender); };
+    pDBTreeViewMesocycles->OnStartDrag = [this](QObject* sender) { pDBTreeViewMesocyclesStartDrag(sender); };
+    pDBTreeViewMacrocycles->OnStartDrag = [this](QObject* sender) { pDBTreeViewMacrocyclesStartDrag(sender); };
+}
+
+QString TpMainFormPeriodization::BuildTrainingItemsQuery()
+{
+    return QStringLiteral("SELECT ID, GROUPID, NAME "
+                          "FROM TRAININGITEMS "
+                          "WHERE TYPE =:ItemType");
+}
+
+// All four trees hang on the one query, so only the active group's tree shows its rows;
+// the Start group leaves the query closed and the trees empty.
+void TpMainFormPeriodization::pDCOutBarChanging(QObject*, TDCOutBarGroup* NewGroup, bool&)
+{
+    TQuery& query = *pDataModule->pQueryTreeViews;
+    query.Close();
+    query.SQL()->Clear();
+    query.SQL()->Add(BuildTrainingItemsQuery());
+    const int itemType = ItemTypeOfGroup(pDCOutBar->IndexOf(NewGroup));
+    if (itemType == 0)
+        return;
+    query.ParamByName("ItemType")->SetAsInteger(itemType);
+    query.Open();
+}
+
+// Groups carry -1, so that they can be neither shown nor dragged.
+void TpMainFormPeriodization::pDBTreeViewCreateNode(QObject*, TTreeNode* Node, TDataSet* DataSet)
+{
+    const bool group = DataSet->FieldByName(QStringLiteral("GROUPID"))->AsInteger() <= 0;
+    Node->Data = group ? -1 : DataSet->FieldByName(QStringLiteral("ID"))->AsInteger();
+}
+
+void TpMainFormPeriodization::pDBTreeViewGetImageIndex(QObject*, TTreeNode* Node)
+{
+    if (Node->Level() > 0) {
+        Node->ImageIndex = 1;
+        Node->SelectedIndex = 1;
+    }
+}
+
+// A group, with or without workouts below it, has no workout to show.
+void TpMainFormPeriodization::pDBTreeViewWorkoutsDblClick(QObject*)
+{
+    const TTreeNode* node = pDBTreeViewWorkouts->Selected();
+    if (node == nullptr || node->HasChildren() || node->Data < 0)
+        return;
+    SetFormState(70);
+    pWorkoutController->ShowWorkout(node->Data);
+}
+
+void TpMainFormPeriodization::pDBTreeViewWorkoutsStartDrag(QObject*)
+{
+    DraggedItemID = pDBTreeViewWorkouts->Selected()->Data;
+}
+
+void TpMainFormPeriodization::pDBTreeViewMicrocyclesStartDrag(QObject*)
+{
+    DraggedItemID = pDBTreeViewMicrocycles->Selected()->Data;
+}
+
+void TpMainFormPeriodization::pDBTreeViewMesocyclesStartDrag(QObject*)
+{
+    DraggedItemID = pDBTreeViewMesocycles->Selected()->Data;
+}
+
+void TpMainFormPeriodization::pDBTreeViewMacrocyclesStartDrag(QObject*)
+{
+    DraggedItemID = pDBTreeViewMacrocycles->Selected()->Data;
+}
+
+void TpMainFormPeriodization::BindCyclePages()
+{
+    PeriodizationWorkouts->OnClick = [this](QObject* sender) { PeriodizationWorkoutsClick(sender); };
+    PeriodizationMicrocycles->OnClick = [this](QObject* sender) { PeriodizationMicrocyclesClick(sender); };
+    PeriodizationMesocycles->OnClick = [this](QObject* sender) { PeriodizationMesocyclesClick(sender); };
+    PeriodizationMacrocycles->OnClick = [this](QObject* sender) { PeriodizationMacrocyclesClick(sender); };
+    pFlatButtonNewWorkout->OnClick = [this](QObject* sender) { pFlatButtonNewWorkoutClick(sender); };
+    pFlatButtonNewMicrocycle->OnClick = [this](QObject* sender) { pFlatButtonNewMicrocycleClick(sender); };
+    pFlatButtonNewMesocycle->OnClick = [this](QObject* sender) { pFlatButtonNewMesocycleClick(sender); };
+    pFlatButtonNewMacrocycle->OnClick = [this](QObject* sender) { pFlatButtonNewMacrocycleClick(sender); };
+    for (TFlatButton* back : {pFlatButtonReturnFromWorkout, pFlatButtonReturnFromMicrocycle,
+                              pFlatButtonReturnFromMesocycles, pFlatButtonReturnFromMacrocycles})
+        back->OnClick = [this](QObject* sender) { pFlatButtonReturnFromMacrocyclesClick(sender); };
+    const auto deleteKey = [](const char* question) {
+        return [question](QObject*, int& key, Qt::KeyboardModifiers) {
+            if (key == Qt::Key_Delete)
+                AskCycleGridDelete(question);
+        };
+    };
+    pStringGridMicrocycle->OnKeyDown = deleteKey("Are you sure to delete this workout?");
+    pStringGridMesocycle->OnKeyDown = deleteKey("Are you sure to delete this item?");
+    pStringGridMacrocycle->OnKeyDown = deleteKey("Are you sure to delete this item?");
+}
+
+void TpMainFormPeriodization::ShowCyclePage(int page, const QString& header, const std::array<bool, 5>& enabled,
+                                            int activeGroup)
+{
+    SetPage(page, header);
+    for (int group = 0; group < static_cast<int>(enabled.size()); ++group)
+        pDCOutBar->Groups(group)->SetEnabled(enabled[static_cast<std::size_t>(group)]);
+    if (activeGroup >= 0)
+        pDCOutBar->SetActiveGroup(activeGroup);
+}
+
+void TpMainFormPeriodization::PeriodizationWorkoutsClick(QObject*)
+{
+    ShowCyclePage(8, Translate("Workout Options"), {false, true, false, false, false}, 1);
+}
+
+void TpMainFormPeriodization::PeriodizationMicrocyclesClick(QObject*)
+{
+    ShowCyclePage(9, Translate("Microcycle Options"), {false, false, true, false, false}, 2);
+}
+
+void TpMainFormPeriodization::PeriodizationMesocyclesClick(QObject*)
+{
+    ShowCyclePage(10, Translate("Mesocycle Options"), {false, false, false, true, false}, 3);
+}
+
+void TpMainFormPeriodization::PeriodizationMacrocyclesClick(QObject*)
+{
+    ShowCyclePage(11, Translate("Macrocycle Options"), {false, false, false, false, true}, 4);
+}
+
+void TpMainFormPeriodization::FlatButton10Click(QObject* Sender) { PeriodizationMicrocyclesClick(Sender); }
+
+void TpMainFormPeriodization::FlatButton33Click(QObject* Sender) { PeriodizationMesocyclesClick(Sender); }
+
+void TpMainFormPeriodization::FlatButton35Click(QObject* Sender) { PeriodizationMacrocyclesClick(Sender); }
+
+void TpMainFormPeriodization::pFlatButtonNewWorkoutClick(QObject*)
+{
+    ShowCyclePage(2, Translate("Exercise Workout Planning"), {false, true, false, false, false}, -1);
+}
+
+void TpMainFormPeriodization::pFlatButtonNewMicrocycleClick(QObject*)
+{
+    ShowCyclePage(3, Translate("Microycle Construction"), {false, true, true, false, false}, 2);
+}
+
+void TpMainFormPeriodization::pFlatButtonNewMesocycleClick(QObject*)
+{
+    ShowCyclePage(4, Translate("Mesocycle Construction"), {false, false, true, true, false}, 3);
+}
+
+void TpMainFormPeriodization::pFlatButtonNewMacrocycleClick(QObject*)
+{
+    ShowCyclePage(5, Translate("Macroycle Construction"), {false, false, false, true, true}, 4);
+}
+
+void TpMainFormPeriodization::pFlatButtonReturnFromMacrocyclesClick(QObject* Sender) { ClosePrescriptionClick(Sender); }

@@ -1,0 +1,546 @@
+#include "tests/workspace/WorkspaceFixture.h"
+
+#include "model/ExercisePrescription.h"
+#include "model/PhysicalEvaluation.h"
+#include "model/Schedule.h"
+#include "model/ScheduledWorkout.h"
+#include "model/Subject.h"
+#include "model/TrainingProgramItem.h"
+#include "platform/engine/Query.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/DBTreeView.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/FlatControls.h"
+#include "platform/ui/Menus.h"
+#include "platform/ui/OutBar.h"
+#include "platform/ui/Pages.h"
+#include "platform/ui/StringGrid.h"
+#include "platform/ui/YearPlanner.h"
+#include "workspace/FrmWait.h"
+#include "workspace/PrescriptionController.h"
+#include "workspace/WorkoutController.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QTest>
+
+#include <array>
+#include <functional>
+
+namespace {
+
+using TTree = TvgDBTreeView* TpMainFormPeriodization::*;
+
+// 2024: 4 March is a Monday.
+TDateTime March(int day) { return EncodeDate(2024, 3, day); }
+
+class SideBarPlannerTest : public WorkspaceFixture {
+protected:
+    void SetUp() override
+    {
+        WorkspaceFixture::SetUp();
+        AddSubject(1, "Ana");
+        ShowWindow();
+        controller = pPrescriptionController;
+    }
+
+    void ShowGroup(int index) const
+    {
+        QTest::mouseClick(window->pDCOutBar->Groups(index)->Header(), Qt::LeftButton);
+    }
+
+    // A new prescription of the subject, Monday to Saturday, with a complete assessment,
+    // shown on the planner of 2024.
+    void OpenPrescription() const
+    {
+        controller->CurrentSubject = std::make_unique<TSubject>();
+        controller->CurrentSubject->Load(1);
+        controller->NewPrescription();
+        TExercisePrescription& prescription = *controller->CurrentPrescription;
+        prescription.Schedule->SetAvailableDays(252);
+        prescription.NewEvaluation(EncodeDate(2024, 2, 1));
+        TPhysicalEvaluation& evaluation = *prescription.GetCurrentEvaluation();
+        evaluation.SetRestingHR(60);
+        evaluation.SetVTHR(150);
+        evaluation.SetPeakHR(185);
+        evaluation.SetPredictedPeakHR(190);
+        evaluation.SetSecondMinuteHR(120);
+        evaluation.SetVTVO2(30.0f);
+        evaluation.SetPeakVO2(40.0f);
+        evaluation.RebuildZones();
+        window->YearPlanner->SetYear(2024);
+        window->SetFormState(90);
+        QApplication::processEvents();
+    }
+
+    // A workout on a day, placed without any check or painting.
+    void Place(int workoutID, TDateTime date) const
+    {
+        TWorkout workout;
+        workout.Load(workoutID);
+        controller->CurrentPrescription->ScheduleWorkout(&workout, date);
+    }
+
+    // Each live day as "date: workout, workout".
+    QStringList Days() const
+    {
+        QStringList days;
+        const TPersistentObjectCollection& all = controller->CurrentPrescription->Schedule->Days;
+        for (int i = 0; i < all.Count(); ++i) {
+            const auto& day = *static_cast<TScheduleDay*>(all.Items(i));
+            QStringList names;
+            for (int w = 0; w < day.GetWorkoutCount(); ++w)
+                names << static_cast<TScheduledWorkout*>(day.Workouts.Items(w))->GetName();
+            days << DateTimeToQDate(day.GetDate()).toString(Qt::ISODate) + ": " + names.join(", ");
+        }
+        return days;
+    }
+
+    const TYearPlannerCell& Cell(TDateTime date) const
+    {
+        int year = 0;
+        int month = 0;
+        int day = 0;
+        DecodeDate(date, year, month, day);
+        return window->YearPlanner->CellData(month, day);
+    }
+
+    // A point inside the date's cell on the planner, which shows the date's year.
+    QPoint CellOf(TDateTime date) const
+    {
+        const TYearPlanner& planner = *window->YearPlanner;
+        for (int y = 0; y < planner.height(); ++y)
+            for (int x = 0; x < planner.width(); ++x) {
+                TDateTime found = 0;
+                if (planner.DateAtPoint(x, y, found) && found == date)
+                    return {x + 4, y + 4};
+            }
+        ADD_FAILURE() << "no cell for " << DateToStr(date).toStdString();
+        return {};
+    }
+
+    // The month name on the left of the date's row.
+    QPoint MonthNameBeside(TDateTime date) const { return {3, CellOf(date).y()}; }
+
+    // The first empty cell after the last day of the date's month.
+    QPoint EmptyCellAfter(TDateTime lastDay) const
+    {
+        QPoint point = CellOf(lastDay);
+        TDateTime found = 0;
+        while (window->YearPlanner->DateAtPoint(point.x(), point.y(), found))
+            point.rx() += 1;
+        return point + QPoint(3, 0);
+    }
+
+    // The mouse goes to the point first: the planner's handlers read where it is.
+    void ClickPlanner(QPoint point, Qt::MouseButton button, bool twice) const
+    {
+        QCursor::setPos(window->YearPlanner->mapToGlobal(point));
+        if (twice)
+            QTest::mouseDClick(window->YearPlanner, button, {}, point);
+        else
+            QTest::mouseClick(window->YearPlanner, button, {}, point);
+    }
+
+    static TTreeNode* Node(const TvgDBTreeView& tree, const QString& text)
+    {
+        const auto search = [&](auto& self, TTreeNode* node) -> TTreeNode* {
+            if (node->Text() == text)
+                return node;
+            for (int i = 0; i < node->Count(); ++i)
+                if (TTreeNode* found = self(self, node->Item(i)))
+                    return found;
+            return nullptr;
+        };
+        for (int i = 0; i < tree.Count(); ++i)
+            if (TTreeNode* found = search(search, tree.Items(i)))
+                return found;
+        ADD_FAILURE() << "no node " << text.toStdString();
+        return nullptr;
+    }
+
+    static QPoint CentreOf(TvgDBTreeView& tree, TTreeNode* node)
+    {
+        if (node->Parent() != nullptr)
+            tree.expandItem(node->Parent());
+        tree.scrollToItem(node);
+        return tree.visualItemRect(node).center();
+    }
+
+    // Pressing and moving on the node starts the tree's own drag (the first move makes the
+    // view ready to drag, the next one beyond the drag distance starts it); the offscreen
+    // platform ends every drag at once, so the test delivers the planner's part.
+    static void StartDrag(TvgDBTreeView& tree, TTreeNode* node)
+    {
+        const QPoint from = CentreOf(tree, node);
+        const QPoint to = from + QPoint(QApplication::startDragDistance() + 8, 2);
+        QTest::mousePress(tree.viewport(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(tree.viewport(), from + QPoint(1, 0));
+        QTest::mouseMove(tree.viewport(), to);
+        QTest::mouseRelease(tree.viewport(), Qt::LeftButton, {}, to);
+    }
+
+    // The planner's own drag-over and drop events, as it raises them for a drag from Source.
+    bool DragOver(QObject* source, QPoint point) const
+    {
+        bool accept = false;
+        window->YearPlanner->OnDragOver(window->YearPlanner, source, point.x(), point.y(), accept);
+        return accept;
+    }
+
+    void Drop(QObject* source, QPoint point) const
+    {
+        window->YearPlanner->OnDragDrop(window->YearPlanner, source, point.x(), point.y());
+    }
+
+    TPrescriptionController* controller = nullptr;
+    // A box that a test does not expect fails it instead of waiting for a user.
+    DialogScript noOtherBoxes;
+};
+
+}  // namespace
+
+TEST_F(SideBarPlannerTest, EachGroupFillsItsTreeWithItsItemTypeAndStartEmptiesThem)
+{
+    struct Case {
+        int group;
+        TTree tree;
+        int groups;
+        QString firstGroup;
+        QStringList items;  // below the first group, as "name=Data"
+    };
+    const Case cases[] = {
+        {1, &TpMainFormPeriodization::pDBTreeViewWorkouts, 5, "Recovery", {"Active Recovery 20=12", "Recovery 30=13"}},
+        {2, &TpMainFormPeriodization::pDBTreeViewMicrocycles, 3, "Recovery Weeks",
+         {"Recovery Week I=26", "Recovery Week II=27", "Deload Week=28"}},
+        {3, &TpMainFormPeriodization::pDBTreeViewMesocycles, 2, "Quick Reference Programs",
+         {"Recovery Program I=36", "Recovery Program II=37", "Low Cardio Program=38", "Medium Cardio Program=39",
+          "High Cardio Program=40", "Legs Strength Program=41", "Endurance Program=42"}},
+        {4, &TpMainFormPeriodization::pDBTreeViewMacrocycles, 1, "Season Plans",
+         {"Aerobic Season=46", "Return to Training=47", "Strength and Endurance=48"}},
+    };
+    for (const Case& c : cases) {
+        ShowGroup(c.group);
+        const TvgDBTreeView& tree = *((*window).*c.tree);
+        EXPECT_EQ(c.group, window->pDCOutBar->ActiveGroup());
+        ASSERT_EQ(c.groups, tree.Count()) << c.group;
+        const TTreeNode& group = *tree.Items(0);
+        EXPECT_EQ(c.firstGroup, group.Text());
+        EXPECT_EQ(-1, group.Data);
+        EXPECT_EQ(-1, group.ImageIndex) << "top-level nodes keep the default image";
+        QStringList items;
+        for (int i = 0; i < group.Count(); ++i) {
+            items << group.Item(i)->Text() + "=" + QString::number(group.Item(i)->Data);
+            EXPECT_EQ(1, group.Item(i)->ImageIndex);
+            EXPECT_EQ(1, group.Item(i)->SelectedIndex);
+        }
+        EXPECT_EQ(c.items, items) << c.group;
+    }
+
+    ShowGroup(0);
+    EXPECT_FALSE(pDataModule->pQueryTreeViews->Active());
+    for (const TvgDBTreeView* tree : {window->pDBTreeViewWorkouts, window->pDBTreeViewMicrocycles,
+                                      window->pDBTreeViewMesocycles, window->pDBTreeViewMacrocycles})
+        EXPECT_EQ(0, tree->Count()) << tree->objectName().toStdString();
+}
+
+// A group holds no workout, even when nothing hangs below it; Ok goes back to the state
+// the window had.
+TEST_F(SideBarPlannerTest, DoubleClickingAWorkoutShowsItAndOkReturns)
+{
+    Exec("INSERT INTO TRAININGITEMS (ID, TYPE, GROUPID, NAME, COLOR) VALUES (900, 4, 0, 'Empty group', 0)");
+    struct Case {
+        QString node;
+        int state;
+    };
+    const Case cases[] = {{"Recovery", 90}, {"Empty group", 90}, {"Recovery 30", 70}};
+    window->SetFormState(90);
+    ShowGroup(1);
+    for (const Case& c : cases) {
+        TvgDBTreeView& tree = *window->pDBTreeViewWorkouts;
+        QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, CentreOf(tree, Node(tree, c.node)));
+        EXPECT_EQ(c.state, window->FormState) << c.node.toStdString();
+    }
+    EXPECT_EQ(2, window->pMainNotebook->PageIndex());
+    EXPECT_EQ("Recovery 30", window->pFlatEditWorkoutName->Text());
+    EXPECT_NE(nullptr, pWorkoutController->LibraryWorkout);
+
+    QTest::mouseClick(window->pFlatButtonWorkoutOk, Qt::LeftButton);
+    EXPECT_EQ(90, window->FormState);
+    EXPECT_EQ(nullptr, pWorkoutController->LibraryWorkout);
+}
+
+TEST_F(SideBarPlannerTest, AWorkoutDraggedFromItsTreeOntoADayIsScheduledThere)
+{
+    OpenPrescription();
+    ShowGroup(1);
+    TvgDBTreeView& tree = *window->pDBTreeViewWorkouts;
+    StartDrag(tree, Node(tree, "Active Recovery 20"));
+    EXPECT_EQ(12, window->DraggedItemID);
+
+    const QPoint day = CellOf(March(5));
+    ASSERT_TRUE(DragOver(&tree, day));
+    Drop(&tree, day);
+
+    EXPECT_EQ(QStringList{"2024-03-05: Active Recovery 20"}, Days());
+    EXPECT_EQ("Active Recovery 20", Cell(March(5)).CellHint);
+    EXPECT_TRUE(Cell(March(5)).CustomColor);
+    EXPECT_EQ(80, window->FormState);
+    EXPECT_TRUE(window->SavePrescription->Enabled());
+    EXPECT_EQ(nullptr, pFrmWait) << "the wait window is gone";
+}
+
+TEST_F(SideBarPlannerTest, ADropTheControllerRefusesClosesTheWaitWindowAndChangesNothing)
+{
+    OpenPrescription();
+    controller->CurrentPrescription->RemoveEvaluation(0);
+    ShowGroup(1);
+    TvgDBTreeView& tree = *window->pDBTreeViewWorkouts;
+    StartDrag(tree, Node(tree, "Recovery 30"));
+    {
+        DialogScript script;
+        script.ExpectBox("There is no VT assessment.\nPlease add a VT assessment before building exercise "
+                         "prescription.",
+                         "Error", MB_OK | MB_ICONERROR, IDOK);
+        Drop(&tree, CellOf(March(5)));
+    }
+    EXPECT_TRUE(Days().isEmpty());
+    EXPECT_EQ(90, window->FormState);
+    EXPECT_EQ(nullptr, pFrmWait);
+}
+
+// Group rows are no items, and only the side bar's trees deliver items.
+TEST_F(SideBarPlannerTest, ThePlannerAcceptsOnlyItemNodesOfTheTrees)
+{
+    OpenPrescription();
+    struct Case {
+        const char* name;
+        int group;
+        TTree tree;
+        QString node;
+        bool fromTree;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"workout", 1, &TpMainFormPeriodization::pDBTreeViewWorkouts, "Recovery 30", true, true},
+        {"macrocycle", 4, &TpMainFormPeriodization::pDBTreeViewMacrocycles, "Aerobic Season", true, true},
+        {"workout group", 1, &TpMainFormPeriodization::pDBTreeViewWorkouts, "Recovery", true, false},
+        {"mesocycle group", 3, &TpMainFormPeriodization::pDBTreeViewMesocycles, "Training Blocks", true, false},
+        {"item from another control", 1, &TpMainFormPeriodization::pDBTreeViewWorkouts, "Recovery 30", false, false},
+    };
+    const QPoint day = CellOf(March(5));
+    for (const Case& c : cases) {
+        ShowGroup(c.group);
+        TvgDBTreeView& tree = *((*window).*c.tree);
+        StartDrag(tree, Node(tree, c.node));
+        QObject* source = c.fromTree ? static_cast<QObject*>(&tree) : window->pFlatEditWorkoutName;
+        EXPECT_EQ(c.accepted, DragOver(source, day)) << c.name;
+    }
+
+    // A drag that comes from outside the program has no source.
+    QMimeData data;
+    data.setData(TvgDBTreeView::DragFormat, "13");
+    QDragMoveEvent move(day, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(window->YearPlanner, &move);
+    EXPECT_FALSE(move.isAccepted());
+}
+
+TEST_F(SideBarPlannerTest, MouseClicksOnThePlannerActOnlyOnDayCells)
+{
+    struct Case {
+        const char* name;
+        std::function<QPoint()> point;
+        bool twice;
+        int state;
+        bool popup;
+    };
+    const Case cases[] = {
+        {"right click, two workouts", [&] { return CellOf(March(5)); }, false, 90, true},
+        {"right click, month name", [&] { return MonthNameBeside(March(5)); }, false, 90, false},
+        {"right click, empty cell", [&] { return EmptyCellAfter(EncodeDate(2024, 2, 29)); }, false, 90, false},
+        {"double click, one workout", [&] { return CellOf(March(6)); }, true, 70, false},
+        {"double click, month name", [&] { return MonthNameBeside(March(6)); }, true, 90, false},
+        {"double click, empty cell", [&] { return EmptyCellAfter(EncodeDate(2024, 4, 30)); }, true, 90, false},
+    };
+    for (const Case& c : cases) {
+        OpenPrescription();
+        Place(13, March(5));
+        Place(14, March(5));
+        Place(12, March(6));
+        window->pPopupMenuItem1->SetCaption("Menu Item");
+        ClickPlanner(c.point(), c.twice ? Qt::LeftButton : Qt::RightButton, c.twice);
+        EXPECT_EQ(c.state, window->FormState) << c.name;
+        EXPECT_EQ(c.popup, window->pPopupMenu->isVisible()) << c.name;
+        EXPECT_EQ(c.popup ? "Delete Recovery 30" : "Menu Item", window->pPopupMenuItem1->Caption()) << c.name;
+        window->pPopupMenu->hide();
+    }
+    EXPECT_EQ("Active Recovery 20", window->pFlatEditWorkoutName->Text());
+}
+
+TEST_F(SideBarPlannerTest, AClickPicksTheQuickReferenceStartOnlyInThatMode)
+{
+    struct Case {
+        const char* name;
+        bool mode;
+        bool onDay;
+        int workouts;
+        bool modeAfter;
+    };
+    const Case cases[] = {
+        {"mode, day cell", true, true, 14, false},
+        {"mode, month name", true, false, 0, true},
+        {"no mode, day cell", false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        OpenPrescription();
+        controller->QuickReferenceMode = c.mode;
+        controller->QuickReferenceLevel = static_cast<TProgramLevel>(0);
+        DialogScript script;
+        if (c.mode && !c.onDay)
+            script.ExpectBox("Invalid Cell!\nPlease, choose a new start date.", "Error", MB_OK | MB_ICONERROR, IDOK);
+        ClickPlanner(c.onDay ? CellOf(March(4)) : MonthNameBeside(March(4)), Qt::LeftButton, false);
+        EXPECT_EQ(c.workouts, Days().size()) << c.name;
+        EXPECT_EQ(c.modeAfter, controller->QuickReferenceMode) << c.name;
+    }
+    SetScreenCursor(crDefault);
+}
+
+TEST_F(SideBarPlannerTest, TheRightClickMenuDeletesTheChosenWorkoutOfTheDay)
+{
+    struct Case {
+        TMenuItem* TpMainFormPeriodization::*item;
+        QStringList days;
+    };
+    const Case cases[] = {
+        {&TpMainFormPeriodization::pPopupMenuItem1, {"2024-03-05: Aerobic Base 30"}},
+        {&TpMainFormPeriodization::pPopupMenuItem2, {"2024-03-05: Recovery 30"}},
+    };
+    for (const Case& c : cases) {
+        OpenPrescription();
+        Place(13, March(5));
+        Place(14, March(5));
+        ClickPlanner(CellOf(March(5)), Qt::RightButton, false);
+        TPopupMenu& menu = *window->pPopupMenu;
+        ASSERT_TRUE(menu.isVisible());
+        QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(((*window).*c.item)->Action()).center());
+
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_EQ(c.days, Days());
+        EXPECT_EQ(c.days.front().section(": ", 1), Cell(March(5)).CellHint);
+        EXPECT_EQ(80, window->FormState);
+    }
+}
+
+// The cells are per month and day: the new year's days are painted over what shows.
+TEST_F(SideBarPlannerTest, AYearChangeRepaintsTheDaysOfTheNewYear)
+{
+    window->YearPlanner->SetYear(2030);
+    EXPECT_FALSE(Cell(EncodeDate(2030, 4, 10)).CustomColor) << "nothing open, nothing painted";
+
+    OpenPrescription();
+    Place(13, EncodeDate(2025, 4, 10));
+    Place(12, March(5));
+    EXPECT_FALSE(Cell(EncodeDate(2025, 4, 10)).CustomColor);
+
+    window->YearPlanner->SetYear(2025);
+    EXPECT_EQ("Recovery 30", Cell(EncodeDate(2025, 4, 10)).CellHint);
+    EXPECT_TRUE(Cell(EncodeDate(2025, 4, 10)).CustomColor);
+    EXPECT_FALSE(Cell(March(5)).CustomColor);
+
+    window->YearPlanner->SetYear(2024);
+    EXPECT_EQ("Active Recovery 20", Cell(March(5)).CellHint);
+}
+
+TEST_F(SideBarPlannerTest, EscEndsOnlyTheQuickReferenceMode)
+{
+    struct Case {
+        bool mode;
+        Qt::Key key;
+        bool ends;
+    };
+    const Case cases[] = {{true, Qt::Key_Escape, true}, {true, Qt::Key_A, false}, {false, Qt::Key_Escape, false}};
+    OpenPrescription();
+    for (const Case& c : cases) {
+        controller->QuickReferenceMode = c.mode;
+        window->pDCOutBar->setEnabled(false);
+        window->pEditDummy->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_EQ(c.ends, window->pDCOutBar->isEnabled()) << c.key;
+        EXPECT_EQ(c.mode && !c.ends, controller->QuickReferenceMode) << c.key;
+    }
+}
+
+TEST_F(SideBarPlannerTest, ThePeriodizationPagesSetTheirPageHeaderAndGroups)
+{
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        int page;
+        QString header;
+        std::array<bool, 5> enabled;
+        int active;
+    };
+    const auto trigger = [](TMenuItem* item) { return [item] { item->Action()->trigger(); }; };
+    const auto click = [](const std::function<QWidget*()>& button) {
+        return [button] { QTest::mouseClick(button(), Qt::LeftButton); };
+    };
+    const auto onPage = [this](int page, const char* name) {
+        return [this, page, name] { return window->pMainNotebook->Page(page)->findChild<QWidget*>(name); };
+    };
+    const Step steps[] = {
+        {"menu workouts", trigger(window->PeriodizationWorkouts), 8, "Workout Options", {false, true, false, false, false}, 1},
+        {"new workout", click([this] { return window->pFlatButtonNewWorkout; }), 2, "Exercise Workout Planning",
+         {false, true, false, false, false}, 1},
+        {"menu microcycles", trigger(window->PeriodizationMicrocycles), 9, "Microcycle Options",
+         {false, false, true, false, false}, 2},
+        {"new microcycle", click([this] { return window->pFlatButtonNewMicrocycle; }), 3, "Microycle Construction",
+         {false, true, true, false, false}, 2},
+        {"microcycle ok", click(onPage(3, "FlatButtonCycleOk")), 9, "Microcycle Options", {false, false, true, false, false}, 2},
+        {"menu mesocycles", trigger(window->PeriodizationMesocycles), 10, "Mesocycle Options",
+         {false, false, false, true, false}, 3},
+        {"new mesocycle", click([this] { return window->pFlatButtonNewMesocycle; }), 4, "Mesocycle Construction",
+         {false, false, true, true, false}, 3},
+        {"mesocycle cancel", click(onPage(4, "FlatButtonCycleCancel")), 10, "Mesocycle Options",
+         {false, false, false, true, false}, 3},
+        {"menu macrocycles", trigger(window->PeriodizationMacrocycles), 11, "Macrocycle Options",
+         {false, false, false, false, true}, 4},
+        {"new macrocycle", click([this] { return window->pFlatButtonNewMacrocycle; }), 5, "Macroycle Construction",
+         {false, false, false, true, true}, 4},
+        {"macrocycle ok", click(onPage(5, "FlatButtonCycleOk")), 11, "Macrocycle Options",
+         {false, false, false, false, true}, 4},
+        {"return", click([this] { return window->pFlatButtonReturnFromMacrocycles; }), 0, "Training Rorurododozor",
+         {true, true, true, true, true}, 0},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        std::array<bool, 5> enabled{};
+        for (int group = 0; group < 5; ++group)
+            enabled[static_cast<std::size_t>(group)] = window->pDCOutBar->Groups(group)->Enabled();
+        EXPECT_EQ(step.page, window->pMainNotebook->PageIndex()) << step.name;
+        EXPECT_EQ(step.header, window->DCOutHeader1->Caption()) << step.name;
+        EXPECT_EQ(step.enabled, enabled) << step.name;
+        EXPECT_EQ(step.active, window->pDCOutBar->ActiveGroup()) << step.name;
+    }
+    EXPECT_EQ(10, window->FormState);
+}
+
+TEST_F(SideBarPlannerTest, DeleteInACycleGridOnlyAsks)
+{
+    struct Case {
+        TStringGrid* TpMainFormPeriodization::*grid;
+        QString question;
+    };
+    const Case cases[] = {
+        {&TpMainFormPeriodization::pStringGridMicrocycle, "Are you sure to delete this workout?"},
+        {&TpMainFormPeriodization::pStringGridMesocycle, "Are you sure to delete this item?"},
+        {&TpMainFormPeriodization::pStringGridMacrocycle, "Are you sure to delete this item?"},
+    };
+    for (const Case& c : cases) {
+        TStringGrid& grid = *((*window).*c.grid);
+        grid.SetCells(1, 0, "kept");
+        DialogScript script;
+        script.ExpectBox(c.question, "Warning", MB_OK | MB_ICONQUESTION, IDOK);
+        QTest::keyClick(&grid, Qt::Key_Delete);
+        EXPECT_EQ("kept", grid.Cells(1, 0));
+    }
+}
