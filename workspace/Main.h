@@ -87,6 +87,16 @@ public:
     void SomenteLetras(QObject* Sender, QChar& Key);
     void pStringGridResultsKeyPress(QObject* Sender, QChar& Key);
 
+    // The VT assessment page.
+    void pFlatButtonNewVTAssessmentClick(QObject* Sender);
+    void pFlatButtonDeleteVTAssessmentClick(QObject* Sender);
+    void pTabSetPhysicalEvaluationsChange(QObject* Sender);
+    void pStringGridResultsSelectCell(QObject* Sender, int ACol, int ARow, bool& CanSelect);
+    void pStringGridResultsSetEditText(QObject* Sender, int ACol, int ARow, const QString& Value);
+    void pStringGridResultsExit(QObject* Sender);
+    void pFlatEdit2MinRecHRExit(QObject* Sender);
+    void pFlatComboBoxFitnessScoreExit(QObject* Sender);
+
     // Start page and subject list: the moves between form states.
     void pFlatButtonNewPrescrpClick(QObject* Sender);
     void pFlatButtonCancelOpenNewClick(QObject* Sender);
@@ -426,6 +436,7 @@ private:
     void BuildPrescriptionPage(QWidget& page);
     void BuildPrescriptionHead(QWidget& tab);
     void BuildAssessments(QWidget& tab);
+    void BindAssessments();
     void BuildPlanner(QWidget& tab);
     void BuildWorkoutPage(QWidget& page);
     void BuildCyclePage(QWidget& page, int kind);

@@ -178,6 +178,7 @@ void TpMainFormPeriodization::BuildAssessments(QWidget& tab)
     layout->addWidget(pFlatPanelPhysicalEvaluations);
     layout->addStretch();
     tab.layout()->addWidget(FlatGroupBox30);
+    BindAssessments();
 }
 
 void TpMainFormPeriodization::BuildPlanner(QWidget& tab)
