@@ -88,11 +88,14 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
     const int iLargura = escala(forma.iLarguraDaLinha / n);
     for (int k = 0; k < n; ++k) {
         const TScheduledWorkoutInterval& intervalo = *Intervalo(treino, iPrimeiro + k);
-        const int iAltura = iMaior == iMenor
+        const int iAlturaCalculada = iMaior == iMenor
             ? 0
             : escala(static_cast<int>(
                   (1.0 - static_cast<double>(iMaior - intervalo.GetFinalHR()) / (iMaior - iMenor)) * forma.iAlturaMaxima
                   + forma.iAlturaBase));
+        // An interval ending below the row's lowest start would reach under its name box
+        // and hide its heart rates there.
+        const int iAltura = std::max(0, iAlturaCalculada);
         const int iEsquerda = escala(forma.Esquerda(k, n));
         TBarraDeIntervalo& barra = barras.at(static_cast<std::size_t>(k));
         for (TControl* controle : Controles(barra)) {
@@ -103,7 +106,7 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
         barra.pBarra->SetHeight(iAltura);
         barra.pBarra->SetTop(barra.pNome->Top() - iAltura);
         barra.pBarra->SetColor(intervalo.GetColor());
-        barra.pBpm->SetCaption(iAltura == 0 && forma.bSemBpmQuandoPlano
+        barra.pBpm->SetCaption(iAlturaCalculada == 0 && forma.bSemBpmQuandoPlano
                                    ? QString()
                                    : QString::number(intervalo.GetInitialHR()) + QStringLiteral(" - ")
                                        + QString::number(intervalo.GetFinalHR()) + forma.sSufixoBpm);
