@@ -314,6 +314,18 @@ std::vector<TScheduledWorkout*> TFrmCentralDeImpressao::TreinosDoPeriodo() const
     return treinos;
 }
 
+std::vector<TScheduledWorkout*> TFrmCentralDeImpressao::TreinosDistintosDoPeriodo() const
+{
+    std::vector<TScheduledWorkout*> treinos;
+    for (TScheduledWorkout* treino : TreinosDoPeriodo()) {
+        const bool bListado = std::any_of(treinos.begin(), treinos.end(), [treino](const TScheduledWorkout* outro) {
+            return outro->GetName() == treino->GetName() && outro->GetColor() == treino->GetColor();
+        });
+        if (!bListado) treinos.push_back(treino);
+    }
+    return treinos;
+}
+
 bool TFrmCentralDeImpressao::GrupoCabe(std::initializer_list<TPanel*> paineis) const
 {
     const TpFrmRelatorio& relatorio = Relatorio();
@@ -386,16 +398,8 @@ void TFrmCentralDeImpressao::ImprimirTreinosAgendados()
     TpFrmRelatorio& relatorio = Relatorio();
     CoresDoRelatorio(relatorio.pPanelTitleDay);
 
-    std::vector<TScheduledWorkout*> treinos;
-    for (TScheduledWorkout* treino : TreinosDoPeriodo()) {
-        const bool bListado = std::any_of(treinos.begin(), treinos.end(), [treino](const TScheduledWorkout* outro) {
-            return outro->GetName() == treino->GetName() && outro->GetColor() == treino->GetColor();
-        });
-        if (!bListado) treinos.push_back(treino);
-    }
-
     bool bNaEscala = false;
-    for (const TScheduledWorkout* treino : treinos) {
+    for (const TScheduledWorkout* treino : TreinosDistintosDoPeriodo()) {
         relatorio.pPanelTitleDay->SetCaption(treino->GetName());
         relatorio.pLabelNotes->SetCaption(treino->GetNotes());
         if (!GrupoCabe({relatorio.pPanelDay, relatorio.pPanelDayNotes, relatorio.pPanelDayTop,
