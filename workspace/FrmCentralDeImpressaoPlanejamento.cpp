@@ -11,7 +11,6 @@
 #include "workspace/Main.h"
 #include "workspace/PrescriptionController.h"
 
-
 namespace {
 
 constexpr int CelulasPorMes = 37;
