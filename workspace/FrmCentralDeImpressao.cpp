@@ -88,11 +88,14 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
     const int iLargura = escala(forma.iLarguraDaLinha / n);
     for (int k = 0; k < n; ++k) {
         const TScheduledWorkoutInterval& intervalo = *Intervalo(treino, iPrimeiro + k);
-        const int iAltura = iMaior == iMenor
+        const int iAlturaCalculada = iMaior == iMenor
             ? 0
             : escala(static_cast<int>(
                   (1.0 - static_cast<double>(iMaior - intervalo.GetFinalHR()) / (iMaior - iMenor)) * forma.iAlturaMaxima
                   + forma.iAlturaBase));
+        // An interval ending below the row's lowest start would reach under its name box
+        // and hide its heart rates there.
+        const int iAltura = std::max(0, iAlturaCalculada);
         const int iEsquerda = escala(forma.Esquerda(k, n));
         TBarraDeIntervalo& barra = barras.at(static_cast<std::size_t>(k));
         for (TControl* controle : Controles(barra)) {
@@ -103,7 +106,7 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
         barra.pBarra->SetHeight(iAltura);
         barra.pBarra->SetTop(barra.pNome->Top() - iAltura);
         barra.pBarra->SetColor(intervalo.GetColor());
-        barra.pBpm->SetCaption(iAltura == 0 && forma.bSemBpmQuandoPlano
+        barra.pBpm->SetCaption(iAlturaCalculada == 0 && forma.bSemBpmQuandoPlano
                                    ? QString()
                                    : QString::number(intervalo.GetInitialHR()) + QStringLiteral(" - ")
                                        + QString::number(intervalo.GetFinalHR()) + forma.sSufixoBpm);
@@ -311,6 +314,18 @@ std::vector<TScheduledWorkout*> TFrmCentralDeImpressao::TreinosDoPeriodo() const
     return treinos;
 }
 
+std::vector<TScheduledWorkout*> TFrmCentralDeImpressao::TreinosDistintosDoPeriodo() const
+{
+    std::vector<TScheduledWorkout*> treinos;
+    for (TScheduledWorkout* treino : TreinosDoPeriodo()) {
+        const bool bListado = std::any_of(treinos.begin(), treinos.end(), [treino](const TScheduledWorkout* outro) {
+            return outro->GetName() == treino->GetName() && outro->GetColor() == treino->GetColor();
+        });
+        if (!bListado) treinos.push_back(treino);
+    }
+    return treinos;
+}
+
 bool TFrmCentralDeImpressao::GrupoCabe(std::initializer_list<TPanel*> paineis) const
 {
     const TpFrmRelatorio& relatorio = Relatorio();
@@ -383,16 +398,8 @@ void TFrmCentralDeImpressao::ImprimirTreinosAgendados()
     TpFrmRelatorio& relatorio = Relatorio();
     CoresDoRelatorio(relatorio.pPanelTitleDay);
 
-    std::vector<TScheduledWorkout*> treinos;
-    for (TScheduledWorkout* treino : TreinosDoPeriodo()) {
-        const bool bListado = std::any_of(treinos.begin(), treinos.end(), [treino](const TScheduledWorkout* outro) {
-            return outro->GetName() == treino->GetName() && outro->GetColor() == treino->GetColor();
-        });
-        if (!bListado) treinos.push_back(treino);
-    }
-
     bool bNaEscala = false;
-    for (const TScheduledWorkout* treino : treinos) {
+    for (const TScheduledWorkout* treino : TreinosDistintosDoPeriodo()) {
         relatorio.pPanelTitleDay->SetCaption(treino->GetName());
         relatorio.pLabelNotes->SetCaption(treino->GetNotes());
         if (!GrupoCabe({relatorio.pPanelDay, relatorio.pPanelDayNotes, relatorio.pPanelDayTop,

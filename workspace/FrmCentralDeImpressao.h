@@ -93,6 +93,8 @@ private:
     bool NoPeriodo(TDateTime dData) const;
     // The live workouts of the days in the date range, days in date order.
     std::vector<TScheduledWorkout*> TreinosDoPeriodo() const;
+    // Of those, the first of each name and colour (exact, case-sensitive).
+    std::vector<TScheduledWorkout*> TreinosDistintosDoPeriodo() const;
     // Whether the panels together fit in the room left on the page.
     bool GrupoCabe(std::initializer_list<TPanel*> paineis) const;
     void NovaPaginaComCabecalho();

@@ -11,8 +11,6 @@
 #include "workspace/Main.h"
 #include "workspace/PrescriptionController.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr int CelulasPorMes = 37;
@@ -147,13 +145,8 @@ void TFrmCentralDeImpressao::ImprimirLegenda()
     relatorio.pLabelDateFinal->SetCaption(DateToStr(dDataFinal));
 
     std::vector<WorkoutData> legenda;
-    for (const TScheduledWorkout* treino : TreinosDoPeriodo()) {
-        const WorkoutData registro{treino->GetColor(), treino->GetName()};
-        const bool bListado = std::any_of(legenda.begin(), legenda.end(), [&registro](const WorkoutData& outro) {
-            return outro.Color == registro.Color && outro.Name == registro.Name;
-        });
-        if (!bListado) legenda.push_back(registro);
-    }
+    for (const TScheduledWorkout* treino : TreinosDistintosDoPeriodo())
+        legenda.push_back({treino->GetColor(), treino->GetName()});
 
     if (!legenda.empty()) {
         if (!GrupoCabe({relatorio.pPanelLineLegendTrainingShedule, relatorio.pPanelTopLegendTrainingShedule,

@@ -224,6 +224,10 @@ void TpFrmPrintReport::pDateTimePickerFinalExit(QObject*)
 
 void PrintReport(const TSchedule* schedule, const TPrintRun& printRun)
 {
+    // The print centre lets messages through during its run, so the command can come again;
+    // a second dialog would delete the running print centre and its engine.
+    if (pFrmPrintReport != nullptr)
+        return;
     const auto dialog = std::make_unique<TpFrmPrintReport>();
     pFrmPrintReport = dialog.get();
     struct Release {
@@ -234,9 +238,14 @@ void PrintReport(const TSchedule* schedule, const TPrintRun& printRun)
         Config().Load();
         return;
     }
-    TDataSet& user = *pDataModule->pQueryUser;
-    user.Open();
+    // The user row is closed also when the run fails (the cards' errors travel on).
+    struct TUserRow {
+        TDataSet& user;
+        explicit TUserRow(TDataSet& user) : user(user) { user.Open(); }
+        ~TUserRow() { user.Close(); }
+        TUserRow(const TUserRow&) = delete;
+        TUserRow& operator=(const TUserRow&) = delete;
+    } userRow(*pDataModule->pQueryUser);
     printRun(dialog->PrintCentre, Translate("VYMEX Rorurododozor Report"));
     Config().Save();
-    user.Close();
 }

@@ -95,5 +95,6 @@ using TPrintRun = std::function<void(const TPrintChoices& choices, const QString
 
 // The print command: presets the dialog's dates from the schedule (none: no days), shows
 // it, and on "&Print" runs the print with the user table open, then saves the configuration;
-// any other close reloads the configuration, dropping the choices made.
+// any other close reloads the configuration, dropping the choices made. Does nothing while
+// a print runs.
 void PrintReport(const TSchedule* schedule, const TPrintRun& printRun);

@@ -431,6 +431,22 @@ TEST_F(PrintCentreTest, ScheduledWorkoutsAreListedOncePerNameAndColour)
     EXPECT_EQ(tokens.count("Long"), 2);
 }
 
+// A cool-down ending below the row's lowest starting heart rate gets a bar of no height,
+// with its heart rates above its name box, not hidden under it.
+TEST_F(PrintCentreTest, ABarNeverGoesBelowItsNameBox)
+{
+    Schedule(EncodeDate(2024, 3, 20), "Drop", Red, {{130, 150}, {150, 100}});
+    Run({.schedule = true, .cards = true}, EncodeDate(2024, 3, 20), EncodeDate(2024, 3, 20));
+    for (int job : {1, 2}) {
+        SCOPED_TRACE(job);
+        const std::vector<TWord> rate = WordsNamed(Job(job), "100");
+        const std::vector<TWord> name = WordsNamed(Job(job), "Drop2");
+        ASSERT_EQ(rate.size(), 1u);
+        ASSERT_EQ(name.size(), 1u);
+        EXPECT_LT(rate[0].Y(), name[0].yMin);
+    }
+}
+
 TEST_F(PrintCentreTest, TheDateRangeBoundsEveryDateBoundSection)
 {
     Run({.schedule = true, .cards = true, .planner = true}, EncodeDate(2024, 3, 11), EncodeDate(2024, 3, 13));

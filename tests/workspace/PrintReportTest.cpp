@@ -3,6 +3,7 @@
 
 #include "model/ExercisePrescription.h"
 #include "model/SystemConfig.h"
+#include "platform/core/Exceptions.h"
 #include "platform/ui/DateTimePicker.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
@@ -304,4 +305,23 @@ TEST_F(PrintReportTest, CancellingDropsTheChoicesMadeInTheDialog)
     EXPECT_EQ((TFlags{true, false, true, false, false}), StoredFlags());
     EXPECT_EQ((TFlags{true, false, true, false, false}), Flags(*pSystem->Config));
     EXPECT_FALSE(pSystem->Config->Modified);
+}
+
+// The print centre lets messages through, so the print command can come again while a run
+// is on: the run must not be pulled from under itself. A run that fails still closes the
+// user row.
+TEST_F(PrintReportTest, APrintCommandDuringARunIsIgnoredAndAFailedRunClosesTheUserRow)
+{
+    int runs = 0;
+    DialogScript script;
+    script.ExpectDialog("TpFrmPrintReport", [](QDialog&) { return mrOk; });
+    const TPrintRun failingRun = [&](const TPrintChoices&, const QString&) {
+        ++runs;
+        PrintReport(nullptr, [&](const TPrintChoices&, const QString&) { ++runs; });
+        throw EPrinter("Printer selected is not valid");
+    };
+    EXPECT_THROW(PrintReport(nullptr, failingRun), EPrinter);
+    EXPECT_EQ(1, runs);
+    EXPECT_EQ(nullptr, pFrmPrintReport);
+    EXPECT_FALSE(pDataModule->pQueryUser->Active());
 }
