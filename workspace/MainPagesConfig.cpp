@@ -606,14 +606,8 @@ void TpMainFormPeriodization::pFlatButtonOkSystemClick(QObject*)
     SetFormState(ReturnState);
 }
 
-void TpMainFormPeriodization::pFlatButtonCancelSystemClick(QObject*)
-{
-    if (Config().Modified) {
-        Config().Load();
-        ShowReloadedConfiguration();
-    }
-    SetFormState(ReturnState);
-}
+// The zones and the system settings share one configuration and one way back.
+void TpMainFormPeriodization::pFlatButtonCancelSystemClick(QObject* Sender) { pFlatButtonCancelZonesClick(Sender); }
 
 void TpMainFormPeriodization::ImportAssessmentMessage(TMessage& Message)
 {
