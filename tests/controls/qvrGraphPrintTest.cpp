@@ -1,7 +1,7 @@
 #include "controls/qvrGraph.h"
+#include "tests/support/ExternalTools.h"
 #include "platform/ui/Printer.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,19 +10,7 @@ namespace {
 
 constexpr TColor Blue = 0xFF0000;
 
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool Near(QColor a, QColor b)
-{
-    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24
-        && std::abs(a.blue() - b.blue()) < 24;
-}
+bool Near(QColor a, QColor b) { return ColorsNear(a, b, 24); }
 
 class qvrGraphPrintTest : public ::testing::Test {
 protected:

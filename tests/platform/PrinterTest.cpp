@@ -1,21 +1,13 @@
 #include "platform/core/Exceptions.h"
+#include "tests/support/ExternalTools.h"
 #include "platform/ui/Printer.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The box of the first word with that text, in points from the page's top-left corner.
 QRectF WordBox(const QString& pdf, const QString& word)

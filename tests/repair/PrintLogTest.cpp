@@ -1,24 +1,16 @@
 #include "tests/repair/RepairFixture.h"
+#include "tests/support/ExternalTools.h"
 
 #include "platform/ui/Printer.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 
 using namespace RepairFixture;
 
 namespace {
-
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // Top edges of the words, in points, in the order pdftotext lists them.
 QList<double> WordTops(const QString& pdf)

@@ -1,11 +1,11 @@
 #include "workspace/FrmRelatorio.h"
+#include "tests/support/ExternalTools.h"
 
 #include "platform/engine/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "tests/model/ModelDatabase.h"
 
 #include <QBuffer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -14,19 +14,7 @@
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool Near(QColor a, QColor b)
-{
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40
-        && std::abs(a.blue() - b.blue()) < 40;
-}
+bool Near(QColor a, QColor b) { return ColorsNear(a, b, 40); }
 
 // A word of the printed file with its box in points.
 struct TWord {

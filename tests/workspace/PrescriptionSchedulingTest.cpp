@@ -99,16 +99,7 @@ protected:
     TPhysicalEvaluation& AddAssessment(TDateTime date, int zone0Initial, int zone0Final)
     {
         TExercisePrescription& prescription = *controller->CurrentPrescription;
-        prescription.NewEvaluation(date);
-        TPhysicalEvaluation& evaluation = *prescription.GetCurrentEvaluation();
-        evaluation.SetRestingHR(60);
-        evaluation.SetVTHR(150);
-        evaluation.SetPeakHR(185);
-        evaluation.SetPredictedPeakHR(190);
-        evaluation.SetSecondMinuteHR(120);
-        evaluation.SetVTVO2(30.0f);
-        evaluation.SetPeakVO2(40.0f);
-        evaluation.RebuildZones();
+        TPhysicalEvaluation& evaluation = AddCompleteAssessment(prescription, date);
         auto* zone0 = static_cast<TScheduledTrainingZone*>(evaluation.Zones.Items(0));
         zone0->SetInitialHR(zone0Initial);
         zone0->SetFinalHR(zone0Final);

@@ -1,4 +1,5 @@
 #include "tests/workspace/WorkspaceFixture.h"
+#include "tests/support/ExternalTools.h"
 
 #include "model/ExercisePrescription.h"
 #include "model/Operator.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -29,20 +29,8 @@
 
 namespace {
 
-QString RunTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 // Close enough to tell the weekend grey from white.
-bool Near(QColor a, QColor b)
-{
-    return std::abs(a.red() - b.red()) < 12 && std::abs(a.green() - b.green()) < 12
-        && std::abs(a.blue() - b.blue()) < 12;
-}
+bool Near(QColor a, QColor b) { return ColorsNear(a, b, 12); }
 
 // Template units (24 per centimetre) in PDF points and in dots at 300 dots per inch.
 constexpr double PointsPerUnit = 72.0 / 2.54 / 24.0;

@@ -58,16 +58,7 @@ protected:
         controller->NewPrescription();
         TExercisePrescription& prescription = *controller->CurrentPrescription;
         prescription.Schedule->SetAvailableDays(252);
-        prescription.NewEvaluation(EncodeDate(2024, 2, 1));
-        TPhysicalEvaluation& evaluation = *prescription.GetCurrentEvaluation();
-        evaluation.SetRestingHR(60);
-        evaluation.SetVTHR(150);
-        evaluation.SetPeakHR(185);
-        evaluation.SetPredictedPeakHR(190);
-        evaluation.SetSecondMinuteHR(120);
-        evaluation.SetVTVO2(30.0f);
-        evaluation.SetPeakVO2(40.0f);
-        evaluation.RebuildZones();
+        AddCompleteAssessment(prescription, EncodeDate(2024, 2, 1));
         window->YearPlanner->SetYear(2024);
         window->SetFormState(90);
         QApplication::processEvents();
