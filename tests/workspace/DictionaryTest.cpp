@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -18,8 +17,7 @@ namespace {
 
 QString SourceFolder(const char* folder)
 {
-    // This file lives in tests/workspace of the source tree.
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("../../") + folder);
+    return QDir(QStringLiteral(VYMEX_SOURCE_DIR)).filePath(QString::fromLatin1(folder));
 }
 
 // Texts without a letter ("...", "1", "--", the version) need no translation.
