@@ -1,5 +1,7 @@
 #include "model/DataModule.h"
 
+#include "database/Schema.h"
+
 #include "platform/engine/DataSource.h"
 #include "platform/dictionary/Dictionary.h"
 #include "platform/engine/Database.h"
@@ -70,6 +72,7 @@ TpDataModule::~TpDataModule() = default;
 
 void TpDataModule::CreateDatabase()
 {
+    UseLookupIndexes();
     pDatabase = std::make_unique<TDatabase>();
     pDatabase->SetAliasName(DatabaseAlias);
     pDatabase->SetDatabaseName(DatabaseVYMEX);

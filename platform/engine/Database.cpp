@@ -3,6 +3,7 @@
 #include "platform/engine/Aliases.h"
 #include "platform/engine/Connection.h"
 #include "platform/engine/EngineErrors.h"
+#include "platform/engine/LookupIndexes.h"
 #include "platform/engine/TableFile.h"
 #include "platform/engine/TableLock.h"
 
@@ -415,7 +416,10 @@ void TDatabase::Connect()
         throw EDBEngineError({{EngineCode::DirectoryNotFound, EngineCode::Text(EngineCode::DirectoryNotFound)},
                               {EngineCode::DirectoryNotFound, QStringLiteral("Directory: %1").arg(directory)}});
     Session()->SetActiveQuietly();
-    connection_ = std::make_unique<Connection>(QDir::cleanPath(info.absoluteFilePath()), BusyTimeout);
+    const QString path = QDir::cleanPath(info.absoluteFilePath());
+    // A database installed before the engine kept its lookup indexes gets them here.
+    LookupIndexes::AddMissing(path, BusyTimeout);
+    connection_ = std::make_unique<Connection>(path, BusyTimeout);
 }
 
 void TDatabase::Disconnect() { connection_.reset(); }

@@ -1,6 +1,7 @@
 #include "platform/engine/TableFile.h"
 
 #include "platform/engine/EngineErrors.h"
+#include "platform/engine/LookupIndexes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -276,6 +277,7 @@ void Create(const QString& path, const QString& tableName, const TTableDef& def,
                              .arg(index.Unique() ? QStringLiteral("UNIQUE ") : QString(), Quoted(index.Name),
                                   Quoted(tableName), fields.join(QLatin1String(", "))));
             }
+            LookupIndexes::CreateMissing(db, TTableDef{tableName, def.Fields, {}});
             for (const QString& trigger : FitTriggers(def, tableName))
                 Exec(db, trigger);
         }
@@ -367,6 +369,8 @@ TTableDef ReadDefinition(sqlite3* db, const QString& schema)
     while (indexes.Step(db)) {
         TIndexDef index;
         index.Name = indexes.Text(0);
+        if (LookupIndexes::IsLookupIndex(index.Name))
+            continue;
         const QString sql = indexes.Text(1);
         if (sql.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive))
             index.Options |= ixUnique;

@@ -8,6 +8,7 @@
 #include "platform/engine/Query.h"
 #include "platform/engine/Table.h"
 #include "tests/database/QtPrinters.h"
+#include "tests/support/LookupIndexFiles.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -104,6 +105,15 @@ TEST_F(Installer, AFreshDirectoryGetsEveryTableWithTheFieldsAndIndexesOfItsDefin
             EXPECT_EQ(table.IndexDefs[i].Unique(), definition.Indexes[i].Unique());
         }
     }
+}
+
+// The definitions read back are the schema's alone (above); the engine's lookup indexes
+// are stored beside them.
+TEST_F(Installer, EveryLookupColumnHasTheEnginesIndex)
+{
+    ASSERT_EQ(InstallDatabase(Directory()), TInstallResult::Installed);
+    ASSERT_FALSE(LookupColumns().empty());
+    EXPECT_EQ(MissingLookupIndexes(Directory(), LookupColumns()), QStringList());
 }
 
 TEST_F(Installer, EveryTableHoldsExactlyItsInstalledRows)
