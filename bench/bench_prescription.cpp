@@ -1,6 +1,8 @@
 // A full-year prescription (365 days, two workouts a day, eight intervals each, two
 // assessments with three zones) saved and loaded through the model, against raw SQLite
-// writing and reading the same rows of the same table files in the same run.
+// writing and reading the same rows of the same table files in the same run; and loads of
+// a month, a year and four years of such a schedule, and of a month among ten other years,
+// to show that a load grows with its own size only.
 //
 // The raw side runs the statements the model's save and load are made of, prepared once:
 // the save takes each identifier with "SELECT MAX(ID) + 1" and inserts the row, in one
@@ -85,7 +87,13 @@ struct Environment {
 
 Environment* env = nullptr;
 
-std::unique_ptr<TExercisePrescription> FullYear()
+// What the tree tables hold: prescriptions of these numbers of days, saved in this order.
+std::vector<int> stored;
+std::vector<int> storedIds;
+
+// A prescription of the given number of days from 1 January 2024, every day with two
+// workouts of eight intervals, and two assessments with their zones.
+std::unique_ptr<TExercisePrescription> Prescription(int days)
 {
     auto prescription = std::make_unique<TExercisePrescription>();
     prescription->Subject = env->subject.get();
@@ -105,7 +113,7 @@ std::unique_ptr<TExercisePrescription> FullYear()
         evaluation->SetGoal("Endurance");
         evaluation->RebuildZones();
     }
-    for (int d = 0; d < Days; ++d) {
+    for (int d = 0; d < days; ++d) {
         prescription->Schedule->NewDay(first + d);
         TScheduleDay* day = prescription->Schedule->GetCurrentDay();
         for (int w = 0; w < WorkoutsPerDay; ++w) {
@@ -125,6 +133,8 @@ std::unique_ptr<TExercisePrescription> FullYear()
     }
     return prescription;
 }
+
+std::unique_ptr<TExercisePrescription> FullYear() { return Prescription(Days); }
 
 // ---------------------------------------------------------------- raw SQLite
 
@@ -172,6 +182,8 @@ public:
     {
         for (const char* table : TreeTables)
             Exec(std::string("DELETE FROM ") + table);
+        stored.clear();
+        storedIds.clear();
     }
 
 private:
@@ -386,17 +398,26 @@ void RawSave(benchmark::State& state, bool identifierQueries)
 void BM_Save_RawWithIdentifierQueries(benchmark::State& state) { RawSave(state, true); }
 void BM_Save_RawInsertsOnly(benchmark::State& state) { RawSave(state, false); }
 
-int SavedYear()
+// The identifier of the last of the prescriptions, saved into emptied tables unless they
+// hold exactly these already.
+int Stored(const std::vector<int>& prescriptions)
 {
-    RawDatabase().Clear();
-    auto prescription = FullYear();
-    prescription->Save();
-    return prescription->GetID();
+    if (stored != prescriptions) {
+        RawDatabase().Clear();
+        for (int days : prescriptions) {
+            auto prescription = Prescription(days);
+            prescription->Save();
+            storedIds.push_back(prescription->GetID());
+            stored.push_back(days);
+        }
+    }
+    return storedIds.back();
 }
 
-void BM_Load_Model(benchmark::State& state)
+int SavedYear() { return Stored({Days}); }
+
+void LoadThroughModel(benchmark::State& state, int id)
 {
-    const int id = SavedYear();
     for (auto _ : state) {
         auto prescription = std::make_unique<TExercisePrescription>();
         prescription->Subject = env->subject.get();
@@ -406,6 +427,17 @@ void BM_Load_Model(benchmark::State& state)
         prescription.reset();
         state.ResumeTiming();
     }
+}
+
+constexpr int Month = 31;
+constexpr int FourYears = 4 * Days + 1;
+
+void BM_Load_Model(benchmark::State& state) { LoadThroughModel(state, SavedYear()); }
+void BM_Load_Model_Month(benchmark::State& state) { LoadThroughModel(state, Stored({Month})); }
+void BM_Load_Model_FourYears(benchmark::State& state) { LoadThroughModel(state, Stored({FourYears})); }
+void BM_Load_Model_MonthAmongTenYears(benchmark::State& state)
+{
+    LoadThroughModel(state, Stored({Days, Days, Days, Days, Days, Days, Days, Days, Days, Days, Month}));
 }
 
 void BM_Load_Raw(benchmark::State& state)
@@ -422,6 +454,9 @@ BENCHMARK(BM_Save_RawWithIdentifierQueries)->Unit(benchmark::kMillisecond)->MinT
 BENCHMARK(BM_Save_Model)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Load_Raw)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Load_Model)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Load_Model_FourYears)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Load_Model_Month)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Load_Model_MonthAmongTenYears)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 // Keeps each benchmark's time per iteration for the ratios printed at the end.
 // The median of the repetitions, wall clock and CPU.
@@ -473,7 +508,10 @@ int main(int argc, char** argv)
     PrintRatio(reporter, "save: model / raw inserts only", "BM_Save_Model", "BM_Save_RawInsertsOnly", 1.5);
     PrintRatio(reporter, "save: model / raw inserts with identifier query", "BM_Save_Model",
                "BM_Save_RawWithIdentifierQueries", 1.5);
-    PrintRatio(reporter, "load: model / raw selects", "BM_Load_Model", "BM_Load_Raw", 2.0);
+    PrintRatio(reporter, "load a year: model / raw selects", "BM_Load_Model", "BM_Load_Raw", 2.0);
+    PrintRatio(reporter, "load: four years / one year", "BM_Load_Model_FourYears", "BM_Load_Model", 5.0);
+    PrintRatio(reporter, "load a month: among ten other years / alone", "BM_Load_Model_MonthAmongTenYears",
+               "BM_Load_Model_Month", 2.0);
     env = nullptr;
     benchmark::Shutdown();
     return 0;

@@ -1,6 +1,7 @@
 #include "platform/engine/DataSet.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/engine/AsciiNames.h"
 
 #include <algorithm>
 
@@ -210,6 +211,18 @@ TField* TDataSet::FieldByName(const QString& name) const
     if (!field)
         throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
     return field;
+}
+
+// The mappers read every column of every row by a name written in the code.
+TField* TDataSet::FieldByName(const char* name) const
+{
+    AsciiNames::Buffer buffer;
+    const QLatin1StringView upper = AsciiNames::Upper(name, buffer);
+    if (!upper.isEmpty())
+        for (const auto& field : fields_)
+            if (AsciiNames::EqualsIgnoringCase(field->FieldName(), upper))
+                return field.get();
+    return FieldByName(QString::fromUtf8(name));
 }
 
 QVariant TDataSet::ValueAt(int row, int column) const

@@ -50,6 +50,7 @@ public:
     TField* Fields(int index) const;
     // Raises EDatabaseError "Field 'X' not found" when there is none.
     TField* FieldByName(const QString& name) const;
+    TField* FieldByName(const char* name) const;
     TField* FindField(const QString& name) const;
 
     // Presentation of a field by name, kept across re-opening (a declared field); applied
