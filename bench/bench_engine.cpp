@@ -1,7 +1,9 @@
 // A year of schedule rows (365 days, 730 workouts, 5,840 intervals), each insert after its
 // "SELECT MAX(ID) + 1 ID FROM <table>" query, in one transaction, then every row read back
 // by ID: once through TQuery as the mappers issue it (a statement object per operation) and
-// once through raw SQLite prepared statements on the same table files. Prints the ratio.
+// once through raw SQLite prepared statements on the same table files. Prints the ratio of
+// the medians of five repetitions.
+#include "bench/BenchSupport.h"
 #include "platform/core/DateTime.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/FieldDefs.h"
@@ -291,32 +293,17 @@ void YearOfSchedule(benchmark::State& state)
 void BM_YearOfSchedule_TQuery(benchmark::State& state) { YearOfSchedule<EngineSide>(state); }
 void BM_YearOfSchedule_RawSQLite(benchmark::State& state) { YearOfSchedule<RawSide>(state); }
 
-BENCHMARK(BM_YearOfSchedule_RawSQLite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_YearOfSchedule_TQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// Remembers each benchmark's time per iteration so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(BM_YearOfSchedule_RawSQLite)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(BM_YearOfSchedule_TQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchSupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double raw = reporter.times["BM_YearOfSchedule_RawSQLite"];
-    const double engine = reporter.times["BM_YearOfSchedule_TQuery"];
-    if (raw > 0 && engine > 0)
-        std::printf("TQuery / raw SQLite: %.2fx (target at most 1.5x)\n", engine / raw);
+    reporter.PrintRatio("TQuery / raw SQLite", "BM_YearOfSchedule_TQuery", "BM_YearOfSchedule_RawSQLite", 1.3);
     benchmark::Shutdown();
     return 0;
 }

@@ -12,6 +12,7 @@
 // Both sides commit over a real main file, so a commit over several table files is atomic.
 // Ratios are printed for wall-clock time (what the user waits for, commits included) and for
 // CPU time (the work of the layers above SQLite, without the disk).
+#include "bench/BenchSupport.h"
 #include "database/Installer.h"
 #include "model/DataModule.h"
 #include "model/ExercisePrescription.h"
@@ -458,60 +459,25 @@ BENCHMARK(BM_Load_Model_FourYears)->Unit(benchmark::kMillisecond)->MinTime(1.0)-
 BENCHMARK(BM_Load_Model_Month)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Load_Model_MonthAmongTenYears)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
-// Keeps each benchmark's time per iteration for the ratios printed at the end.
-// The median of the repetitions, wall clock and CPU.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                real[run.run_name.function_name] = run.GetAdjustedRealTime();
-                cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> real;
-    std::map<std::string, double> cpu;
-};
-
-void PrintRatio(const RatioReporter& reporter, const char* what, const char* model, const char* raw, double target)
-{
-    if (reporter.real.count(model) == 0 || reporter.real.count(raw) == 0)
-        return;
-    const double wall = reporter.real.at(model) / reporter.real.at(raw);
-    const double cpu = reporter.cpu.at(model) / reporter.cpu.at(raw);
-    std::printf("%-48s wall %5.2fx (target at most %.1fx: %s), cpu %5.2fx\n", what, wall, target,
-                wall <= target ? "met" : "MISSED", cpu);
-}
-
-// Settings, aliases and the database live in a temporary home, never the user's.
-void IsolateFromUser(const QString& home)
-{
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    IsolateFromUser(home.path());
+    BenchSupport::IsolateFromUser(home.path());
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     Environment environment;
     env = &environment;
-    RatioReporter reporter;
+    BenchSupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "save: model / raw inserts only", "BM_Save_Model", "BM_Save_RawInsertsOnly", 1.5);
-    PrintRatio(reporter, "save: model / raw inserts with identifier query", "BM_Save_Model",
-               "BM_Save_RawWithIdentifierQueries", 1.5);
-    PrintRatio(reporter, "load a year: model / raw selects", "BM_Load_Model", "BM_Load_Raw", 2.0);
-    PrintRatio(reporter, "load: four years / one year", "BM_Load_Model_FourYears", "BM_Load_Model", 5.0);
-    PrintRatio(reporter, "load a month: among ten other years / alone", "BM_Load_Model_MonthAmongTenYears",
-               "BM_Load_Model_Month", 2.0);
+    reporter.PrintRatio("save: model / raw inserts only", "BM_Save_Model", "BM_Save_RawInsertsOnly", 1.5);
+    reporter.PrintRatio("save: model / raw inserts with identifier query", "BM_Save_Model",
+                        "BM_Save_RawWithIdentifierQueries", 1.5);
+    reporter.PrintRatio("load a year: model / raw selects", "BM_Load_Model", "BM_Load_Raw", 2.0);
+    reporter.PrintRatio("load: four years / one year", "BM_Load_Model_FourYears", "BM_Load_Model", 5.0);
+    reporter.PrintRatio("load a month: among ten other years / alone", "BM_Load_Model_MonthAmongTenYears",
+                        "BM_Load_Model_Month", 2.0);
     env = nullptr;
     benchmark::Shutdown();
     return 0;
