@@ -128,6 +128,16 @@ bool ParseStoredDateTime(QStringView text, TDateTime& value)
     return true;
 }
 
+// A text already in the form DateText (10 characters) or TimeText (12) writes.
+bool IsStored(const QVariant& value, qsizetype size)
+{
+    if (!IsText(value))
+        return false;
+    const QString& text = *static_cast<const QString*>(value.constData());
+    TDateTime parsed = 0;
+    return text.size() == size && (size == 10 ? ParseStoredDate(text, parsed) : ParseStoredTime(text, parsed));
+}
+
 }  // namespace
 
 bool ParseDateTime(const QString& text, TDateTime& value)
@@ -254,8 +264,8 @@ QVariant ForField(const QVariant& value, TFieldType type, int size)
         return QVariant(size > 0 ? text.left(size) : text);
     }
     case TFieldType::ftMemo: return QVariant(ToString(value));
-    case TFieldType::ftDate: return QVariant(DateText(ToDateTime(value)));
-    case TFieldType::ftTime: return QVariant(TimeText(ToDateTime(value)));
+    case TFieldType::ftDate: return IsStored(value, 10) ? value : QVariant(DateText(ToDateTime(value)));
+    case TFieldType::ftTime: return IsStored(value, 12) ? value : QVariant(TimeText(ToDateTime(value)));
     case TFieldType::ftFloat: return QVariant(ToFloat(value));
     case TFieldType::ftBoolean: return QVariant(static_cast<qint64>(ToBoolean(value) ? 1 : 0));
     case TFieldType::ftGraphic:
