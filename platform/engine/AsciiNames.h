@@ -13,6 +13,8 @@ namespace AsciiNames {
 constexpr std::size_t MaxLength = 64;
 using Buffer = std::array<char, MaxLength>;
 
+inline char UpperCase(char16_t c) { return static_cast<char>(c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c); }
+
 // The upper-case form of a short ASCII name, or an empty view for any other name.
 inline QLatin1StringView Upper(const char* name, Buffer& upper)
 {
@@ -21,9 +23,23 @@ inline QLatin1StringView Upper(const char* name, Buffer& upper)
         const auto c = static_cast<unsigned char>(name[n]);
         if (n == MaxLength || c >= 0x80)
             return {};
-        upper[n] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
+        upper[n] = UpperCase(c);
     }
     return {upper.data(), static_cast<qsizetype>(n)};
+}
+
+// The upper-case form of a short ASCII text, or an empty view for any other text.
+inline QLatin1StringView Upper(QStringView name, Buffer& upper)
+{
+    if (name.size() > static_cast<qsizetype>(MaxLength))
+        return {};
+    for (qsizetype n = 0; n < name.size(); ++n) {
+        const char16_t c = name[n].unicode();
+        if (c >= 0x80 || c == 0)
+            return {};
+        upper[static_cast<std::size_t>(n)] = UpperCase(c);
+    }
+    return {upper.data(), name.size()};
 }
 
 // The text equals the name as written.
@@ -47,10 +63,8 @@ inline bool EqualsIgnoringCase(const QString& text, QLatin1StringView upper)
     const QChar* units = text.constData();
     const char* chars = upper.data();
     for (qsizetype i = 0; i < upper.size(); ++i) {
-        char16_t c = units[i].unicode();
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
-        if (c != static_cast<unsigned char>(chars[i]))
+        const char16_t c = units[i].unicode();
+        if (c >= 0x80 || UpperCase(c) != chars[i])
             return false;
     }
     return true;

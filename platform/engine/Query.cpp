@@ -237,6 +237,11 @@ void TQuery::ParseParams()
 TParam* TQuery::ParamByName(const QString& name)
 {
     ParseParams();
+    AsciiNames::Buffer buffer;
+    const QLatin1StringView ascii = AsciiNames::Upper(name, buffer);
+    if (!ascii.isEmpty())
+        if (TParam* param = FindParam([&](const TParam& p) { return AsciiNames::Equals(p.UpperName(), ascii); }))
+            return param;
     const QString upper = name.toUpper();
     if (TParam* param = FindParam([&](const TParam& p) { return p.UpperName() == upper; }))
         return param;
