@@ -119,7 +119,7 @@ int TpDataModule::GetNextID(const QString& tableName)
         query->SQL()->Add(tableName);
     }
     query->Open();
-    const int next = query->FieldByName(QStringLiteral("ID"))->AsInteger();
+    const int next = query->FieldByName("ID")->AsInteger();
     query->Close();
     return next != 0 ? next : 1;
 }

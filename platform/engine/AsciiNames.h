@@ -15,17 +15,35 @@ using Buffer = std::array<char, MaxLength>;
 
 inline char UpperCase(char16_t c) { return static_cast<char>(c >= u'a' && c <= u'z' ? c - u'a' + u'A' : c); }
 
-// The upper-case form of a short ASCII name, or an empty view for any other name.
-inline QLatin1StringView Upper(const char* name, Buffer& upper)
+// The upper-case text equals the ASCII name regardless of the case of the name's letters;
+// false for a name that is not ASCII.
+inline bool EqualsUpper(const QString& upperText, const char* name)
 {
-    std::size_t n = 0;
-    for (; name[n] != '\0'; ++n) {
-        const auto c = static_cast<unsigned char>(name[n]);
-        if (n == MaxLength || c >= 0x80)
-            return {};
-        upper[n] = UpperCase(c);
+    const QChar* units = upperText.constData();
+    const qsizetype size = upperText.size();
+    qsizetype i = 0;
+    for (; name[i] != '\0'; ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (i == size || c >= 0x80 || units[i].unicode() != static_cast<unsigned char>(UpperCase(c)))
+            return false;
     }
-    return {upper.data(), static_cast<qsizetype>(n)};
+    return i == size;
+}
+
+// The text equals the ASCII name regardless of the case of either's letters; false for a
+// name that is not ASCII.
+inline bool EqualsIgnoringCase(const QString& text, const char* name)
+{
+    const QChar* units = text.constData();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    for (; name[i] != '\0'; ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        const char16_t unit = i < size ? units[i].unicode() : u'\0';
+        if (i == size || c >= 0x80 || unit >= 0x80 || UpperCase(unit) != UpperCase(c))
+            return false;
+    }
+    return i == size;
 }
 
 // The upper-case form of a short ASCII text, or an empty view for any other text.
@@ -52,21 +70,6 @@ inline bool Equals(const QString& text, QLatin1StringView name)
     for (qsizetype i = 0; i < name.size(); ++i)
         if (units[i].unicode() != static_cast<unsigned char>(chars[i]))
             return false;
-    return true;
-}
-
-// The text equals the upper-case ASCII name regardless of the case of its ASCII letters.
-inline bool EqualsIgnoringCase(const QString& text, QLatin1StringView upper)
-{
-    if (text.size() != upper.size())
-        return false;
-    const QChar* units = text.constData();
-    const char* chars = upper.data();
-    for (qsizetype i = 0; i < upper.size(); ++i) {
-        const char16_t c = units[i].unicode();
-        if (c >= 0x80 || UpperCase(c) != chars[i])
-            return false;
-    }
     return true;
 }
 

@@ -200,7 +200,7 @@ TField* TDataSet::Fields(int index) const
 TField* TDataSet::FindField(const QString& name) const
 {
     for (const auto& field : fields_)
-        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+        if (field->FieldName() == name || field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
             return field.get();
     return nullptr;
 }
@@ -216,12 +216,9 @@ TField* TDataSet::FieldByName(const QString& name) const
 // The mappers read every column of every row by a name written in the code.
 TField* TDataSet::FieldByName(const char* name) const
 {
-    AsciiNames::Buffer buffer;
-    const QLatin1StringView upper = AsciiNames::Upper(name, buffer);
-    if (!upper.isEmpty())
-        for (const auto& field : fields_)
-            if (AsciiNames::EqualsIgnoringCase(field->FieldName(), upper))
-                return field.get();
+    for (const auto& field : fields_)
+        if (AsciiNames::EqualsIgnoringCase(field->FieldName(), name))
+            return field.get();
     return FieldByName(QString::fromUtf8(name));
 }
 

@@ -25,7 +25,8 @@ TSession* Session()
 TDatabase* TSession::FindDatabase(const QString& databaseName) const
 {
     for (TDatabase* database : databases_)
-        if (database->DatabaseName().compare(databaseName, Qt::CaseInsensitive) == 0)
+        if (database->DatabaseName() == databaseName
+            || database->DatabaseName().compare(databaseName, Qt::CaseInsensitive) == 0)
             return database;
     return nullptr;
 }

@@ -250,14 +250,10 @@ TParam* TQuery::ParamByName(const QString& name)
 
 TParam* TQuery::ParamByName(const char* name)
 {
-    AsciiNames::Buffer buffer;
-    const QLatin1StringView upper = AsciiNames::Upper(name, buffer);
-    if (upper.isEmpty())
-        return ParamByName(QString::fromUtf8(name));
     ParseParams();
-    if (TParam* param = FindParam([&](const TParam& p) { return AsciiNames::Equals(p.UpperName(), upper); }))
+    if (TParam* param = FindParam([&](const TParam& p) { return AsciiNames::EqualsUpper(p.UpperName(), name); }))
         return param;
-    return ParamByName(QString::fromLatin1(name));
+    return ParamByName(QString::fromUtf8(name));
 }
 
 // Names are unique regardless of case, so at most one parameter matches. The search starts
