@@ -37,10 +37,16 @@ public:
     {
         for (const Run& run : runs) {
             const std::string name = run.run_name.function_name;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 median_[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-            else if (run.run_type == Run::RT_Iteration)
+                for (const auto& [counter, value] : run.counters)
+                    counters_[name][counter] = value.value;
+            } else if (run.run_type == Run::RT_Iteration) {
                 single_[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+                for (const auto& [counter, value] : run.counters)
+                    if (median_.count(name) == 0)
+                        counters_[name][counter] = value.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -76,7 +82,18 @@ public:
                     wall <= target ? "met" : "MISSED", a.cpu / b.cpu);
     }
 
+    // A counter of the benchmark (its median over the repetitions) against a target.
+    void PrintCounter(const char* what, const char* benchmark, const char* counter, double target) const
+    {
+        const auto found = counters_.find(benchmark);
+        if (found == counters_.end() || found->second.count(counter) == 0)
+            return;
+        const double value = found->second.at(counter);
+        std::printf("%-52s %5.1f (target at most %.0f: %s)\n", what, value, target, value <= target ? "met" : "MISSED");
+    }
+
 private:
+    std::map<std::string, std::map<std::string, double>> counters_;
     std::map<std::string, Times> median_;
     std::map<std::string, Times> single_;
 };
