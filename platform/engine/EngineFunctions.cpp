@@ -49,12 +49,7 @@ TEngineResult EngineOpenTable(hEngineDatabase database, const QString& tableName
     const TEngineResult result = EngineCode::ResultOf([&] {
         opened->file = std::make_unique<TTableHandle>(PathIn(database, tableName), shareMode == TShareMode::Exclusive,
                                                       database ? database->BusyTimeout : DefaultBusyTimeoutMs);
-        const std::vector<TIndexDef>& indexes = opened->file->Definition().Indexes;
-        if (!indexName.isEmpty() && std::none_of(indexes.begin(), indexes.end(), [&](const TIndexDef& index) {
-                return index.Name.compare(indexName, Qt::CaseInsensitive) == 0;
-            }))
-            throw EDBEngineError({{EngineCode::IndexNotFound, EngineCode::Text(EngineCode::IndexNotFound)},
-                                  {EngineCode::IndexNotFound, QStringLiteral("Index: %1").arg(indexName)}});
+        opened->file->Index(indexName);
     });
     if (result == EngineCode::Success) {
         cursor = opened.get();

@@ -41,14 +41,6 @@ void ReplaceFile(const QString& fresh, const QString& path)
                           {EngineCode::TableNotFound, QStringLiteral("Table: %1").arg(path)}});
 }
 
-const TIndexDef* FindIndex(const TTableDef& def, const QString& name)
-{
-    for (const TIndexDef& index : def.Indexes)
-        if (index.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return &index;
-    return nullptr;
-}
-
 // The table is keyed by these fields through its INTEGER PRIMARY KEY, which needs no build.
 bool IsRowidKey(sqlite3* db, const TTableDef& def, const QStringList& keyFields)
 {
@@ -168,9 +160,7 @@ void TTable::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
         open->file = std::make_unique<TTableHandle>(TablePath(), Exclusive, LockTimeoutMs);
     }
     const TTableDef& def = open->Def();
-    if (!indexName_.isEmpty() && !FindIndex(def, indexName_))
-        throw EDBEngineError({{EngineCode::IndexNotFound, EngineCode::Text(EngineCode::IndexNotFound)},
-                              {EngineCode::IndexNotFound, QStringLiteral("Index: %1").arg(indexName_)}});
+    const TIndexDef* order = open->file->Index(indexName_);
     if (FieldDefs.empty())
         FieldDefs = def.Fields;
     if (IndexDefs.empty())
@@ -182,7 +172,6 @@ void TTable::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
                            field.Size});
         names << TableFile::Quoted(field.Name);
     }
-    const TIndexDef* order = indexName_.isEmpty() ? nullptr : FindIndex(def, indexName_);
     if (!order && !def.Indexes.empty() && def.Indexes.front().Primary())
         order = &def.Indexes.front();
     QStringList keys;
@@ -236,9 +225,7 @@ void TTable::SetIndexName(const QString& indexName)
         indexName_ = indexName;
         return;
     }
-    if (!indexName.isEmpty() && !FindIndex(open_->Def(), indexName))
-        throw EDBEngineError({{EngineCode::IndexNotFound, EngineCode::Text(EngineCode::IndexNotFound)},
-                              {EngineCode::IndexNotFound, QStringLiteral("Index: %1").arg(indexName)}});
+    open_->file->Index(indexName);
     open_->file->CheckValuesAndIndexes();
     indexName_ = indexName;
     switching_ = std::make_unique<Switching>(Switching{std::move(open_), std::move(Rows())});

@@ -90,6 +90,17 @@ TTableHandle::~TTableHandle()
         TableLock::ReleaseShared(path_);
 }
 
+const TIndexDef* TTableHandle::Index(const QString& name) const
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (const TIndexDef& index : def_.Indexes)
+        if (index.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &index;
+    throw EDBEngineError({{EngineCode::IndexNotFound, EngineCode::Text(EngineCode::IndexNotFound)},
+                          {EngineCode::IndexNotFound, QStringLiteral("Index: %1").arg(name)}});
+}
+
 void TTableHandle::CheckValuesAndIndexes()
 {
     const std::int64_t version = DataVersion();

@@ -29,6 +29,9 @@ public:
     const QString& Path() const { return path_; }
     sqlite3* Db() const { return db_; }
     const TTableDef& Definition() const { return def_; }
+    // The index of that name regardless of case; null for the empty name (the primary
+    // order). Raises EDBEngineError IndexNotFound when the table has no such index.
+    const TIndexDef* Index(const QString& name) const;
 
     // Raises EDBEngineError CorruptIndex when a value or an index is damaged.
     void CheckValuesAndIndexes();
