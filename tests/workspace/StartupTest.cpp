@@ -20,6 +20,10 @@
 
 namespace {
 
+// The already-running box as the box recorder writes it.
+const QString AlreadyRunningRecord =
+    QStringLiteral("Erro\t10\tJá existe uma Ruzevovoravi sendo executado.\\nEsta execução será encerrada.\n");
+
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -39,14 +43,16 @@ protected:
         }
     }
 
-    // Starts a copy whose boxes go to its own record file.
-    QProcess& Start(const QString& record)
+    // Starts a copy whose boxes go to its own record file, with another runtime folder when given.
+    QProcess& Start(const QString& record, const QString& runtime = {})
     {
         running.push_back(std::make_unique<QProcess>());
         QProcess& process = *running.back();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(TBoxRecorder::Variable, QDir(folder.path()).absoluteFilePath(record));
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        if (!runtime.isEmpty())
+            environment.insert("XDG_RUNTIME_DIR", runtime);
         process.setProcessEnvironment(environment);
         process.start(folder.filePath("VymexPeriod"), {});
         process.waitForStarted();
@@ -91,8 +97,7 @@ TEST_F(StartupTest, ASecondCopyShowsTheAlreadyRunningBoxAndEndsAndANewOneStartsA
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(QProcess::NormalExit, second.exitStatus());
     EXPECT_EQ(0, second.exitCode());
-    EXPECT_EQ("Erro\t10\tJá existe uma Ruzevovoravi sendo executado.\\nEsta execução será encerrada.\n",
-              Record("second.txt"));
+    EXPECT_EQ(AlreadyRunningRecord, Record("second.txt"));
     EXPECT_EQ(QProcess::Running, first.state());
     EXPECT_EQ(QString(), Record("first.txt"));
 
@@ -105,13 +110,36 @@ TEST_F(StartupTest, ASecondCopyShowsTheAlreadyRunningBoxAndEndsAndANewOneStartsA
     EXPECT_EQ(1, QFile(folder.filePath("lck.dat")).size());
 }
 
-TEST_F(StartupTest, AFolderWhereTheLockFileCannotBeCreatedEndsTheProgramWithTheCreateBox)
+TEST_F(StartupTest, AProgramFolderTheUserCannotWriteKeepsTheLockInTheRuntimeFolder)
 {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
+        GTEST_SKIP() << "the superuser writes into read-only folders (the platform tests cover this as another user)";
     QTemporaryDir records;
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
-    QProcess& process = Start(records.filePath("record.txt"));
+    QProcess& first = Start(records.filePath("first.txt"));
+    const bool started = WaitForMainWindow();
+    QProcess& second = Start(records.filePath("second.txt"));
+    const bool refused = second.waitForFinished(20000);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(started) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(QFile::exists(folder.filePath("lck.dat")));
+    EXPECT_EQ(1, QFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/VymexPeriod/lck.dat").size());
+    QFile record(records.filePath("second.txt"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(AlreadyRunningRecord, QString::fromUtf8(record.readAll()));
+}
+
+TEST_F(StartupTest, NoPlaceForTheLockFileEndsTheProgramWithTheCreateBox)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders (the platform tests cover this as another user)";
+    QTemporaryDir records;
+    QTemporaryDir openRuntime;
+    QFile::setPermissions(openRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                  | QFile::WriteOther | QFile::ExeOther);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QProcess& process = Start(records.filePath("record.txt"), openRuntime.path());
     const bool finished = process.waitForFinished(20000);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(finished);
