@@ -176,8 +176,10 @@ bool InstallDefaultDatabaseTelling()
 {
     const QString directory = DefaultDatabaseDirectory();
     try {
-        if (InstallDatabase(directory) == TInstallResult::Installed)
+        if (InstallDatabase(directory) == TInstallResult::Installed) {
             std::printf("Installed the database in %s\n", qPrintable(directory));
+            std::fflush(stdout);  // the program runs on; its output may be a pipe
+        }
         return true;
     } catch (const Exception& error) {
         std::fprintf(stderr, "Cannot install the database in %s: %s\n", qPrintable(directory), error.what());
