@@ -8,12 +8,12 @@ cd "$(dirname "$0")/.."
 if [ "${1:-}" = "programs" ]; then
   target=(--target programs)
   what="VymexPeriod and Rovezo"
-  first_time="about a minute"
+  first_time="a minute or two"
   built=build/bin/VymexPeriod
 else
   target=()
   what="the programs and every test"
-  first_time="about three minutes"
+  first_time="a few minutes"
   built=build/bin/test_workspace
 fi
 
