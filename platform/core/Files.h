@@ -7,8 +7,8 @@ QString ApplicationFolder();
 // The executable's full path.
 QString ApplicationPath();
 // A data file that ships with the program: beside the executable (the build tree), else in
-// the data folder of an installed tree (share/<name> beside its bin folder); the path beside
-// the executable when neither holds it.
+// the data folder of an installed tree (the build names it relative to the bin folder:
+// ../share/vymex); the path beside the executable when neither holds it.
 QString ApplicationDataFile(const QString& name);
 
 // A real folder (not a link) of this user that nobody else may enter.
