@@ -111,6 +111,9 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
                                    : QString::number(intervalo.GetInitialHR()) + QStringLiteral(" - ")
                                        + QString::number(intervalo.GetFinalHR()) + forma.sSufixoBpm);
         barra.pBpm->SetTop(barra.pBarra->Top() - barra.pBpm->Height());
+        // Neighbouring bars share an edge or two: the heart rates end where the next bar
+        // begins, so that they never run over it.
+        if (k + 1 < n) barra.pBpm->SetWidth(std::min(iLargura, escala(forma.Esquerda(k + 1, n)) - iEsquerda));
         barra.pNome->SetCaption(intervalo.GetName());
         barra.pDuracao->SetCaption(FormatDateTime(QStringLiteral("hh:nn:ss"), intervalo.GetDuration()));
     }
