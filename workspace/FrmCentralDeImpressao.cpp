@@ -329,16 +329,21 @@ std::vector<TScheduledWorkout*> TFrmCentralDeImpressao::TreinosDistintosDoPeriod
     return treinos;
 }
 
-bool TFrmCentralDeImpressao::GrupoCabe(std::initializer_list<TPanel*> paineis) const
+int TFrmCentralDeImpressao::AlturaNaPagina(const TPanel* painel)
 {
     const TpFrmRelatorio& relatorio = Relatorio();
+    return painel->Width() == relatorio.iLarguraPagina_pixels ? painel->Height()
+                                                               : relatorio.EscalaPagina(painel->Height(), painel->Width());
+}
+
+bool TFrmCentralDeImpressao::GrupoCabe(std::initializer_list<TPanel*> paineis) const
+{
     int iAltura = 0;
     for (const TPanel* painel : paineis)
-        iAltura += painel->Width() == relatorio.iLarguraPagina_pixels
-            ? painel->Height()
-            : relatorio.EscalaPagina(painel->Height(), painel->Width());
-    return relatorio.Cabe(iAltura);
+        iAltura += AlturaNaPagina(painel);
+    return Relatorio().Cabe(iAltura);
 }
+
 
 void TFrmCentralDeImpressao::NovaPaginaComCabecalho() { Relatorio().NovaPagina(true); }
 

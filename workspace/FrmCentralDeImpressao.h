@@ -95,6 +95,8 @@ private:
     std::vector<TScheduledWorkout*> TreinosDoPeriodo() const;
     // Of those, the first of each name and colour (exact, case-sensitive).
     std::vector<TScheduledWorkout*> TreinosDistintosDoPeriodo() const;
+    // A panel's height at print scale, whether it is already at print scale or not.
+    static int AlturaNaPagina(const TPanel* painel);
     // Whether the panels together fit in the room left on the page.
     bool GrupoCabe(std::initializer_list<TPanel*> paineis) const;
     void NovaPaginaComCabecalho();
@@ -102,6 +104,7 @@ private:
     static void CoresDoRelatorio(TPanel* pBarraDeTitulo);
     void ImprimirLinhaDeBarras(const TScheduledWorkout& treino, int iPrimeiro, bool bNaEscala);
     void ImprimirMes(int iAno, int iMes);
+    bool LegendaPassaInteiraParaAProximaPagina(int iLinhas) const;
     // Ends the planner's box on this page and starts it again below the next header.
     void QuebrarPlanejamento(std::initializer_list<TPanel*> paineisDoTopo);
 
