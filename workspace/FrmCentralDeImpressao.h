@@ -3,6 +3,7 @@
 #include "platform/core/DateTime.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -36,7 +37,8 @@ struct TBarraDeIntervalo {
 // The print centre: prints a report of the open prescription (prescription data, training
 // zones, scheduled workouts and planner as one document, then the workout cards on A4 as a
 // second one) while showing what it prepares, with a Cancel button that is heard at each
-// progress step.
+// progress step. Without an installed printer each document becomes a PDF file in the
+// user's documents folder, named after the subject and the day, and a box says where.
 class TFrmCentralDeImpressao : public QWidget {
     Q_OBJECT
 
@@ -85,9 +87,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void ImprimirDocumentos(const QString& sTitulo);
     void ImprimirPrimeiroDocumento(const QString& sTitulo);
     void ImprimirDocumentoDeCartoes(const QString& sTitulo);
     void MostrarErro(const QString& sTexto, const QString& sTitulo);
+    // Without a printer, sends the next document to a new PDF file of the kind named.
+    void SalvarSemImpressora(const QString& sTipo);
+    void MostrarArquivosSalvos() const;
     void MostrarSecao(const QString& sTexto);
 
     bool NoPeriodo(TDateTime dData) const;
@@ -109,6 +115,8 @@ private:
     void QuebrarPlanejamento(std::initializer_list<TPanel*> paineisDoTopo);
 
     TTranslator* IvTranslator1 = nullptr;
+    bool bSemImpressora = false;
+    QStringList aArquivosSalvos;
 };
 
 extern TFrmCentralDeImpressao* FrmCentralDeImpressao;

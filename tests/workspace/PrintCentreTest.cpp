@@ -19,10 +19,12 @@
 #include "workspace/FrmRelatorio.h"
 #include "workspace/PrescriptionController.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -360,16 +362,28 @@ TEST_F(PrintCentreTest, NothingChosenPrintsNothing)
     EXPECT_EQ(ScreenCursor(), crDefault);
 }
 
-TEST_F(PrintCentreTest, WithoutAPrinterEverySectionRunsAndNothingBreaks)
+// Without a printer the documents become PDF files in the documents folder, and the box
+// names those that were written: no workout in May, no cards.
+TEST_F(PrintCentreTest, WithoutAPrinterTheBoxNamesTheDocumentsWritten)
 {
     Printer()->SetOutputPdf({});
     Printer()->SetSystemPrintersVisible(false);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString report = "Helena Souza - " + FormatDateTime("yyyy-mm-dd", Date()) + " - Report.pdf";
     {
-        DialogScript script;  // no box at all
-        Run({true, true, true, true, true});
+        DialogScript script;
+        script.ExpectBox("No printer is installed. The report was saved as PDF in the folder " + folder + ":\n\n"
+                             + report,
+                         "VYMEX Rorurododozor", MB_OK | MB_ICONINFORMATION, IDOK);
+        Run({true, true, true, true, true}, EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31));
+    }
+    EXPECT_EQ(centre->pProgressBar->Position(), 90);
+    EXPECT_TRUE(Text(QDir(folder).filePath(report)).contains("Helena Souza"));
+    {
+        DialogScript script;  // nothing written, nothing said
+        Run({.cards = true}, EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31));
     }
     Printer()->SetSystemPrintersVisible(true);
-    EXPECT_EQ(centre->pProgressBar->Position(), 90);
     EXPECT_EQ(pFrmRelatorio, nullptr);
 }
 
