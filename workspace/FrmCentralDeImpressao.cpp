@@ -356,8 +356,8 @@ void TFrmCentralDeImpressao::MostrarArquivosSalvos() const
         if (QFileInfo::exists(arquivo)) nomes << QFileInfo(arquivo).fileName();
     if (nomes.isEmpty()) return;
     const QString pasta = QDir::toNativeSeparators(QFileInfo(aArquivosSalvos.first()).absolutePath());
-    Application->MessageBox(Translate("No printer is installed. The report was saved as PDF in the folder")
-                                + QStringLiteral(" ") + pasta + QStringLiteral(":\n\n") + nomes.join(QLatin1Char('\n')),
+    Application->MessageBox(Translate("No printer is installed. The report was saved as PDF files in this folder:")
+                                + QStringLiteral("\n") + pasta + QStringLiteral("\n\n") + nomes.join(QLatin1Char('\n')),
                             Translate("VYMEX Rorurododozor"), MB_OK | MB_ICONINFORMATION);
 }
 

@@ -372,7 +372,7 @@ TEST_F(PrintCentreTest, WithoutAPrinterTheBoxNamesTheDocumentsWritten)
     const QString report = "Helena Souza - " + FormatDateTime("yyyy-mm-dd", Date()) + " - Report.pdf";
     {
         DialogScript script;
-        script.ExpectBox("No printer is installed. The report was saved as PDF in the folder " + folder + ":\n\n"
+        script.ExpectBox("No printer is installed. The report was saved as PDF files in this folder:\n" + folder + "\n\n"
                              + report,
                          "VYMEX Rorurododozor", MB_OK | MB_ICONINFORMATION, IDOK);
         Run({true, true, true, true, true}, EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31));

@@ -270,17 +270,17 @@ TEST_F(PrintedReportTest, WithoutAPrinterTheDocumentsBecomePdfFilesInTheDocument
         QString report, cards, box;
     } const runs[] = {
         {0, name + " - Report.pdf", name + " - Workout Cards.pdf",
-         "No printer is installed. The report was saved as PDF in the folder"},
+         "No printer is installed. The report was saved as PDF files in this folder:"},
         // The names are taken now.
         {0, name + " - Report (2).pdf", name + " - Workout Cards (2).pdf",
-         "No printer is installed. The report was saved as PDF in the folder"},
+         "No printer is installed. The report was saved as PDF files in this folder:"},
         {1, name + " - Relatório.pdf", name + " - Cartões de Treino.pdf",
-         "Não há impressora instalada. O relatório foi salvo em PDF na pasta"},
+         "Não há impressora instalada. O relatório foi salvo em arquivos PDF nesta pasta:"},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.report.toStdString());
         Print(run.language, [&](DialogScript& script) {
-            script.ExpectBox(run.box + " " + folder + ":\n\n" + run.report + "\n" + run.cards, "VYMEX Rorurododozor",
+            script.ExpectBox(run.box + "\n" + folder + "\n\n" + run.report + "\n" + run.cards, "VYMEX Rorurododozor",
                              MB_OK | MB_ICONINFORMATION, IDOK);
         });
         const QDir documents(folder);
