@@ -85,17 +85,17 @@ TLabel* Bold(TLabel* label)
     return label;
 }
 
-TPanel* Box(TPanel& panel, const QString& name, int left, int top, int width, int height, int points = 8)
+TPanel* Box(TPanel& panel, const QString& name, int left, int top, int width, int height, int units = 8)
 {
     auto* box = panel.Add<TPanel>(name);
     box->SetBounds(left, top, width, height);
-    *box->Font() = TemplateFont("Arial", points);
+    *box->Font() = TemplateFont("Arial", units);
     return box;
 }
 
-TPanel* BorderedBox(TPanel& panel, const QString& name, int left, int top, int width, int height, int points = 8)
+TPanel* BorderedBox(TPanel& panel, const QString& name, int left, int top, int width, int height, int units = 8)
 {
-    TPanel* box = Box(panel, name, left, top, width, height, points);
+    TPanel* box = Box(panel, name, left, top, width, height, units);
     box->SetBorderStyle(TBorderStyle::bsSingle);
     return box;
 }
@@ -318,9 +318,9 @@ void TpFrmRelatorio::BuildTemplate()
     pPanelCard = AddPanel("pPanelCard", 212, 120);
     Frame(*pPanelCard, 6, 12, 197, 9);
     const auto cardText = [this](const QString& name, const QString& caption, int left, int top, int width,
-                                 int height, int points) {
+                                 int height, int units) {
         TLabel* label = Text(*pPanelCard, name, caption, left, top, width, height);
-        *label->Font() = TemplateFont("Arial", points);
+        *label->Font() = TemplateFont("Arial", units);
         return label;
     };
     // The session name stays centred over the card but clear of "HR - bpm" on its row;

@@ -11,7 +11,7 @@ namespace {
 
 // Points at 72 per inch are pixels: a template font's size is its letters' height in the
 // units of its panel, and in device pixels once the panel is scaled.
-constexpr int PixelsPerTemplateUnit = 72;
+constexpr int TemplateFontPixelsPerInch = 72;
 const QString Ellipsis = QStringLiteral("\u2026");
 
 TRect Intersection(const TRect& a, const TRect& b)
@@ -143,7 +143,7 @@ TRect TControl::BoxAt(QPoint origin) const
 TFont TemplateFont(const QString& name, int units, TFontStyles style)
 {
     TFont font;
-    font.SetPixelsPerInch(PixelsPerTemplateUnit);
+    font.SetPixelsPerInch(TemplateFontPixelsPerInch);
     font.SetName(name);
     font.SetSize(units);
     font.SetStyle(style);
