@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFormBuilder>
 #include <QMetaProperty>
+#include <QScopeGuard>
 #include <QWidget>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -220,7 +221,6 @@ TEST(FormStreaming, APropertyHoldingItsDeclaredDefaultIsLeftOut)
     carta->setObjectName("carta");
     carta->AjustarTamanhoDaCarta(250);
     carta->AjustarTamanhoDaCarta(300);
-    QCoreApplication::setApplicationVersion("1.2.3.4");
     (new TCustomVersao(&form))->setObjectName("versao");
 
     const QByteArray ui = Saved(form);
@@ -242,12 +242,15 @@ TEST(FormStreaming, APropertyHoldingItsDeclaredDefaultIsLeftOut)
 
 TEST(FormStreaming, TheVersionLabelNeverTakesACaptionFromTheForm)
 {
+    const auto restore = qScopeGuard([version = QCoreApplication::applicationVersion()] {
+        QCoreApplication::setApplicationVersion(version);
+    });
     QCoreApplication::setApplicationVersion("1.2.3.4");
     QWidget form;
     (new TCustomVersao(&form))->setObjectName("versao");
     QByteArray ui = Saved(form);
-    ui.replace("<widget class=\"TCustomVersao\" name=\"versao\">",
-               "<widget class=\"TCustomVersao\" name=\"versao\"><property name=\"text\"><string>9.9.9.9</string></property>");
+    const QByteArray label = "<widget class=\"TCustomVersao\" name=\"versao\">";
+    ui.replace(label, label + "<property name=\"text\"><string>9.9.9.9</string></property>");
     ASSERT_TRUE(ui.contains("9.9.9.9"));
     const std::unique_ptr<QWidget> loaded = Loaded(ui);
     ASSERT_NE(loaded, nullptr);
