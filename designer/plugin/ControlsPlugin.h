@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
-#include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include "controls/Paleta.h"
 
 #include <QList>
 #include <QObject>
+#include <QtUiPlugin/QDesignerCustomWidgetCollectionInterface>
+#include <QtUiPlugin/QDesignerCustomWidgetInterface>
 
 // One control of the package in Qt Designer's widget box, under its palette page.
 class TDesignerControl : public QObject, public QDesignerCustomWidgetInterface {
