@@ -546,7 +546,11 @@ void TpMainFormPeriodization::ClosePrescriptionClick(QObject*)
         SetFormState(10);
 }
 
-void TpMainFormPeriodization::ConfigurePrinterClick(QObject*) { pPrinterDialog->Execute(); }
+void TpMainFormPeriodization::ConfigurePrinterClick(QObject*)
+{
+    pPrinterDialog->SetTexts(Translate("Printer Setup"), Translate("Printer"));
+    pPrinterDialog->Execute();
+}
 
 void TpMainFormPeriodization::PrintMenuClick(QObject*)
 {

@@ -50,7 +50,8 @@ void TpMainFormPeriodization::BuildWorkoutPage(QWidget& page)
     pFlatMemoWorkoutNotes->setObjectName(QStringLiteral("pFlatMemoWorkoutNotes"));
     pFlatMemoWorkoutNotes->SetReadOnly(true);
     pFlatMemoWorkoutNotes->SetColor(FlatLook::EntryColor);
-    pFlatMemoWorkoutNotes->setFixedHeight(44);
+    // Three lines of the notes show at once.
+    pFlatMemoWorkoutNotes->setFixedHeight(3 * pFlatMemoWorkoutNotes->fontMetrics().lineSpacing() + 10);
     pFlatColorComboBoxWorkoutColor = new TFlatColorComboBox;
     pFlatColorComboBoxWorkoutColor->setObjectName(QStringLiteral("pFlatColorComboBoxWorkoutColor"));
     pFlatColorComboBoxWorkoutColor->SetShowNames(false);

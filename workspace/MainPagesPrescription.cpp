@@ -171,6 +171,7 @@ void TpMainFormPeriodization::BuildAssessments(QWidget& tab)
     values->addWidget(pFlatButtonGoals, 3, 5);
     values->setColumnStretch(3, 1);
     values->setColumnStretch(6, 100);
+    values->setRowStretch(4, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(pFlatButtonNewVTAssessment);

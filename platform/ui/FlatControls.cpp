@@ -100,6 +100,9 @@ void SetBackground(QWidget& widget, QPalette::ColorRole role, TColor color)
     widget.setPalette(palette);
 }
 
+// Where a colour box keeps the names of its colours while it shows none.
+constexpr int ColorNameRole = Qt::UserRole + 1;
+
 QPixmap Swatch(TColor color)
 {
     QPixmap pixmap(28, 12);
@@ -254,7 +257,7 @@ void TFlatColorComboBox::AddColor(TColor color, const QString& name)
     swatch.addPixmap(Swatch(color), QIcon::Normal);
     swatch.addPixmap(Swatch(color), QIcon::Disabled);
     addItem(swatch, showNames_ ? name : QString(), QVariant(color));
-    setItemData(count() - 1, name, Qt::ToolTipRole);
+    setItemData(count() - 1, name, ColorNameRole);
 }
 
 TColor TFlatColorComboBox::Color() const
@@ -281,7 +284,7 @@ void TFlatColorComboBox::SetShowNames(bool show)
 void TFlatColorComboBox::RefreshTexts()
 {
     for (int i = 0; i < count(); ++i)
-        setItemText(i, showNames_ ? itemData(i, Qt::ToolTipRole).toString() : QString());
+        setItemText(i, showNames_ ? itemData(i, ColorNameRole).toString() : QString());
 }
 
 TFlatCheckBox::TFlatCheckBox(QWidget* parent, const QString& caption) : TControlEvents(caption, parent)

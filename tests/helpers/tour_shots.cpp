@@ -30,7 +30,10 @@ class Camera {
 public:
     explicit Camera(QString folder) : folder_(std::move(folder)) {}
 
-    void SetLanguage(int language) { prefix_ = language == 0 ? QStringLiteral("en-") : QStringLiteral("pt-"); }
+    void SetPass(int language, const QString& size)
+    {
+        prefix_ = (language == 0 ? QStringLiteral("en-") : QStringLiteral("pt-")) + size;
+    }
 
     void Shoot(QWidget& widget, const QString& name) const
     {
@@ -137,6 +140,7 @@ int main(int argc, char** argv)
     TestEnvironment::IsolateFromUser();
     TApplication app(argc, argv);
     Application->SetTitle(QStringLiteral("Vymex Rorurododozor"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4").arg(VYMEX_VERSION_MAJOR).arg(VYMEX_VERSION_MINOR).arg(VYMEX_VERSION_PATCH).arg(VYMEX_VERSION_TWEAK));
     const QString database = TestEnvironment::Home() + QStringLiteral("/database");
     InstallDatabase(database);
     EngineAliases::AddAlias(DatabaseAlias, database);
@@ -149,11 +153,18 @@ int main(int argc, char** argv)
         Camera camera(QString::fromLocal8Bit(argv[1]));
         for (int language : {0, 1}) {
             TpMainFormPeriodization window;
-            window.move(20, 20);
+            window.move(0, 0);
             window.show();
             WindowTour::SwitchLanguage(window, language);
-            camera.SetLanguage(language);
+            camera.SetPass(language, QString());
             ShootLanguage(window, camera);
+            // The pages of an enlarged window, as far as the screen takes it.
+            window.resize(window.screen()->availableSize());
+            camera.SetPass(language, QStringLiteral("large-"));
+            for (const WindowTour::TPageStop& stop : WindowTour::PageStops()) {
+                stop.show(window);
+                camera.Shoot(window, stop.name);
+            }
             window.hide();
         }
         pDataModule = nullptr;

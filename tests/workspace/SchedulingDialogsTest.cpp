@@ -278,7 +278,7 @@ TEST_F(SchedulingDialogsTest, VTDataHasItsTitlesBeforeAnyValueAndAGridThatTakesN
 
     pDataModule->pDictionary->SetLanguage(1);
     TpFrmVTData translated;
-    EXPECT_EQ(QStringList({" |FC Atual (bpm)|FC Prev (bpm)|VO2 Atual (ml/kg/min)", "Início||--|--", "LV||--|",
+    EXPECT_EQ(QStringList({" |FC Real (bpm)|FC Prev (bpm)|VO2 Real (ml/kg/min)", "Início||--|--", "LV||--|",
                            "Pico|||"}),
               CellsOf(*translated.pStringGridResults));
     EXPECT_EQ("Dados da Avaliação de LV", translated.windowTitle());
