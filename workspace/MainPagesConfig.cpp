@@ -522,8 +522,8 @@ void TpMainFormPeriodization::ShowReloadedConfiguration()
     TranslateRuntimeTexts();
 }
 
-// The high bound is read first, so its conversion error is the one reported.
-// A percentage that is no number leaves the zone as stored, on screen too.
+// The high bound is read first, so its conversion error is the one reported; a percentage
+// that is no number leaves the zone as stored, on screen too.
 void TpMainFormPeriodization::TrainingZoneItemChange(int zone)
 {
     try {

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QHeaderView>
-#include <QScrollBar>
-#include <QStyle>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
