@@ -9,17 +9,18 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unrtf
   fonts-liberation2 fonts-dejavu-core
+  desktop-file-utils dpkg-dev
 )
 
+# One query for all of them: the check runs on every start.
+installed=$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null | awk '/ install ok installed$/ {print $1}' || true)
 missing=()
 for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$package")
-  fi
+  grep -qxF "$package" <<<"$installed" || missing+=("$package")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+  echo "Installing packages (a few minutes on a fresh machine): ${missing[*]}"
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
   $sudo apt-get update -qq
