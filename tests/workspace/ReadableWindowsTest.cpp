@@ -268,10 +268,10 @@ void ExpectEveryCaptionFits(const TWalks& walks)
 
 TEST_F(ReadableWindowsTest, EveryCaptionFitsItsControlInBothLanguages)
 {
-    SCOPED_TRACE("English");
-    ExpectEveryCaptionFits(WalkAll(0));
-    SCOPED_TRACE("Portuguese");
-    ExpectEveryCaptionFits(WalkAll(1));
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language == 0 ? "English" : "Portuguese");
+        ExpectEveryCaptionFits(WalkAll(language));
+    }
 }
 
 // A text that reads the same in both languages is left in English, unless the dictionary
@@ -287,10 +287,10 @@ TEST_F(ReadableWindowsTest, NoTextStaysInEnglishInPortuguese)
     int compared = 0;
     for (const auto& [stop, texts] : portuguese) {
         std::map<QString, QString> before;
-        // The template bars show the names of the library's intervals, which are data.
         for (const TShownText& text : english.at(stop))
             before[text.where] = text.text;
         for (const TShownText& text : texts) {
+            // The template bars show the names of the library's intervals, which are data.
             const auto found = before.find(text.where);
             if (found == before.end() || text.where.contains(QStringLiteral("/pPanelName")))
                 continue;
