@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   qt6-tools-dev designer-qt6
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
