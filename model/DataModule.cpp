@@ -1,6 +1,7 @@
 #include "model/DataModule.h"
 
 #include "database/Schema.h"
+#include "platform/core/DateTime.h"
 
 #include "platform/engine/DataSource.h"
 #include "platform/dictionary/Dictionary.h"
@@ -103,10 +104,11 @@ void TpDataModule::CreateDataSources()
     pDataSourceTreeViews = NewDataSource(pQueryTreeViews.get());
 }
 
+// The prescriptions' dates read as they are typed: in the short date format.
 void TpDataModule::TranslateFieldLabels()
 {
     pQueryPrescriptions->DeclareField(QStringLiteral("INITIALDATE"), pDictionary->Translate("Initial Date"), 11,
-                                      QStringLiteral("MM/dd/yyyy"));
+                                      ShortDateFormat());
 }
 
 int TpDataModule::GetNextID(const QString& tableName)

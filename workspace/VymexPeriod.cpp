@@ -22,7 +22,9 @@ void ShowStartError(TApplication& application, const QString& text)
 
 bool TakeInstanceLock(TApplication& application, TInstanceLock& lock)
 {
-    switch (lock.Acquire(QCoreApplication::applicationDirPath() + QStringLiteral("/lck.dat"))) {
+    const QString path = TInstanceLock::PathFor(QCoreApplication::applicationDirPath(), QStringLiteral("VymexPeriod"),
+                                                QStringLiteral("lck.dat"));
+    switch (lock.Acquire(path)) {
     case TInstanceLock::TResult::Locked: return true;
     case TInstanceLock::TResult::CreateFailed:
         ShowStartError(application, QStringLiteral("Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado."));

@@ -1,10 +1,25 @@
 #include "platform/ui/InstanceLock.h"
 
+#include "platform/core/Files.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// Whether this user may write the file, or create it in its folder when it is missing.
+bool MayWriteAt(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), F_OK) == 0)
+        return ::access(name.constData(), W_OK) == 0;
+    return ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
+}
+
+}  // namespace
 
 TInstanceLock::~TInstanceLock()
 {
@@ -25,10 +40,24 @@ bool TInstanceLock::CreateWithOneByte(const QString& path)
     return written;
 }
 
+QString TInstanceLock::PathFor(const QString& programFolder, const QString& programName, const QString& fileName)
+{
+    const QString beside = programFolder + u'/' + fileName;
+    if (MayWriteAt(beside))
+        return beside;
+    const QString runtime = UserRuntimeFolder();
+    if (runtime.isEmpty() || !IsPrivateFolder(runtime))
+        return {};
+    const QString folder = runtime + u'/' + programName;
+    return MakePrivateFolder(folder) ? folder + u'/' + fileName : QString();
+}
+
 TInstanceLock::TResult TInstanceLock::Acquire(const QString& path)
 {
     if (handle_ >= 0)
         return TResult::Locked;
+    if (path.isEmpty())
+        return TResult::CreateFailed;
     if (!QFileInfo::exists(path) && !CreateWithOneByte(path))
         return TResult::CreateFailed;
     // Write access is what an exclusive record lock needs here; the content is never written.

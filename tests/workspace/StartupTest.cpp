@@ -3,6 +3,7 @@
 #include "database/Installer.h"
 #include "platform/ui/BoxRecorder.h"
 #include "platform/ui/WindowMessages.h"
+#include "tests/support/InstallTree.h"
 #include "tests/support/TestEnvironment.h"
 #include "workspace/Main.h"
 
@@ -19,6 +20,10 @@
 #include <unistd.h>
 
 namespace {
+
+// The already-running box as the box recorder writes it.
+const QString AlreadyRunningRecord =
+    QStringLiteral("Erro\t10\tJá existe uma Ruzevovoravi sendo executado.\\nEsta execução será encerrada.\n");
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -39,16 +44,15 @@ protected:
         }
     }
 
-    // Starts a copy whose boxes go to its own record file.
+    // Starts a copy of program in environment whose boxes go to its own record file.
     QProcess& Start(const QString& record)
     {
         running.push_back(std::make_unique<QProcess>());
         QProcess& process = *running.back();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(TBoxRecorder::Variable, QDir(folder.path()).absoluteFilePath(record));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(environment);
-        process.start(folder.filePath("VymexPeriod"), {});
+        QProcessEnvironment recording = environment;
+        recording.insert(TBoxRecorder::Variable, QDir(folder.path()).absoluteFilePath(record));
+        process.setProcessEnvironment(recording);
+        process.start(program, {});
         process.waitForStarted();
         return process;
     }
@@ -73,7 +77,17 @@ protected:
     }
 
     QTemporaryDir folder;
+    QString program = folder.filePath("VymexPeriod");
+    QProcessEnvironment environment = OffscreenEnvironment();
     std::vector<std::unique_ptr<QProcess>> running;
+
+private:
+    static QProcessEnvironment OffscreenEnvironment()
+    {
+        QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+        offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+        return offscreen;
+    }
 };
 
 }  // namespace
@@ -91,8 +105,7 @@ TEST_F(StartupTest, ASecondCopyShowsTheAlreadyRunningBoxAndEndsAndANewOneStartsA
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(QProcess::NormalExit, second.exitStatus());
     EXPECT_EQ(0, second.exitCode());
-    EXPECT_EQ("Erro\t10\tJá existe uma Ruzevovoravi sendo executado.\\nEsta execução será encerrada.\n",
-              Record("second.txt"));
+    EXPECT_EQ(AlreadyRunningRecord, Record("second.txt"));
     EXPECT_EQ(QProcess::Running, first.state());
     EXPECT_EQ(QString(), Record("first.txt"));
 
@@ -105,12 +118,36 @@ TEST_F(StartupTest, ASecondCopyShowsTheAlreadyRunningBoxAndEndsAndANewOneStartsA
     EXPECT_EQ(1, QFile(folder.filePath("lck.dat")).size());
 }
 
-TEST_F(StartupTest, AFolderWhereTheLockFileCannotBeCreatedEndsTheProgramWithTheCreateBox)
+TEST_F(StartupTest, AProgramFolderTheUserCannotWriteKeepsTheLockInTheRuntimeFolder)
 {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
+        GTEST_SKIP() << "the superuser writes into read-only folders (the platform tests cover this as another user)";
     QTemporaryDir records;
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QProcess& first = Start(records.filePath("first.txt"));
+    const bool started = WaitForMainWindow();
+    QProcess& second = Start(records.filePath("second.txt"));
+    const bool refused = second.waitForFinished(20000);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(started) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(QFile::exists(folder.filePath("lck.dat")));
+    EXPECT_EQ(1, QFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/VymexPeriod/lck.dat").size());
+    QFile record(records.filePath("second.txt"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(AlreadyRunningRecord, QString::fromUtf8(record.readAll()));
+}
+
+TEST_F(StartupTest, NoPlaceForTheLockFileEndsTheProgramWithTheCreateBox)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders (the platform tests cover this as another user)";
+    QTemporaryDir records;
+    QTemporaryDir openRuntime;
+    QFile::setPermissions(openRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                  | QFile::WriteOther | QFile::ExeOther);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", openRuntime.path());
     QProcess& process = Start(records.filePath("record.txt"));
     const bool finished = process.waitForFinished(20000);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -120,4 +157,30 @@ TEST_F(StartupTest, AFolderWhereTheLockFileCannotBeCreatedEndsTheProgramWithTheC
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
     EXPECT_EQ("Erro\t10\tErro ao criar dados da aplicação - 001.\\nO aplicativo será encerrado.\n",
               QString::fromUtf8(record.readAll()));
+}
+
+// The program as a package installs it, started by a user who never ran it.
+TEST_F(StartupTest, TheInstalledProgramStartsForANewUserWithItsDictionaryAndRefusesASecondCopy)
+{
+    const QString prefix = folder.filePath("prefix");
+    ASSERT_TRUE(InstallBuildInto(prefix));
+    program = prefix + "/bin/VymexPeriod";
+    const QString home = folder.filePath("new-user");
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    environment.insert("XDG_DATA_HOME", home + "/.local/share");
+
+    QProcess& first = Start("first.txt");
+    ASSERT_TRUE(WaitForMainWindow()) << first.readAllStandardError().toStdString();
+    QProcess& second = Start("second.txt");
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(AlreadyRunningRecord, Record("second.txt"));
+    EXPECT_EQ(QString(), Record("first.txt"));
+
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ("Installed the database in " + home + "/.local/share/vymex/database\n",
+              QString::fromUtf8(first.readAllStandardOutput()));
+    EXPECT_FALSE(QString::fromUtf8(first.readAllStandardError()).contains("dictionary"))
+        << "the dictionary is found under share/vymex";
 }
