@@ -113,7 +113,9 @@ private:
     };
     std::vector<Declared> declared_;
     TDataSetState state_ = TDataSetState::dsInactive;
-    std::vector<std::unique_ptr<TField>> fields_;
+    // Made in one block and not moved until the columns change: callers keep pointers to
+    // them, and a dataset read through a const reference still hands out its fields.
+    mutable std::vector<TField> fields_;
     std::vector<Row> rows_;
     Row editBuffer_;
     int current_ = -1;

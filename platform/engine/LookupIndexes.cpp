@@ -24,16 +24,10 @@ QString IndexNameOf(const QString& fieldName) { return Prefix + fieldName.toUppe
 
 QStringList ExistingIndexNames(sqlite3* db)
 {
-    sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v2(db, "SELECT name FROM main.sqlite_schema WHERE type = 'index'", -1, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        TableFile::Raise(db, rc);
-    }
+    TableFile::Statement indexes(db, QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'index'"));
     QStringList names;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
+    while (indexes.Step())
+        names << indexes.Text(0);
     return names;
 }
 
@@ -53,12 +47,8 @@ std::vector<QString> MissingFields(sqlite3* db, const TTableDef& def)
 
 bool PassesQuickCheck(sqlite3* db)
 {
-    sqlite3_stmt* stmt = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr) == SQLITE_OK
-              && sqlite3_step(stmt) == SQLITE_ROW
-              && qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok") == 0;
-    sqlite3_finalize(stmt);
-    return ok;
+    TableFile::Statement check(db, QStringLiteral("PRAGMA quick_check(1)"));
+    return check.Step() && check.Text(0) == QLatin1String("ok");
 }
 
 // A file's connection and its share of the table lock, both let go of at the end.

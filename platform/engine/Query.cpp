@@ -359,6 +359,7 @@ void TQuery::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
     const bool live = withRowid && statement->schemas.size() == 1;
     const int first = withRowid ? 1 : 0;
     const int count = sqlite3_column_count(statement->stmt);
+    columns.reserve(static_cast<std::size_t>(count));
     for (int i = first; i < count; ++i) {
         const CachedStatement::Column& c = statement->columns[static_cast<std::size_t>(i)];
         columns.push_back({c.Name, c.Type, c.Size});
