@@ -119,8 +119,9 @@ TDBGridKXP::TDBGridKXP(QWidget* owner)
 
     // Drags over the title row reach the grid through its header.
     setAcceptDrops(true);
-    horizontalHeader()->viewport()->setAcceptDrops(true);
-    horizontalHeader()->viewport()->installEventFilter(this);
+    titulos_ = horizontalHeader()->viewport();
+    titulos_->setAcceptDrops(true);
+    titulos_->installEventFilter(this);
 
     marcador_->setAttribute(Qt::WA_TransparentForMouseEvents);
     marcador_->setAutoFillBackground(true);
@@ -341,10 +342,12 @@ void TDBGridKXP::dropEvent(QDropEvent* evento)
     QTableView::dropEvent(evento);
 }
 
+// Compared by the pointer kept at construction: a header being replaced is half destroyed
+// while its viewport's last events arrive, so the grid must not ask it for its viewport then.
 bool TDBGridKXP::eventFilter(QObject* objeto, QEvent* evento)
 {
-    QWidget* titulos = horizontalHeader()->viewport();
-    if (objeto != titulos)
+    QWidget* titulos = titulos_;
+    if (titulos == nullptr || objeto != titulos)
         return QTableView::eventFilter(objeto, evento);
     switch (evento->type()) {
     case QEvent::DragEnter:
