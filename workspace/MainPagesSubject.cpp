@@ -2,6 +2,7 @@
 #include "workspace/Main.h"
 
 #include "controls/DBGridKXP.h"
+#include "model/Subject.h"
 #include "platform/core/DateTime.h"
 #include "platform/engine/Query.h"
 #include "platform/ui/Application.h"
@@ -141,7 +142,7 @@ void TpMainFormPeriodization::TitleSubjectGrids()
 void TpMainFormPeriodization::BuildSubjectDataPage(QWidget& page)
 {
     pFlatEditSubjectName = Entry("pFlatEditSubjectName", 50);
-    pFlatEditSubjectID = Entry("pFlatEditSubjectID");
+    pFlatEditSubjectID = Entry("pFlatEditSubjectID", TSubject::CodeSize);
     pFlatComboBoxSubjectGender = List("pFlatComboBoxSubjectGender", {"Male", "Female"});
     pFlatEditSubjectBirthDate = MaskEntry("pFlatEditSubjectBirthDate", "!99/99/0000;1;_", 10);
     pFlatEditAddress = Entry("pFlatEditAddress", 50);
