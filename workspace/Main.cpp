@@ -58,6 +58,20 @@ void PassOnly(QChar& key, bool passes)
         key = QChar();
 }
 
+bool IsAnnouncement(const TMessage& message)
+{
+    return message.Msg == WM_ASSESSMENTRESULT || message.Msg == WM_ASSESSMENTRESULT2;
+}
+
+// Every announcement names the one result file (LParam is not read), so one waiting to be
+// handled stands for any that follow it.
+bool SameKind(const TMessage& waiting, const TMessage& later)
+{
+    if (IsAnnouncement(waiting) && IsAnnouncement(later))
+        return waiting.WParam == later.WParam;
+    return TMessageWindow::SameMessage(waiting, later);
+}
+
 }  // namespace
 
 TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(owner)
@@ -280,8 +294,8 @@ void TpMainFormPeriodization::BindKeyFilters()
 void TpMainFormPeriodization::RegisterMessageWindow()
 {
     try {
-        messageWindow_ = std::make_unique<TMessageWindow>(WindowClassName, WindowCaption,
-                                                          [this](TMessage& message) { Dispatch(message); });
+        messageWindow_ = std::make_unique<TMessageWindow>(
+            WindowClassName, WindowCaption, [this](TMessage& message) { Dispatch(message); }, SameKind);
     } catch (const Exception& error) {
         Application->HandleException(this, error);
     }
@@ -497,7 +511,7 @@ void TpMainFormPeriodization::TranslateRuntimeTexts()
 
 void TpMainFormPeriodization::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == WM_ASSESSMENTRESULT || Message.Msg == WM_ASSESSMENTRESULT2)
+    if (IsAnnouncement(Message))
         ImportAssessmentMessage(Message);
 }
 

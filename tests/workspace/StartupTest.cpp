@@ -1,20 +1,10 @@
 // The program itself, started as real processes from a folder of their own, so that the
 // lock file beside the executable is this test's.
 #include "database/Installer.h"
-#include "platform/ui/BoxRecorder.h"
-#include "platform/ui/WindowMessages.h"
 #include "tests/support/TestEnvironment.h"
-#include "workspace/Main.h"
+#include "tests/workspace/ProgramProcess.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
-
-#include <gtest/gtest.h>
 
 #include <unistd.h>
 
@@ -24,56 +14,16 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        const QString bin = QCoreApplication::applicationDirPath();
-        for (const char* file : {"VymexPeriod", "VymexPeriod.mld"})
-            ASSERT_TRUE(QFile::copy(bin + "/" + file, folder.filePath(file)));
+        ASSERT_TRUE(program.Ready());
         InstallDatabase(DefaultDatabaseDirectory());
     }
 
-    void TearDown() override
-    {
-        for (auto& process : running) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
+    QProcess& Start(const QString& record) { return program.Start(record); }
+    static bool WaitForMainWindow() { return ProgramProcesses::WaitForMainWindow().IsValid(); }
+    QString Record(const QString& name) const { return program.Record(name); }
 
-    // Starts a copy whose boxes go to its own record file.
-    QProcess& Start(const QString& record)
-    {
-        running.push_back(std::make_unique<QProcess>());
-        QProcess& process = *running.back();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(TBoxRecorder::Variable, QDir(folder.path()).absoluteFilePath(record));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(environment);
-        process.start(folder.filePath("VymexPeriod"), {});
-        process.waitForStarted();
-        return process;
-    }
-
-    // Waits until the main window of a running copy answers window messages.
-    static bool WaitForMainWindow()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 20000) {
-            if (FindWindow(TpMainFormPeriodization::WindowClassName, TpMainFormPeriodization::WindowCaption))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
-    }
-
-    QString Record(const QString& name) const
-    {
-        QFile file(folder.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    QTemporaryDir folder;
-    std::vector<std::unique_ptr<QProcess>> running;
+    ProgramProcesses program;
+    QTemporaryDir& folder = program.folder;
 };
 
 }  // namespace
