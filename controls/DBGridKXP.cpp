@@ -1,6 +1,7 @@
 #include "controls/DBGridKXP.h"
 
 #include "platform/engine/DataSet.h"
+#include "platform/ui/Application.h"
 
 #include <QDragMoveEvent>
 #include <QFrame>
@@ -113,7 +114,7 @@ TDBGridKXP::TDBGridKXP(QWidget* owner)
     setSelectionMode(SingleSelection);
     verticalHeader()->setFixedWidth(kLarguraDoIndicador);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& atual) { AcompanharGrade(atual); });
+            [this](const QModelIndex& atual) { RunGuarded(this, [&] { AcompanharGrade(atual); }); });
     // A reset forgets the current cell although the record stayed where it was.
     connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { SeguirRegistroAtual(); });
 
@@ -241,7 +242,7 @@ void TDBGridKXP::mousePressEvent(QMouseEvent* evento)
     if (!OnCliqueDoMouse)
         return;
     const QPoint ponto = viewport()->mapTo(this, evento->position().toPoint());
-    OnCliqueDoMouse(this, evento->button(), evento->modifiers(), ponto.x(), ponto.y());
+    RunGuarded(this, [&] { OnCliqueDoMouse(this, evento->button(), evento->modifiers(), ponto.x(), ponto.y()); });
 }
 
 int TDBGridKXP::LinhaDaGrade(QPoint ponto) const
@@ -308,7 +309,7 @@ void TDBGridKXP::ArrastarSobre(QDragMoveEvent& evento, QPoint pontoNaGrade)
     }
     bool aceito = false;
     if (OnDragOver)
-        OnDragOver(this, &evento, aceito);
+        RunGuarded(this, [&] { OnDragOver(this, &evento, aceito); });
     if (aceito)
         evento.acceptProposedAction();
     else

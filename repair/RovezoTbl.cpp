@@ -152,7 +152,8 @@ void TpFrmPrincipalReparador::CreateChoiceAndProgress(QWidget* box)
     pComboBoxTabelas->setEditable(false);
     pComboBoxTabelas->setMaxVisibleItems(17);
     pComboBoxTabelas->addItem(QStringLiteral("Todas as bases"));
-    connect(pComboBoxTabelas, &QComboBox::activated, this, [this] { pComboBoxTabelasChange(pComboBoxTabelas); });
+    connect(pComboBoxTabelas, &QComboBox::activated, this,
+            [this] { RunGuarded(pComboBoxTabelas, [this] { pComboBoxTabelasChange(pComboBoxTabelas); }); });
 
     GroupBox2 = GroupBox(box, "GroupBox2", QStringLiteral(" Verificação "), {203, 10, 185, 53});
     GroupBox2->setAutoFillBackground(true);
@@ -167,7 +168,8 @@ QPushButton* TpFrmPrincipalReparador::CommandButton(QWidget* parent, const char*
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(16, top, 155, 25);
-    connect(button, &QPushButton::clicked, this, [this, button, handler] { (this->*handler)(button); });
+    connect(button, &QPushButton::clicked, this,
+            [this, button, handler] { RunGuarded(button, [&] { (this->*handler)(button); }); });
     return button;
 }
 
@@ -199,13 +201,15 @@ void TpFrmPrincipalReparador::CreateLogArea(QWidget* box)
     pBotaoImprimirMensagem = new QPushButton(QStringLiteral("&Imprimir"), box);
     pBotaoImprimirMensagem->setObjectName(QStringLiteral("pBotaoImprimirMensagem"));
     pBotaoImprimirMensagem->setGeometry(77, 250, 89, 23);
-    connect(pBotaoImprimirMensagem, &QPushButton::clicked, this,
-            [this] { pBotaoImprimirMensagemClick(pBotaoImprimirMensagem); });
+    connect(pBotaoImprimirMensagem, &QPushButton::clicked, this, [this] {
+        RunGuarded(pBotaoImprimirMensagem, [this] { pBotaoImprimirMensagemClick(pBotaoImprimirMensagem); });
+    });
 
     pButtonLimpar = new QPushButton(QStringLiteral("Limpar"), box);
     pButtonLimpar->setObjectName(QStringLiteral("pButtonLimpar"));
     pButtonLimpar->setGeometry(221, 250, 89, 23);
-    connect(pButtonLimpar, &QPushButton::clicked, this, [this] { pButtonLimparClick(pButtonLimpar); });
+    connect(pButtonLimpar, &QPushButton::clicked, this,
+            [this] { RunGuarded(pButtonLimpar, [this] { pButtonLimparClick(pButtonLimpar); }); });
 
     Image2 = new QLabel(box);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -222,7 +226,8 @@ QAction* TpFrmPrincipalReparador::MenuItem(QMenu* menu, const char* name, const 
     QAction* item = menu->addAction(caption);
     item->setObjectName(QString::fromLatin1(name));
     if (handler != nullptr)
-        connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+        connect(item, &QAction::triggered, this,
+                [this, item, handler] { RunGuarded(item, [&] { (this->*handler)(item); }); });
     return item;
 }
 
@@ -236,7 +241,8 @@ void TpFrmPrincipalReparador::CreateMenu()
     pMenuItemBasedeDados->setObjectName(QStringLiteral("pMenuItemBasedeDados"));
     pMenuItemBasedeDados->setProperty(TagProperty, 0);
     pMenuPrincipal->addMenu(pMenuItemBasedeDados);
-    connect(pMenuItemBasedeDados, &QMenu::aboutToShow, this, [this] { SelecionaBaseDeDados(pMenuItemBasedeDados); });
+    connect(pMenuItemBasedeDados, &QMenu::aboutToShow, this,
+            [this] { RunGuarded(pMenuItemBasedeDados, [this] { SelecionaBaseDeDados(pMenuItemBasedeDados); }); });
     pMenuItemTodasAsBases = MenuItem(pMenuItemBasedeDados, "pMenuItemTodasAsBases", QStringLiteral("&Todas as bases"), nullptr);
 
     pMenuItemAcao = new QMenu(QStringLiteral("&Operação"), this);
@@ -291,7 +297,7 @@ void TpFrmPrincipalReparador::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
-    FormShow(this);
+    RunGuarded(this, [this] { FormShow(this); });
 }
 
 void TpFrmPrincipalReparador::FormShow(QObject*)

@@ -334,13 +334,13 @@ void TpMainFormPeriodization::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        RunGuarded(this, [this] { FormShow(); });
 }
 
 void TpMainFormPeriodization::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    FormResize();
+    RunGuarded(this, [this] { FormResize(); });
 }
 
 void TpMainFormPeriodization::FormShow()
@@ -353,9 +353,12 @@ void TpMainFormPeriodization::FormShow()
     }
 }
 
+// A close whose question or save fails is refused, as one the user turned down.
 void TpMainFormPeriodization::closeEvent(QCloseEvent* event)
 {
-    if (!FormClose()) {
+    bool closes = false;
+    RunGuarded(this, [&] { closes = FormClose(); });
+    if (!closes) {
         event->ignore();
         return;
     }
@@ -374,7 +377,7 @@ bool TpMainFormPeriodization::eventFilter(QObject* watched, QEvent* event)
     const QString text = static_cast<QKeyEvent*>(event)->text();
     if (widget == target && widget->window() == this && text.size() == 1) {
         QChar key = text.front();
-        FormKeyPress(this, key);
+        RunGuarded(this, [&] { FormKeyPress(this, key); });
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -135,10 +135,7 @@ bool TEditMask::IsComplete(const QString& shown) const
 TFlatMaskEdit::TFlatMaskEdit(QWidget* parent) : TControlEvents(parent)
 {
     setStyleSheet("border: none; padding: 1px 3px; selection-background-color: #8fb7cf;");
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange)
-            OnChange(this);
-    });
+    connect(this, &QLineEdit::textChanged, this, [this] { RaiseGuarded(OnChange); });
 }
 
 void TFlatMaskEdit::SetEditMask(const QString& mask)
