@@ -300,10 +300,22 @@ void TpFrmPrincipalReparador::showEvent(QShowEvent* event)
     RunGuarded(this, [this] { FormShow(this); });
 }
 
+// A settings file found damaged at the start was set aside: the user learns why the settings
+// are back at their defaults.
 void TpFrmPrincipalReparador::FormShow(QObject*)
 {
     pLabelPeriodization->setText(Translate(QStringLiteral("Ruzevovoravi")));
     pLabelPeriodization->adjustSize();
+    const std::optional<TRegistry::TDamagedStore> damaged = TRegistry::TakeDamagedStore();
+    if (!damaged)
+        return;
+    QString text = Translate(QStringLiteral("O arquivo de configurações \"%1\" não pôde ser lido (%2); as "
+                                            "configurações voltaram aos valores padrão."))
+                       .arg(damaged->Path, damaged->Reason);
+    if (!damaged->KeptAs.isEmpty())
+        text += QStringLiteral("\n") +
+                Translate(QStringLiteral("O arquivo danificado foi guardado como \"%1\".")).arg(damaged->KeptAs);
+    Application->MessageBox(text, Translate(QStringLiteral("Atenção!")), MB_OK | MB_ICONWARNING);
 }
 
 void TpFrmPrincipalReparador::SelecionaBaseDeDados(QObject* Sender)

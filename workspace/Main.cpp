@@ -4,6 +4,7 @@
 #include "platform/dictionary/Dictionary.h"
 #include "platform/dictionary/Translator.h"
 #include "platform/engine/Query.h"
+#include "platform/registry/Registry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBTreeView.h"
 #include "platform/ui/Dialogs.h"
@@ -56,6 +57,21 @@ void PassOnly(QChar& key, bool passes)
 {
     if (!passes)
         key = QChar();
+}
+
+// A settings file that could not be read was set aside while the configuration loaded: the
+// user learns why the settings are back at their defaults.
+void TellOfDamagedSettings()
+{
+    const std::optional<TRegistry::TDamagedStore> damaged = TRegistry::TakeDamagedStore();
+    if (!damaged)
+        return;
+    QString text = Translate("The settings file \"%1\" could not be read (%2), so the settings were reset to their "
+                             "defaults.")
+                       .arg(damaged->Path, damaged->Reason);
+    if (!damaged->KeptAs.isEmpty())
+        text += "\n" + Translate("The damaged file was kept as \"%1\".").arg(damaged->KeptAs);
+    Application->MessageBox(text, Translate("Vymex Rorurododozor"), MB_OK | MB_ICONWARNING);
 }
 
 bool IsAnnouncement(const TMessage& message)
@@ -351,6 +367,7 @@ void TpMainFormPeriodization::FormShow()
         delete pFrmSplash;
         pFrmSplash = nullptr;
     }
+    TellOfDamagedSettings();
 }
 
 // A close whose question or save fails is refused, as one the user turned down.
