@@ -68,6 +68,24 @@ TEST_F(StartupTest, AFolderWhereTheLockFileCannotBeCreatedEndsTheProgramWithTheC
     EXPECT_EQ(0, process.exitCode());
     QFile record(records.filePath("record.txt"));
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
-    EXPECT_EQ("Erro\t10\tErro ao criar dados da aplicação - 001.\\nO aplicativo será encerrado.\n",
+    EXPECT_EQ("Erro\t10\tErro ao criar dados da aplicação - 001.\\nO aplicativo será encerrado.\\n\\nO arquivo \"" +
+                  folder.filePath("lck.dat") +
+                  "\", que impede que duas cópias do programa rodem ao mesmo tempo, não pôde ser criado: não há "
+                  "permissão de gravação na pasta.\n",
               QString::fromUtf8(record.readAll()));
+}
+
+// A lock file that cannot be opened (here a link to a folder that does not exist) says which
+// file and why.
+TEST_F(StartupTest, ALockFileThatCannotBeOpenedEndsTheProgramWithTheOpenBox)
+{
+    ASSERT_TRUE(QFile::link(folder.filePath("missing/lck.dat"), folder.filePath("lck.dat")));
+    QProcess& process = Start("record.txt");
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(0, process.exitCode());
+    EXPECT_EQ("Erro\t10\tErro ao avaliar dados da aplicação - 002.\\nO aplicativo será encerrado.\\n\\nO arquivo \"" +
+                  folder.filePath("lck.dat") +
+                  "\", que impede que duas cópias do programa rodem ao mesmo tempo, não pôde ser aberto: a pasta onde "
+                  "ele fica não existe.\n",
+              Record("record.txt"));
 }
