@@ -1,5 +1,7 @@
 #include "controls/CustomVersao.h"
 
+#include "controls/Paleta.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -23,4 +25,11 @@ QString TCustomVersao::VersaoDoPrograma()
         numeros << QString::number(numero);
     }
     return numeros.join(QLatin1Char('.'));
+}
+
+void CustomVersao::Register(TPaleta& paleta)
+{
+    paleta.RegisterComponents<TCustomVersao>(
+        PaginaTalvoran, QStringLiteral("controls/CustomVersao.h"),
+        QStringLiteral("Label showing the running program's version"));
 }

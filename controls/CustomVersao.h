@@ -6,6 +6,8 @@
 // "?.?.?.?" when the program carries none. The caption is computed once, at construction.
 class TCustomVersao : public QLabel {
     Q_OBJECT
+    // The caption is the running program's: read only, so a form neither stores nor restores it.
+    Q_PROPERTY(QString text READ text)
 
 public:
     explicit TCustomVersao(QWidget* owner = nullptr);
@@ -15,3 +17,10 @@ public:
     // other text reads as no version.
     static QString VersaoDoPrograma();
 };
+
+class TPaleta;
+
+namespace CustomVersao {
+// Puts TCustomVersao on the palette page "TALVORAN".
+void Register(TPaleta& paleta);
+}  // namespace CustomVersao

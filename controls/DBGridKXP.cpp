@@ -1,5 +1,6 @@
 #include "controls/DBGridKXP.h"
 
+#include "controls/Paleta.h"
 #include "platform/engine/DataSet.h"
 #include "platform/ui/Application.h"
 
@@ -363,4 +364,11 @@ bool TDBGridKXP::eventFilter(QObject* objeto, QEvent* evento)
     case QEvent::Drop: dropEvent(static_cast<QDropEvent*>(evento)); return true;
     default: return QTableView::eventFilter(objeto, evento);
     }
+}
+
+void DBGridKXP::Register(TPaleta& paleta)
+{
+    paleta.RegisterComponents<TDBGridKXP>(
+        PaginaCompsKXP, QStringLiteral("controls/DBGridKXP.h"),
+        QStringLiteral("Data grid over a dataset"));
 }

@@ -40,6 +40,8 @@ private:
 // current record where it was.
 class TDBGridKXP : public QTableView {
     Q_OBJECT
+    Q_PROPERTY(bool bMarcaLinhaAtiva READ bMarcaLinhaAtiva WRITE AjustarFbMarcaLinhaAtiva)
+    Q_PROPERTY(bool SinalizarArrasto READ SinalizarArrasto WRITE AjustarFbSinalizarArrasto)
 
 public:
     explicit TDBGridKXP(QWidget* owner = nullptr);
@@ -104,3 +106,10 @@ private:
     int linhaDoMarcador_ = -1;
     bool seguindoDataSet_ = false;
 };
+
+class TPaleta;
+
+namespace DBGridKXP {
+// Puts TDBGridKXP on the palette page "CompsKXP".
+void Register(TPaleta& paleta);
+}  // namespace DBGridKXP

@@ -7,6 +7,7 @@
 // One-line edit whose text is kept within a print box.
 class TEditImp : public TControleImpressora<QLineEdit> {
     Q_OBJECT
+    KXP_PROPRIEDADES_DA_CAIXA_IMPRESSA
 
 public:
     explicit TEditImp(QWidget* owner = nullptr);
@@ -19,3 +20,10 @@ protected:
 private:
     QString TextoComSelecao(int& inicio, int& tamanho) const override;
 };
+
+class TPaleta;
+
+namespace EditImp {
+// Puts TEditImp on the palette page "CompsKXP".
+void Register(TPaleta& paleta);
+}  // namespace EditImp

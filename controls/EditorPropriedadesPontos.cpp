@@ -2,7 +2,7 @@
 
 #include "controls/Somatocarta.h"
 #include "platform/core/Conversions.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/ModalHost.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -100,9 +100,10 @@ QPushButton* Botao(QWidget* parent, const char* nome, const QString& texto, int 
     return botao;
 }
 
+// Straight to the modal host: in a form designer there is no application object of ours.
 void Avisar(const QString& texto, int icone)
 {
-    Application->MessageBox(texto, TEditorPropriedadesPontos::TituloAtencao, MB_OK | icone);
+    CurrentModalHost().ShowBox({texto, TEditorPropriedadesPontos::TituloAtencao, MB_OK | icone});
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/PropriedadesPublicadas.h"
 #include "platform/core/Colors.h"
 #include "platform/ui/Canvas.h"
 
@@ -9,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QObject>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
@@ -16,7 +18,14 @@
 #include <functional>
 #include <memory>
 
+// In a namespace of its own only so that a form designer lists the alignments by name.
+namespace TiposImpressora {
+Q_NAMESPACE
 enum TAlignment { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
+Q_ENUM_NS(TAlignment)
+}  // namespace TiposImpressora
+using TiposImpressora::TAlignment;
+using enum TiposImpressora::TAlignment;
 
 // What the print box reads of the control it serves.
 class TTextoServido {
@@ -106,6 +115,7 @@ public:
         MarcarLimite(!ativa_ || interface_->TextoCabe(PegarTexto()));
     }
     TInterfaceImpressora& InterfaceImpressora() { return *interface_; }
+    const TInterfaceImpressora& InterfaceImpressora() const { return *interface_; }
 
     // Input was refused because the text would not fit; receives the control.
     std::function<void(QObject*)> OnLimiteTexto;
@@ -240,3 +250,19 @@ private:
     TColor fundo_ = clWindow;
     std::unique_ptr<TInterfaceImpressora> interface_;
 };
+
+// The published properties of the edit and the memo, the box's own ones under its name.
+#define KXP_PROPRIEDADES_DA_CAIXA_IMPRESSA                                                            \
+    KXP_COR_PUBLICADA(Color, Color(), AjustarFcColor)                                                 \
+    KXP_COR_PUBLICADA(CorLimite, CorLimite(), AjustarFcCorLimite)                                     \
+    Q_PROPERTY(bool InterfaceImpressoraAtiva READ InterfaceImpressoraAtiva WRITE                      \
+                   AjustarFbInterfaceImpressoraAtiva)                                                 \
+    KXP_PUBLICADA(TiposImpressora::TAlignment, InterfaceImpressora_Alinhamento,                      \
+                  InterfaceImpressora().Alinhamento(), InterfaceImpressora().AjustarAlinhamento(value)) \
+    KXP_FONTE_PUBLICADA(InterfaceImpressora_Fonte, InterfaceImpressora().Fonte())                    \
+    KXP_PUBLICADA(int, InterfaceImpressora_Largura, InterfaceImpressora().Largura,                   \
+                  InterfaceImpressora().Largura = value)                                              \
+    KXP_PUBLICADA(int, InterfaceImpressora_Altura, InterfaceImpressora().Altura,                     \
+                  InterfaceImpressora().Altura = value)                                               \
+    KXP_PUBLICADA(int, InterfaceImpressora_LargDaPaginaNaTela, InterfaceImpressora().LargDaPaginaNaTela, \
+                  InterfaceImpressora().LargDaPaginaNaTela = value)

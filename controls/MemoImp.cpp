@@ -1,5 +1,7 @@
 #include "controls/MemoImp.h"
 
+#include "controls/Paleta.h"
+
 #include <QTextCursor>
 
 TMemoImp::TMemoImp(QWidget* owner) : TControleImpressora<QPlainTextEdit>(owner)
@@ -25,4 +27,11 @@ QString TMemoImp::TextoComSelecao(int& inicio, int& tamanho) const
     inicio = cursor.selectionStart();
     tamanho = cursor.selectionEnd() - cursor.selectionStart();
     return toPlainText();
+}
+
+void MemoImp::Register(TPaleta& paleta)
+{
+    paleta.RegisterComponents<TMemoImp>(
+        PaginaCompsKXP, QStringLiteral("controls/MemoImp.h"),
+        QStringLiteral("Memo whose text must fit a box on the printed page"));
 }

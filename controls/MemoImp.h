@@ -7,6 +7,7 @@
 // Memo whose text is kept within a print box.
 class TMemoImp : public TControleImpressora<QPlainTextEdit> {
     Q_OBJECT
+    KXP_PROPRIEDADES_DA_CAIXA_IMPRESSA
 
 public:
     explicit TMemoImp(QWidget* owner = nullptr);
@@ -20,3 +21,10 @@ protected:
 private:
     QString TextoComSelecao(int& inicio, int& tamanho) const override;
 };
+
+class TPaleta;
+
+namespace MemoImp {
+// Puts TMemoImp on the palette page "CompsKXP".
+void Register(TPaleta& paleta);
+}  // namespace MemoImp

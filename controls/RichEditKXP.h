@@ -16,3 +16,10 @@ public:
     // The stream's RTF in place of the selection; see InsereRTFNoRichEdit.
     qint32 InsereRTF(QBuffer& stream);
 };
+
+class TPaleta;
+
+namespace RichEditKXP {
+// Puts TRichEditKXP on the palette page "CompsKXP".
+void Register(TPaleta& paleta);
+}  // namespace RichEditKXP

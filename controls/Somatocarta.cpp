@@ -1,15 +1,22 @@
 #include "controls/Somatocarta.h"
 
+#include "controls/Paleta.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Printer.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 constexpr double Raiz3 = 1.7320508075688772;
@@ -57,15 +64,19 @@ const TPonto& TColecaoDePontos::Items(int index) const
 void TColecaoDePontos::AdicionarPonto(TColor Cor, int Forma, double X, double Y, int Tamanho,
                                       const QString& Descricao)
 {
-    auto ponto = std::make_unique<TPonto>();
-    ponto->Cor = Cor;
-    ponto->Forma = Forma;
-    ponto->X = X;
-    ponto->Y = Y;
-    ponto->Tamanho = Tamanho;
-    ponto->Descricao = Descricao;
-    pontos_.push_back(std::move(ponto));
+    TPonto& ponto = Add();
+    ponto.Cor = Cor;
+    ponto.Forma = Forma;
+    ponto.X = X;
+    ponto.Y = Y;
+    ponto.Tamanho = Tamanho;
+    ponto.Descricao = Descricao;
     Notificar(OnPontoAdicionado, *this);
+}
+
+TPonto& TColecaoDePontos::Add()
+{
+    return *pontos_.emplace_back(std::make_unique<TPonto>());
 }
 
 void TColecaoDePontos::AlterarPonto(int index, TColor Cor, double X, double Y, int Forma, int Tamanho,
@@ -838,6 +849,106 @@ void TSomatocarta::OnFPontosAlterado()
 
 void TSomatocarta::OnRepaintDevidoLegenda() { PlotarSomatocarta(); }
 
+// --- the points as a form stores them
+
+namespace {
+const QString ChaveX = QStringLiteral("X");
+const QString ChaveY = QStringLiteral("Y");
+const QString ChaveCor = QStringLiteral("Cor");
+const QString ChaveForma = QStringLiteral("Forma");
+const QString ChaveTamanho = QStringLiteral("Tamanho");
+const QString ChaveDescricao = QStringLiteral("Descricao");
+
+// JSON has no NaN nor infinity: such a coordinate is left out and reads back as 0.
+QJsonObject PontoPublicado(const TPonto& ponto)
+{
+    QJsonObject publicado;
+    if (ponto.X != 0 && std::isfinite(ponto.X))
+        publicado[ChaveX] = ponto.X;
+    if (ponto.Y != 0 && std::isfinite(ponto.Y))
+        publicado[ChaveY] = ponto.Y;
+    if (ponto.Cor != 0)
+        publicado[ChaveCor] = ponto.Cor;
+    if (ponto.Forma != 0)
+        publicado[ChaveForma] = ponto.Forma;
+    if (ponto.Tamanho != 0)
+        publicado[ChaveTamanho] = ponto.Tamanho;
+    if (!ponto.Descricao.isEmpty())
+        publicado[ChaveDescricao] = ponto.Descricao;
+    return publicado;
+}
+
+std::optional<int> InteiroPublicado(const QJsonValue& valor)
+{
+    const double numero = valor.toDouble(0.5);
+    if (!valor.isDouble() || numero != std::trunc(numero) || numero < std::numeric_limits<int>::min() ||
+        numero > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(numero);
+}
+
+// A point with every property the object names; nothing when a name is unknown or a value
+// has the wrong type.
+std::optional<TPonto> PontoDoPublicado(const QJsonValue& valor)
+{
+    if (!valor.isObject())
+        return std::nullopt;
+    TPonto ponto;
+    const QJsonObject publicado = valor.toObject();
+    for (auto propriedade = publicado.begin(); propriedade != publicado.end(); ++propriedade) {
+        const QString& nome = propriedade.key();
+        const QJsonValue conteudo = propriedade.value();
+        const std::optional<int> inteiro = InteiroPublicado(conteudo);
+        if (nome == ChaveX && conteudo.isDouble()) {
+            ponto.X = conteudo.toDouble();
+        } else if (nome == ChaveY && conteudo.isDouble()) {
+            ponto.Y = conteudo.toDouble();
+        } else if (nome == ChaveCor && inteiro) {
+            ponto.Cor = *inteiro;
+        } else if (nome == ChaveForma && inteiro) {
+            ponto.Forma = *inteiro;
+        } else if (nome == ChaveTamanho && inteiro) {
+            ponto.Tamanho = *inteiro;
+        } else if (nome == ChaveDescricao && conteudo.isString()) {
+            ponto.Descricao = conteudo.toString();
+        } else {
+            return std::nullopt;
+        }
+    }
+    return ponto;
+}
+}  // namespace
+
+QString TSomatocarta::TextoDosPontos() const
+{
+    if (pontos_->Count() == 0)
+        return {};
+    QJsonArray publicados;
+    for (int i = 0; i < pontos_->Count(); ++i)
+        publicados.append(PontoPublicado(pontos_->Items(i)));
+    return QString::fromUtf8(QJsonDocument(publicados).toJson(QJsonDocument::Compact));
+}
+
+void TSomatocarta::AjustarTextoDosPontos(const QString& texto)
+{
+    std::vector<TPonto> lidos;
+    if (!texto.trimmed().isEmpty()) {
+        const QJsonDocument documento = QJsonDocument::fromJson(texto.toUtf8());
+        if (!documento.isArray())
+            return;
+        for (const QJsonValue& valor : documento.array()) {
+            std::optional<TPonto> ponto = PontoDoPublicado(valor);
+            if (!ponto)
+                return;
+            lidos.push_back(std::move(*ponto));
+        }
+    }
+    pontos_->Clear();
+    for (TPonto& lido : lidos)
+        pontos_->Add() = std::move(lido);
+    OnFPontosAlterado();
+}
+
 void TSomatocarta::AjustarImagem()
 {
     if (imagem_.size() == size())
@@ -870,4 +981,11 @@ void TSomatocarta::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     AjustarImagem();
     Paint();
+}
+
+void Somatocarta::Register(TPaleta& paleta)
+{
+    paleta.RegisterComponents<TSomatocarta>(
+        PaginaCompsKXP, QStringLiteral("controls/Somatocarta.h"),
+        QStringLiteral("Somatochart with its points and legend"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/PropriedadesPublicadas.h"
 #include "platform/core/Colors.h"
 #include "platform/ui/Canvas.h"
 
@@ -42,6 +43,10 @@ public:
     // Does nothing, and notifies nothing, for an index outside 0 to Count - 1.
     void AlterarPonto(int index, TColor Cor, double X, double Y, int Forma, int Tamanho, const QString& Descricao);
     void ExcluirPonto(int index);
+
+    // The collection's own operations, which notify nothing.
+    void Clear() { pontos_.clear(); }
+    TPonto& Add();
 
     TNotificacao OnPontoAdicionado;
     TNotificacao OnPontoAlterado;
@@ -169,6 +174,39 @@ struct TGeometriaSomatocarta {
 // control shows, and, through ImprimirSomatocarta, on a page of the open print job.
 class TSomatocarta : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(double OffsetCartaMultiplicador READ OffsetCartaMultiplicador WRITE AjustarFdOffsetCartaMultiplicador)
+    Q_PROPERTY(int LargDaPaginaNaTela READ LargDaPaginaNaTela WRITE AjustarLargDaPaginaNaTela)
+    Q_PROPERTY(int TamanhoDaCarta READ TamanhoDaCarta WRITE AjustarTamanhoDaCarta)
+    // Follows TamanhoDaCarta on the current printer, so a form keeps only that.
+    Q_PROPERTY(int TamanhoDaCartaMM READ TamanhoDaCartaMM WRITE AjustarTamanhoDaCartaMM STORED false)
+    Q_PROPERTY(bool MostrarEixos READ MostrarEixos WRITE AjustarFbMostrarEixos)
+    Q_PROPERTY(bool MostrarCoord READ MostrarCoord WRITE AjustarFbMostrarCoord)
+    Q_PROPERTY(QString Pontos READ TextoDosPontos WRITE AjustarTextoDosPontos)
+    KXP_COR_PUBLICADA(CorDeFundo, corDeFundo_, AjustarFcCorDeFundo)
+    KXP_COR_PUBLICADA(CorDosEixos, corDosEixos_, AjustarFcCorDosEixos)
+    KXP_COR_PUBLICADA(CorDaFonte, corDaFonte_, AjustarFcCorDaFonte)
+    KXP_COR_PUBLICADA(CorDaCarta, corDaCarta_, AjustarFcCorDaCarta)
+    KXP_COR_PUBLICADA(CorDaBorda, corDaBorda_, AjustarFcCorDaBorda)
+    Q_PROPERTY(bool MostrarLinhasInternas READ MostrarLinhasInternas WRITE AjustarFbMostrarLinhasInternas)
+    KXP_PUBLICADA(bool, Legenda_Visivel, legenda_->Visivel(), legenda_->AjustarFbVisivel(value))
+    KXP_PUBLICADA(bool, Legenda_MostrarCoord, legenda_->MostrarCoord(), legenda_->AjustarFbMostrarCoord(value))
+    KXP_PUBLICADA(int, Legenda_CoordIniX, legenda_->CoordIniX(), legenda_->AjustarCoordIniX(value))
+    KXP_PUBLICADA(int, Legenda_CoordIniY, legenda_->CoordIniY(), legenda_->AjustarCoordIniY(value))
+    KXP_PUBLICADA(int, Legenda_OffsetBorda, legenda_->OffsetBorda(), legenda_->AjustarOffsetBorda(value))
+    KXP_PUBLICADA(int, Legenda_LargDaPaginaNaTela, legenda_->LargDaPaginaNaTela(),
+                  legenda_->AjustarLargDaPaginaNaTela(value))
+    KXP_COR_PUBLICADA(Legenda_CorDaBorda, legenda_->CorDaBorda(), legenda_->AjustarFcCorDaBorda)
+    KXP_COR_PUBLICADA(Legenda_CorDeFundo, legenda_->CorDeFundo(), legenda_->AjustarFcCorDeFundo)
+    KXP_COR_PUBLICADA(Legenda_CorDaFonte, legenda_->CorDaFonte(), legenda_->AjustarFcCorDaFonte)
+    KXP_PUBLICADA(int, Legenda_TamDaFonte, legenda_->TamDaFonte(), legenda_->AjustarTamDaFonte(value))
+    KXP_PUBLICADA(QString, Legenda_NomeDaFonte, legenda_->NomeDaFonte(), legenda_->AjustarNomeDaFonte(value))
+    Q_PROPERTY(bool MostrarFiguras READ MostrarFiguras WRITE AjustarFbMostrarFiguras)
+    KXP_PUBLICADA(QString, Figuras_FiguraEndo, FiguraPublicada(figuras_->FiguraEndo()),
+                  if (auto figura = FiguraDaPublicada(value)) figuras_->AjustarFiguraEndo(*figura))
+    KXP_PUBLICADA(QString, Figuras_FiguraMeso, FiguraPublicada(figuras_->FiguraMeso()),
+                  if (auto figura = FiguraDaPublicada(value)) figuras_->AjustarFiguraMeso(*figura))
+    KXP_PUBLICADA(QString, Figuras_FiguraEcto, FiguraPublicada(figuras_->FiguraEcto()),
+                  if (auto figura = FiguraDaPublicada(value)) figuras_->AjustarFiguraEcto(*figura))
 
 public:
     static constexpr int UnidadeMilimetros = 10;
@@ -191,6 +229,11 @@ public:
     bool MostrarCoord() const { return mostrarCoord_; }
     void AjustarFbMostrarCoord(bool value);
     TColecaoDePontos& Pontos() { return *pontos_; }
+    // The points as a form stores them: a JSON array with one object per point that names
+    // the point's properties other than 0 and empty; empty for no points.
+    QString TextoDosPontos() const;
+    // Replaces the points and redraws; a text that is not such an array changes nothing.
+    void AjustarTextoDosPontos(const QString& texto);
     TColor CorDeFundo() const { return corDeFundo_; }
     void AjustarFcCorDeFundo(TColor value);
     TColor CorDosEixos() const { return corDosEixos_; }
@@ -288,3 +331,11 @@ private:
     std::unique_ptr<TLegendaSomatocarta> legenda_;
     std::unique_ptr<TFigurasSomatocarta> figuras_;
 };
+
+class TPaleta;
+
+namespace Somatocarta {
+// Puts TSomatocarta on the palette page "CompsKXP".
+// The property editor of Pontos is the designer's: the chart's task menu entry "Edit points...".
+void Register(TPaleta& paleta);
+}  // namespace Somatocarta

@@ -1,5 +1,6 @@
 #include "controls/qvrGraph.h"
 
+#include "controls/Paleta.h"
 #include "platform/ui/Printer.h"
 
 #include <QLocale>
@@ -1374,4 +1375,11 @@ void TqvrGraph::mouseDoubleClickEvent(QMouseEvent* event)
 {
     Q_UNUSED(event);
     if (OnDblClick) OnDblClick(this);
+}
+
+void qvrGraph::Register(TPaleta& paleta)
+{
+    paleta.RegisterComponents<TqvrGraph>(
+        PaginaTalvoran, QStringLiteral("controls/qvrGraph.h"),
+        QStringLiteral("X/y plot with grid, axes and a recorded drawing"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/PropriedadesPublicadas.h"
 #include "platform/ui/Canvas.h"
 
 #include <QByteArray>
@@ -13,7 +14,14 @@
 
 class TqvrGraph;
 
+// In a namespace of its own only so that a form designer lists the destinations by name.
+namespace qvrGraphTypes {
+Q_NAMESPACE
 enum TPlotDestination : std::uint8_t { ScreenOnly, PrinterOnly, Both };
+Q_ENUM_NS(TPlotDestination)
+}  // namespace qvrGraphTypes
+using qvrGraphTypes::TPlotDestination;
+using enum qvrGraphTypes::TPlotDestination;
 
 // Symbol shapes; other values draw nothing.
 enum TSymbolStyle : std::uint8_t {
@@ -49,10 +57,12 @@ public:
     int NumberOffset() const { return numberOffset_; }
     void SetNumberOffset(int value);
     TFont* Font() { return &font_; }
+    const TFont* Font() const { return &font_; }
     void SetFont(const TFont& font);
     QString AxisLabel() const { return axisLabel_; }
     void SetAxisLabel(const QString& label);
     TFont* LabelFont() { return &labelFont_; }
+    const TFont* LabelFont() const { return &labelFont_; }
     void SetLabelFont(const TFont& font);
     int AxisLabelOffset() const { return axisLabelOffset_; }
     void SetAxisLabelOffset(int value);
@@ -82,12 +92,69 @@ private:
     bool useCustomAnnotation_ = false;
 };
 
+// The properties of an axis, published on the chart under the axis's name (XAxis_AxisLabel).
+#define QVR_EIXO_PUBLICADO(Eixo, eixo)                                                                   \
+    KXP_PUBLICADA(double, Eixo##_OriginValue, eixo.OriginValue(), eixo.SetOriginValue(value))            \
+    KXP_PUBLICADA(double, Eixo##_ScalePerDivision, eixo.ScalePerDivision(), eixo.SetScalePerDivision(value)) \
+    KXP_PUBLICADA(int, Eixo##_NumberOfDivisions, eixo.NumberOfDivisions(), eixo.SetNumberOfDivisions(value)) \
+    KXP_PUBLICADA(int, Eixo##_DivisionWidth, eixo.DivisionWidth(), eixo.SetDivisionWidth(value))         \
+    KXP_PUBLICADA(int, Eixo##_NumberOfDecimals, eixo.NumberOfDecimals(), eixo.SetNumberOfDecimals(value)) \
+    KXP_PUBLICADA(int, Eixo##_NumberOfFixed, eixo.NumberOfFixed(), eixo.SetNumberOfFixed(value))         \
+    KXP_PUBLICADA(int, Eixo##_TicLength, eixo.TicLength(), eixo.SetTicLength(value))                     \
+    KXP_PUBLICADA(int, Eixo##_NumberOffset, eixo.NumberOffset(), eixo.SetNumberOffset(value))            \
+    KXP_FONTE_PUBLICADA(Eixo##_Font, *eixo.Font())                                                       \
+    KXP_PUBLICADA(QString, Eixo##_AxisLabel, eixo.AxisLabel(), eixo.SetAxisLabel(value))                 \
+    KXP_FONTE_PUBLICADA(Eixo##_LabelFont, *eixo.LabelFont())                                             \
+    KXP_PUBLICADA(int, Eixo##_AxisLabelOffset, eixo.AxisLabelOffset(), eixo.SetAxisLabelOffset(value))   \
+    KXP_PUBLICADA(bool, Eixo##_UseCustomAnnotation, eixo.UseCustomAnnotation(),                          \
+                  eixo.SetUseCustomAnnotation(value))
+
 // An x/y chart: plot area with minor and major grid, numbered axes, a title and a raised
 // frame, sized to its content. Drawing calls in pixels or in world units draw at once or at
 // the next paint and are recorded in world units, so every paint and every print replays
 // them at the current geometry; they can also be mirrored on the printer.
 class TqvrGraph : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(bool atualizarControles MEMBER atualizarControles)
+    Q_PROPERTY(bool Border READ Border WRITE SetBorder)
+    KXP_COR_PUBLICADA(Color, color_, SetAreaBackGroundColor)
+    KXP_COR_PUBLICADA(HighlightColor, highlightColor_, SetHighlightColor)
+    KXP_COR_PUBLICADA(ShadowColor, shadowColor_, SetShadowColor)
+    KXP_COR_PUBLICADA(PlotAreaColor, plotAreaColor_, SetPlotBackGroundColor)
+    Q_PROPERTY(bool MajorGrid READ MajorGrid WRITE SetMajorGrid)
+    Q_PROPERTY(bool MinorGrid READ MinorGrid WRITE SetMinorGrid)
+    KXP_COR_PUBLICADA(MajorGridColor, majorGridColor_, SetMajorGridColor)
+    KXP_COR_PUBLICADA(MinorGridColor, minorGridColor_, SetMinorGridColor)
+    // The other name of MinorXGridDivisions, so a form keeps only that one.
+    Q_PROPERTY(int MinorGridDivisions READ MinorGridDivisions WRITE SetMinorXGridDivisions STORED false)
+    Q_PROPERTY(int MinorXGridDivisions READ MinorXGridDivisions WRITE SetMinorXGridDivisions)
+    Q_PROPERTY(int MinorYGridDivisions READ MinorYGridDivisions WRITE SetMinorYGridDivisions)
+    Q_PROPERTY(int PenWidth READ PenWidth WRITE SetPenWidth)
+    KXP_COR_PUBLICADA(PenColor, penColor_, SetPlotColor)
+    KXP_PUBLICADA(int, PenMode, penMode_,
+                  if (value >= pmBlack && value <= pmNotXor) SetPenMode(static_cast<TPenMode>(value)))
+    KXP_PUBLICADA(int, PenStyle, penStyle_,
+                  if (value >= psSolid && value <= psInsideFrame) SetPenStyle(static_cast<TPenStyle>(value)))
+    Q_PROPERTY(qvrGraphTypes::TPlotDestination PlotDestination READ PlotDestination WRITE SetPlotDestination)
+    Q_PROPERTY(bool ScreenEnabled MEMBER ScreenEnabled)
+    Q_PROPERTY(int PrinterMajorGridWidth MEMBER PrinterMajorGridWidth)
+    Q_PROPERTY(int PrinterMinorGridWidth MEMBER PrinterMinorGridWidth)
+    Q_PROPERTY(int PrinterPenWidth READ PrinterPenWidth WRITE SetPrinterPenWidth)
+    Q_PROPERTY(bool SecondYaxis READ SecondYaxis WRITE SetSecondYaxis)
+    Q_PROPERTY(bool UseSecondYAxis READ UseSecondYAxis WRITE SetUseSecondYAxis)
+    Q_PROPERTY(int TBmargin READ TBmargin WRITE SetTBmargin)
+    Q_PROPERTY(int LRmargin READ LRmargin WRITE SetLRmargin)
+    Q_PROPERTY(QString Title READ Title WRITE SetTitle)
+    KXP_FONTE_PUBLICADA(TitleFont, titleFont_)
+    Q_PROPERTY(int TitleOffset READ TitleOffset WRITE SetTitleOffset)
+    QVR_EIXO_PUBLICADO(XAxis, xAxis_)
+    QVR_EIXO_PUBLICADO(YAxis, yAxis_)
+    QVR_EIXO_PUBLICADO(YAxis2, yAxis2_)
+    Q_PROPERTY(int Xorigin READ Xorigin)
+    Q_PROPERTY(int Yorigin READ Yorigin)
+    Q_PROPERTY(int Xend READ Xend)
+    Q_PROPERTY(int Yend READ Yend)
+    Q_PROPERTY(int SymbolSize READ SymbolSize WRITE SetSymbolSize)
 
 public:
     using TNotifyEvent = std::function<void(QObject* sender)>;
@@ -342,3 +409,10 @@ private:
     float printedFactorX_ = 0;
     float printedFactorY_ = 0;
 };
+
+class TPaleta;
+
+namespace qvrGraph {
+// Puts TqvrGraph on the palette page "TALVORAN".
+void Register(TPaleta& paleta);
+}  // namespace qvrGraph

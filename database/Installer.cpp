@@ -171,3 +171,24 @@ TInstallResult InstallDatabase(const QString& directory)
     RegisterAlias(target);
     return installed ? TInstallResult::Installed : TInstallResult::AlreadyPresent;
 }
+
+bool InstallDefaultDatabaseTelling()
+{
+    const QString directory = DefaultDatabaseDirectory();
+    try {
+        if (InstallDatabase(directory) == TInstallResult::Installed) {
+            std::printf("Installed the database in %s\n", qPrintable(directory));
+            std::fflush(stdout);  // the program runs on; its output may be a pipe
+        }
+        return true;
+    } catch (const Exception& error) {
+        std::fprintf(stderr, "Cannot install the database in %s: %s\n", qPrintable(directory), error.what());
+        return false;
+    }
+}
+
+void InstallDatabaseOnFirstUse()
+{
+    if (!EngineAliases::FindAlias(DatabaseAliasName))
+        InstallDefaultDatabaseTelling();
+}

@@ -17,3 +17,12 @@ enum class TInstallResult { Installed, AlreadyPresent };
 // it is missing or names a directory that no longer exists. Raises EDatabaseError (or
 // EInOutError for the folders) on failure, with nothing created at directory.
 TInstallResult InstallDatabase(const QString& directory);
+
+// InstallDatabase into the default folder, saying on standard output that it installed and
+// on standard error why it could not; false on failure.
+bool InstallDefaultDatabaseTelling();
+
+// What each program does first: on its first use (no alias names a database yet) it installs
+// the database into the default folder. A failure is only told on standard error: the
+// program then reports that it cannot open the database.
+void InstallDatabaseOnFirstUse();

@@ -1,5 +1,7 @@
 #include "model/DataModule.h"
 
+#include "platform/core/DateTime.h"
+
 #include "platform/engine/DataSource.h"
 #include "platform/dictionary/Dictionary.h"
 #include "platform/engine/Database.h"
@@ -100,10 +102,11 @@ void TpDataModule::CreateDataSources()
     pDataSourceTreeViews = NewDataSource(pQueryTreeViews.get());
 }
 
+// The prescriptions' dates read as they are typed: in the short date format.
 void TpDataModule::TranslateFieldLabels()
 {
     pQueryPrescriptions->DeclareField(QStringLiteral("INITIALDATE"), pDictionary->Translate("Initial Date"), 11,
-                                      QStringLiteral("MM/dd/yyyy"));
+                                      ShortDateFormat());
 }
 
 int TpDataModule::GetNextID(const QString& tableName)

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -268,6 +269,9 @@ void TpFrmPrincipalReparador::FormCreate(QObject*)
     const int language = PeriodizationLanguage();
     // The periodization program numbers English 0; this dictionary's source, Portuguese, is 0.
     pDataModule->pDicionario->SetLanguage(language == 0 ? 1 : 0);
+    // The buttons of the boxes and Qt's own dialogs follow the same language.
+    Application->UsePlatformTexts(language == 1 ? QLocale(QLocale::Portuguese, QLocale::Brazil)
+                                                : QLocale(QLocale::English, QLocale::UnitedStates));
 
     const TEngineResult result = EngineGetDirectory(pDataModule->pDatabasePeriodization, false, dataDirectory_);
     if (result != EngineCode::Success)

@@ -34,6 +34,8 @@ void WriteTitles(TStringGrid& grid)
     grid.SetCells(0, 3, Translate("Peak"));
     for (const auto& [column, row] : {std::pair{2, 1}, std::pair{2, 2}, std::pair{3, 1}})
         grid.SetCells(column, row, QStringLiteral("--"));
+    grid.FitColumnsToTitles();
+    grid.SizeToCells();
 }
 
 void WriteValues(TStringGrid& grid, const TPhysicalEvaluation& assessment)

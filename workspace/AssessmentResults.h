@@ -8,7 +8,8 @@ class TStringGrid;
 namespace AssessmentResults {
 
 // The titles, and "--" where an assessment has no value: no predicted heart rate at start
-// and at VT, no VO2 at start.
+// and at VT, no VO2 at start. The grid then takes the size its cells need, with every
+// column wide enough for its title.
 void WriteTitles(TStringGrid& grid);
 
 // Column 1 the actual heart rates, column 2 row 3 the predicted peak, column 3 rows 2 and 3

@@ -3,8 +3,16 @@
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/MaskEdit.h"
 
+#include <QAbstractItemModel>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
+#include <QTableView>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace FormLayout {
 
@@ -69,11 +77,28 @@ TFlatButton* Button(const char* name, const QString& caption)
     return button;
 }
 
+TFlatButton* SmallButton(const char* name, const QString& caption, int width)
+{
+    TFlatButton* button = Button(name, caption);
+    button->setStyleSheet(button->styleSheet() + QStringLiteral("QPushButton { padding: 1px; }"));
+    button->setFixedWidth(width);
+    return button;
+}
+
 TFlatGroupBox* Group(const char* name, const QString& caption)
 {
     auto* group = new TFlatGroupBox(nullptr, caption);
     group->setObjectName(QString::fromLatin1(name));
     return group;
+}
+
+void SetColumnWidthForTitle(QTableView& grid, int column, int width)
+{
+    const QHeaderView& header = *grid.horizontalHeader();
+    const QString title = grid.model()->headerData(column, Qt::Horizontal).toString();
+    const double margins = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header) + 4;
+    const double needed = QFontMetricsF(header.font()).horizontalAdvance(title) + margins;
+    grid.setColumnWidth(column, std::max(width, static_cast<int>(std::ceil(needed))));
 }
 
 }  // namespace FormLayout

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLabel;
+class QTableView;
 class QWidget;
 class TFlatButton;
 class TFlatComboBox;
@@ -25,6 +26,11 @@ TFlatEdit* ReadOnlyEntry(const char* name);
 TFlatMaskEdit* MaskEntry(const char* name, const QString& mask, int maxLength);
 TFlatComboBox* List(const char* name, const QStringList& items, bool editable = false);
 TFlatButton* Button(const char* name, const QString& caption);
+// A button of a fixed small width ("...", "<"), its caption given the room of the padding.
+TFlatButton* SmallButton(const char* name, const QString& caption, int width);
 TFlatGroupBox* Group(const char* name, const QString& caption);
+
+// Sets the column to the designed width, or wider where its title needs it.
+void SetColumnWidthForTitle(QTableView& grid, int column, int width);
 
 }  // namespace FormLayout

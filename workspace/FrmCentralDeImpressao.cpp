@@ -18,11 +18,15 @@
 #include "workspace/FrmRelatorio.h"
 #include "workspace/PrescriptionController.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -111,9 +115,40 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
                                    : QString::number(intervalo.GetInitialHR()) + QStringLiteral(" - ")
                                        + QString::number(intervalo.GetFinalHR()) + forma.sSufixoBpm);
         barra.pBpm->SetTop(barra.pBarra->Top() - barra.pBpm->Height());
+        // Neighbouring bars share an edge or two: the heart rates end where the next bar
+        // begins, so that they never run over it.
+        if (k + 1 < n) barra.pBpm->SetWidth(std::min(iLargura, escala(forma.Esquerda(k + 1, n)) - iEsquerda));
         barra.pNome->SetCaption(intervalo.GetName());
         barra.pDuracao->SetCaption(FormatDateTime(QStringLiteral("hh:nn:ss"), intervalo.GetDuration()));
     }
+}
+
+// The user's documents folder, made when it is missing.
+QString PastaDeDocumentos()
+{
+    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (pasta.isEmpty()) pasta = QDir::homePath();
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
+// A name made of the given parts that no file of the folder has yet: the parts joined by
+// " - ", then " (2)", " (3)" ... when it is taken. Characters that would change the path or
+// that other systems refuse in names become "-".
+QString ArquivoLivre(const QString& pasta, const QStringList& partes)
+{
+    static const QRegularExpression proibidos(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])"));
+    QStringList limpas;
+    for (const QString& parte : partes) {
+        QString limpa = QString(parte).replace(proibidos, QStringLiteral("-")).trimmed();
+        while (limpa.startsWith(QLatin1Char('.'))) limpa.remove(0, 1);
+        if (!limpa.isEmpty()) limpas << limpa;
+    }
+    const QString base = QDir(pasta).filePath(limpas.join(QStringLiteral(" - ")));
+    QString arquivo = base + QStringLiteral(".pdf");
+    for (int numero = 2; QFileInfo::exists(arquivo); ++numero)
+        arquivo = base + QStringLiteral(" (%1).pdf").arg(numero);
+    return arquivo;
 }
 
 std::array<TBarraDeIntervalo, 7> GruposDeBarras(const QString& barra, const QString& nome, const QString& duracao,
@@ -217,16 +252,26 @@ void TFrmCentralDeImpressao::DestruirRelatorio()
 
 void TFrmCentralDeImpressao::Imprimir(const QString& sTitulo)
 {
+    bSemImpressora = !Printer()->HasPrinters();
+    aArquivosSalvos.clear();
+    ImprimirDocumentos(sTitulo);
+    MostrarArquivosSalvos();
+}
+
+void TFrmCentralDeImpressao::ImprimirDocumentos(const QString& sTitulo)
+{
     bCancelado = false;
     DestruirRelatorio();
     const TCursorGuard ampulheta(crHourGlass);
-    // However the run ends, the window goes and the engine with it.
+    // However the run ends, the window goes and the engine with it, and a run without a
+    // printer leaves none behind.
     struct TFim {
         TFrmCentralDeImpressao& centro;
         ~TFim()
         {
             centro.hide();
             centro.DestruirRelatorio();
+            if (centro.bSemImpressora && !Printer()->Printing()) Printer()->SetOutputPdf({});
         }
     } fim{*this};
 
@@ -250,6 +295,7 @@ void TFrmCentralDeImpressao::Imprimir(const QString& sTitulo)
 void TFrmCentralDeImpressao::ImprimirPrimeiroDocumento(const QString& sTitulo)
 {
     if (!bDadosPrescricao && !bZonasTreinamento && !bTreinosAgendados && !bPlanejamento) return;
+    SalvarSemImpressora(Translate("Report"));
     Relatorio().IniciarDocumento(sTitulo);
     NovaPaginaComCabecalho();
     AtualizarProgresso(0);
@@ -267,13 +313,15 @@ void TFrmCentralDeImpressao::ImprimirPrimeiroDocumento(const QString& sTitulo)
 // sheet. A failure while the cards print still ends their document and puts the paper back.
 void TFrmCentralDeImpressao::ImprimirDocumentoDeCartoes(const QString& sTitulo)
 {
+    const bool bHaCartoes = !TreinosDoPeriodo().empty();
+    if (bHaCartoes) SalvarSemImpressora(Translate("Workout Cards"));
     Relatorio().MudarTamanhoPapel(DMPAPER_A4);
     const auto fechar = [] {
         Relatorio().FinalizarDocumento();
         Relatorio().RestaurarTamanhoPapel();
     };
     try {
-        if (!TreinosDoPeriodo().empty()) {
+        if (bHaCartoes) {
             Relatorio().IniciarDocumento(sTitulo);
             ImprimirCartoes();
         }
@@ -288,6 +336,29 @@ void TFrmCentralDeImpressao::ImprimirDocumentoDeCartoes(const QString& sTitulo)
 void TFrmCentralDeImpressao::MostrarErro(const QString& sTexto, const QString& sTitulo)
 {
     Application->MessageBox(sTexto, sTitulo, MB_OK | MB_ICONERROR);
+}
+
+void TFrmCentralDeImpressao::SalvarSemImpressora(const QString& sTipo)
+{
+    if (!bSemImpressora) return;
+    const TSubject* avaliado = pPrescriptionController->CurrentSubject.get();
+    const QString sArquivo = ArquivoLivre(PastaDeDocumentos(), {avaliado != nullptr ? avaliado->GetName() : QString(),
+                                                                FormatDateTime(QStringLiteral("yyyy-mm-dd"), Date()),
+                                                                sTipo});
+    Printer()->SetOutputPdf(sArquivo);
+    aArquivosSalvos << sArquivo;
+}
+
+void TFrmCentralDeImpressao::MostrarArquivosSalvos() const
+{
+    QStringList nomes;
+    for (const QString& arquivo : aArquivosSalvos)
+        if (QFileInfo::exists(arquivo)) nomes << QFileInfo(arquivo).fileName();
+    if (nomes.isEmpty()) return;
+    const QString pasta = QDir::toNativeSeparators(QFileInfo(aArquivosSalvos.first()).absolutePath());
+    Application->MessageBox(Translate("No printer is installed. The report was saved as PDF files in this folder:")
+                                + QStringLiteral("\n") + pasta + QStringLiteral("\n\n") + nomes.join(QLatin1Char('\n')),
+                            Translate("VYMEX Rorurododozor"), MB_OK | MB_ICONINFORMATION);
 }
 
 void TFrmCentralDeImpressao::MostrarSecao(const QString& sTexto)
@@ -326,15 +397,19 @@ std::vector<TScheduledWorkout*> TFrmCentralDeImpressao::TreinosDistintosDoPeriod
     return treinos;
 }
 
-bool TFrmCentralDeImpressao::GrupoCabe(std::initializer_list<TPanel*> paineis) const
+int TFrmCentralDeImpressao::AlturaNaPagina(const TPanel* painel)
 {
     const TpFrmRelatorio& relatorio = Relatorio();
+    return painel->Width() == relatorio.iLarguraPagina_pixels ? painel->Height()
+                                                               : relatorio.EscalaPagina(painel->Height(), painel->Width());
+}
+
+bool TFrmCentralDeImpressao::GrupoCabe(std::initializer_list<TPanel*> paineis) const
+{
     int iAltura = 0;
     for (const TPanel* painel : paineis)
-        iAltura += painel->Width() == relatorio.iLarguraPagina_pixels
-            ? painel->Height()
-            : relatorio.EscalaPagina(painel->Height(), painel->Width());
-    return relatorio.Cabe(iAltura);
+        iAltura += AlturaNaPagina(painel);
+    return Relatorio().Cabe(iAltura);
 }
 
 void TFrmCentralDeImpressao::NovaPaginaComCabecalho() { Relatorio().NovaPagina(true); }

@@ -3,6 +3,7 @@
 #include "platform/core/DateTime.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -36,7 +37,8 @@ struct TBarraDeIntervalo {
 // The print centre: prints a report of the open prescription (prescription data, training
 // zones, scheduled workouts and planner as one document, then the workout cards on A4 as a
 // second one) while showing what it prepares, with a Cancel button that is heard at each
-// progress step.
+// progress step. Without an installed printer each document becomes a PDF file in the
+// user's documents folder, named after the subject and the day, and a box says where.
 class TFrmCentralDeImpressao : public QWidget {
     Q_OBJECT
 
@@ -85,9 +87,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void ImprimirDocumentos(const QString& sTitulo);
     void ImprimirPrimeiroDocumento(const QString& sTitulo);
     void ImprimirDocumentoDeCartoes(const QString& sTitulo);
     void MostrarErro(const QString& sTexto, const QString& sTitulo);
+    // Without a printer, sends the next document to a new PDF file of the kind named.
+    void SalvarSemImpressora(const QString& sTipo);
+    void MostrarArquivosSalvos() const;
     void MostrarSecao(const QString& sTexto);
 
     bool NoPeriodo(TDateTime dData) const;
@@ -95,6 +101,8 @@ private:
     std::vector<TScheduledWorkout*> TreinosDoPeriodo() const;
     // Of those, the first of each name and colour (exact, case-sensitive).
     std::vector<TScheduledWorkout*> TreinosDistintosDoPeriodo() const;
+    // A panel's height at print scale, whether it is already at print scale or not.
+    static int AlturaNaPagina(const TPanel* painel);
     // Whether the panels together fit in the room left on the page.
     bool GrupoCabe(std::initializer_list<TPanel*> paineis) const;
     void NovaPaginaComCabecalho();
@@ -102,10 +110,13 @@ private:
     static void CoresDoRelatorio(TPanel* pBarraDeTitulo);
     void ImprimirLinhaDeBarras(const TScheduledWorkout& treino, int iPrimeiro, bool bNaEscala);
     void ImprimirMes(int iAno, int iMes);
+    bool LegendaPassaInteiraParaAProximaPagina(int iLinhas) const;
     // Ends the planner's box on this page and starts it again below the next header.
     void QuebrarPlanejamento(std::initializer_list<TPanel*> paineisDoTopo);
 
     TTranslator* IvTranslator1 = nullptr;
+    bool bSemImpressora = false;
+    QStringList aArquivosSalvos;
 };
 
 extern TFrmCentralDeImpressao* FrmCentralDeImpressao;

@@ -137,6 +137,20 @@ void TFrmCentralDeImpressao::QuebrarPlanejamento(std::initializer_list<TPanel*> 
         relatorio.ImprimirPainel(painel, false);
 }
 
+// A legend that does not fit below the calendar but fits whole on a page of its own goes
+// there in one piece, instead of leaving its last lines alone on the next page.
+bool TFrmCentralDeImpressao::LegendaPassaInteiraParaAProximaPagina(int iLinhas) const
+{
+    const TpFrmRelatorio& relatorio = Relatorio();
+    const int iLegenda = AlturaNaPagina(relatorio.pPanelTopLegendTrainingShedule)
+        + iLinhas * AlturaNaPagina(relatorio.pPanelLineLegendTrainingShedule)
+        + AlturaNaPagina(relatorio.pPanelCloseTrainingShedule);
+    const int iTopo = static_cast<int>(relatorio.iMargemSuperior_mm * relatorio.fResolucaoVertical_dpi / 25.4);
+    const int iNovaPagina = relatorio.iLimiteInferior - iTopo - AlturaNaPagina(relatorio.pCabecalho)
+        - AlturaNaPagina(relatorio.pPanelTopTrainingShedule);
+    return !relatorio.Cabe(iLegenda) && iLegenda < iNovaPagina;
+}
+
 // One line per workout colour and name in the date range.
 void TFrmCentralDeImpressao::ImprimirLegenda()
 {
@@ -150,7 +164,8 @@ void TFrmCentralDeImpressao::ImprimirLegenda()
 
     if (!legenda.empty()) {
         if (!GrupoCabe({relatorio.pPanelLineLegendTrainingShedule, relatorio.pPanelTopLegendTrainingShedule,
-                        relatorio.pPanelCloseTrainingShedule}))
+                        relatorio.pPanelCloseTrainingShedule})
+            || LegendaPassaInteiraParaAProximaPagina(static_cast<int>(legenda.size())))
             QuebrarPlanejamento({relatorio.pPanelTopTrainingShedule});
         relatorio.ImprimirPainel(relatorio.pPanelTopLegendTrainingShedule, false);
         for (const WorkoutData& registro : legenda) {

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/MaskEdit.h"
+#include "workspace/DateEntry.h"
 #include "workspace/FormLayout.h"
 
 #include <QLabel>
@@ -48,9 +49,11 @@ TpFormNewVTAssess::~TpFormNewVTAssess()
         pFormNewVTAssess = nullptr;
 }
 
+// A text that is no date leaves the previous date, also on screen.
 void TpFormNewVTAssess::pFlatMaskEditAssessDateExit(QObject*)
 {
-    EnteredDate = StrToDate(pFlatMaskEditAssessDate->Text());
+    EnteredDate = TypedDate(*pFlatMaskEditAssessDate,
+                            EnteredDate != 0 ? std::optional(EnteredDate) : std::nullopt);
 }
 
 void TpFormNewVTAssess::FormClose(QObject*, bool& CanClose)

@@ -1,5 +1,7 @@
-// The report template: every panel in template units (24 per centimetre). Controls that
-// no code reaches have no name.
+// The report template: every panel in template units (24 per centimetre), fonts included.
+// Controls that no code reaches have no name. Captions are translated as the template is
+// made, at the start of each print run; a caption's box ends where its value begins, so
+// that a long translation is drawn smaller instead of running into the value.
 
 #include "workspace/FrmRelatorio.h"
 
@@ -55,9 +57,9 @@ TLabel* Text(TPanel& panel, const QString& name, const QString& caption, int lef
     return label;
 }
 
-TLabel* Caption(TPanel& panel, const QString& caption, int left, int top)
+TLabel* Caption(TPanel& panel, const QString& caption, int left, int top, int width)
 {
-    return Text(panel, {}, caption, left, top);
+    return Text(panel, {}, caption, left, top, width);
 }
 
 TLabel* Value(TPanel& panel, const QString& name, int left, int top, int width = 120, int height = 11)
@@ -71,23 +73,29 @@ TLabel* Centred(TLabel* label)
     return label;
 }
 
+TLabel* Middle(TLabel* label)
+{
+    label->SetLayout(TTextLayout::tlCenter);
+    return label;
+}
+
 TLabel* Bold(TLabel* label)
 {
     label->Font()->SetStyle(fsBold);
     return label;
 }
 
-TPanel* Box(TPanel& panel, const QString& name, int left, int top, int width, int height, int points = 8)
+TPanel* Box(TPanel& panel, const QString& name, int left, int top, int width, int height, int units = 8)
 {
     auto* box = panel.Add<TPanel>(name);
     box->SetBounds(left, top, width, height);
-    *box->Font() = TemplateFont("Arial", points);
+    *box->Font() = TemplateFont("Arial", units);
     return box;
 }
 
-TPanel* BorderedBox(TPanel& panel, const QString& name, int left, int top, int width, int height, int points = 8)
+TPanel* BorderedBox(TPanel& panel, const QString& name, int left, int top, int width, int height, int units = 8)
 {
-    TPanel* box = Box(panel, name, left, top, width, height, points);
+    TPanel* box = Box(panel, name, left, top, width, height, units);
     box->SetBorderStyle(TBorderStyle::bsSingle);
     return box;
 }
@@ -122,6 +130,18 @@ TPaintBox* Guide(TPanel& panel, const QString& name, int left, int top, int widt
 int CellLeft(int cell)
 {
     return 92 + 10 * cell;
+}
+
+// The weekday headings from Monday: the initials of the weekdays' names.
+std::array<QString, 7> WeekdayInitials()
+{
+    const std::array<QString, 7> names{Translate("monday"),   Translate("tuesday"), Translate("wednesday"),
+                                       Translate("thursday"), Translate("friday"),  Translate("saturday"),
+                                       Translate("sunday")};
+    std::array<QString, 7> initials;
+    for (std::size_t day = 0; day < names.size(); ++day)
+        initials.at(day) = names.at(day).left(1).toUpper();
+    return initials;
 }
 
 }  // namespace
@@ -162,32 +182,35 @@ void TpFrmRelatorio::BuildTemplate()
     // Prescription data.
     pPanelTrainingPlanData = AddPanel("pPanelTrainingPlanData", 504, 58);
     BodyFrame(*pPanelTrainingPlanData, 15, 42, "Shape5");
-    pPanelTitleTrainingPlan = TitleBar(*pPanelTrainingPlanData, "pPanelTitleTrainingPlan", 2, 14, "Prescription Data");
-    Caption(*pPanelTrainingPlanData, "Name:", 36, 17);
-    Caption(*pPanelTrainingPlanData, "Goal:", 36, 27);
-    Caption(*pPanelTrainingPlanData, "System User:", 36, 36);
-    Caption(*pPanelTrainingPlanData, "Rorurododozor Date:", 36, 46);
-    Caption(*pPanelTrainingPlanData, "Birth Date:", 298, 17);
-    Caption(*pPanelTrainingPlanData, "Gender:", 298, 28);
-    Caption(*pPanelTrainingPlanData, "Next Assessment Date:", 298, 46);
+    pPanelTitleTrainingPlan =
+        TitleBar(*pPanelTrainingPlanData, "pPanelTitleTrainingPlan", 2, 14, Translate("Prescription Data"));
+    Caption(*pPanelTrainingPlanData, Translate("Name:"), 36, 17, 28);
+    Caption(*pPanelTrainingPlanData, Translate("Goal:"), 36, 27, 34);
+    Caption(*pPanelTrainingPlanData, Translate("System User:"), 36, 36, 72);
+    Caption(*pPanelTrainingPlanData, Translate("Rorurododozor Date:"), 36, 46, 78);
+    Caption(*pPanelTrainingPlanData, Translate("Birth Date:"), 298, 17, 59);
+    Caption(*pPanelTrainingPlanData, Translate("Gender:"), 298, 28, 30);
+    Caption(*pPanelTrainingPlanData, Translate("Next Assessment Date:"), 298, 46, 105);
     pLabelSubjectName = Value(*pPanelTrainingPlanData, "pLabelSubjectName", 64, 17, 223);
     pLabelGoal = Value(*pPanelTrainingPlanData, "pLabelGoal", 70, 27, 177);
     pLabelSystemUser = Value(*pPanelTrainingPlanData, "pLabelSystemUser", 108, 36, 123);
     pLabelVTAssessmentDate = Value(*pPanelTrainingPlanData, "pLabelVTAssessmentDate", 114, 46, 86);
-    pLabelDataNascimento = Value(*pPanelTrainingPlanData, "pLabelDataNascimento", 357, 17);
-    pLabelSexo = Value(*pPanelTrainingPlanData, "pLabelSexo", 328, 28);
+    // The values of the right column reach to the frame's right edge.
+    pLabelDataNascimento = Value(*pPanelTrainingPlanData, "pLabelDataNascimento", 357, 17, 118);
+    pLabelSexo = Value(*pPanelTrainingPlanData, "pLabelSexo", 328, 28, 147);
     pLabelNextAvaliatorDate = Value(*pPanelTrainingPlanData, "pLabelNextAvaliatorDate", 403, 46, 71);
 
     // Training zones.
     pPanelTopTraningZones = AddPanel("pPanelTopTraningZones", 504, 29);
     BodyFrame(*pPanelTopTraningZones, 14, 20);
-    pPanelTitleTrainingZones = TitleBar(*pPanelTopTraningZones, "pPanelTitleTrainingZones", 1, 14, "Training Zones");
+    pPanelTitleTrainingZones =
+        TitleBar(*pPanelTopTraningZones, "pPanelTitleTrainingZones", 1, 14, Translate("Training Zones"));
     Frame(*pPanelTopTraningZones, 110, 18, 86, 12);
     Frame(*pPanelTopTraningZones, 195, 18, 100, 12);
     Frame(*pPanelTopTraningZones, 294, 18, 100, 12);
-    Centred(Text(*pPanelTopTraningZones, {}, "Zone Color", 110, 18, 86, 12));
-    Centred(Text(*pPanelTopTraningZones, {}, "Initial HR   ( bpm )", 195, 18, 100, 12));
-    Centred(Text(*pPanelTopTraningZones, {}, "Final HR   ( bpm )", 294, 18, 100, 12));
+    Centred(Text(*pPanelTopTraningZones, {}, Translate("Zone Color"), 110, 18, 86, 12));
+    Centred(Text(*pPanelTopTraningZones, {}, Translate("Initial HR   ( bpm )"), 195, 18, 100, 12));
+    Centred(Text(*pPanelTopTraningZones, {}, Translate("Final HR   ( bpm )"), 294, 18, 100, 12));
 
     pPanelLinesTraningZones = AddPanel("pPanelLinesTraningZones", 504, 11);
     BodyFrame(*pPanelLinesTraningZones, -1, 42);
@@ -203,13 +226,14 @@ void TpFrmRelatorio::BuildTemplate()
     // Planner.
     pPanelTopTrainingShedule = AddPanel("pPanelTopTrainingShedule", 504, 18);
     BodyFrame(*pPanelTopTrainingShedule, 16, 41);
-    pPanelTitleTrainingShedule = TitleBar(*pPanelTopTrainingShedule, "pPanelTitleTrainingShedule", 2, 14, "Planner");
+    pPanelTitleTrainingShedule =
+        TitleBar(*pPanelTopTrainingShedule, "pPanelTitleTrainingShedule", 2, 14, Translate("Planner"));
 
     pPanelYears = AddPanel("pPanelYears", 504, 20);
     BodyFrame(*pPanelYears, -1, 31);
     Frame(*pPanelYears, 39, 4, 54, 16);
-    pLabelYear = Bold(Centred(Value(*pPanelYears, "pLabelYear", 39, 4, 54, 16)));
-    static const std::array<QString, 7> weekdays{"M", "T", "W", "T", "F", "S", "S"};
+    pLabelYear = Middle(Bold(Centred(Value(*pPanelYears, "pLabelYear", 39, 4, 54, 16))));
+    const std::array<QString, 7> weekdays = WeekdayInitials();
     for (int cell = 0; cell < 37; ++cell) {
         TPanel* heading = BorderedBox(*pPanelYears, {}, CellLeft(cell), 4, 11, 16, 7);
         heading->Font()->SetStyle(fsBold);
@@ -220,7 +244,7 @@ void TpFrmRelatorio::BuildTemplate()
     pPanelLineTrainingShedule = AddPanel("pPanelLineTrainingShedule", 504, 16);
     BodyFrame(*pPanelLineTrainingShedule, -7, 43);
     Frame(*pPanelLineTrainingShedule, 39, 0, 54, 16);
-    pLabelMes = Centred(Value(*pPanelLineTrainingShedule, "pLabelMes", 39, 0, 54, 16));
+    pLabelMes = Middle(Centred(Value(*pPanelLineTrainingShedule, "pLabelMes", 39, 0, 54, 16)));
     for (int cell = 0; cell < 37; ++cell) {
         TPanel* day = BorderedBox(*pPanelLineTrainingShedule, QStringLiteral("pPanel%1").arg(cell), CellLeft(cell), 0,
                                   11, 16, 7);
@@ -238,14 +262,17 @@ void TpFrmRelatorio::BuildTemplate()
     pPanelTopLegendTrainingShedule = AddPanel("pPanelTopLegendTrainingShedule", 504, 26);
     BodyFrame(*pPanelTopLegendTrainingShedule, -1, 34);
     Outline(*pPanelTopLegendTrainingShedule, 316, 14, 147, 12);
-    Caption(*pPanelTopLegendTrainingShedule, "Legend :", 40, 2);
-    Caption(*pPanelTopLegendTrainingShedule, "Period :", 316, 4);
-    Caption(*pPanelTopLegendTrainingShedule, "From", 319, 15);
+    Caption(*pPanelTopLegendTrainingShedule, Translate("Legend :"), 40, 2, 270);
+    Caption(*pPanelTopLegendTrainingShedule, Translate("Period :"), 316, 4, 147);
+    // The period's texts stay inside their outline box (316 to 463).
+    Caption(*pPanelTopLegendTrainingShedule, Translate("From"), 319, 15, 22);
     pLabelDateInitial = Bold(Centred(Value(*pPanelTopLegendTrainingShedule, "pLabelDateInitial", 341, 16, 56)));
-    Caption(*pPanelTopLegendTrainingShedule, "to", 397, 16);
-    pLabelDateFinal = Bold(Centred(Value(*pPanelTopLegendTrainingShedule, "pLabelDateFinal", 410, 16, 53)));
-    LeftAligned(BorderedBox(*pPanelTopLegendTrainingShedule, {}, 39, 13, 79, 14))->SetCaption("    Workout Color");
-    LeftAligned(BorderedBox(*pPanelTopLegendTrainingShedule, {}, 117, 13, 193, 14))->SetCaption(" Workout Name");
+    Caption(*pPanelTopLegendTrainingShedule, Translate("to"), 397, 16, 13);
+    pLabelDateFinal = Bold(Centred(Value(*pPanelTopLegendTrainingShedule, "pLabelDateFinal", 410, 16, 52)));
+    LeftAligned(BorderedBox(*pPanelTopLegendTrainingShedule, {}, 39, 13, 79, 14))
+        ->SetCaption(QStringLiteral("    ") + Translate("Workout Color"));
+    LeftAligned(BorderedBox(*pPanelTopLegendTrainingShedule, {}, 117, 13, 193, 14))
+        ->SetCaption(QStringLiteral(" ") + Translate("Workout Name"));
 
     pPanelLineLegendTrainingShedule = AddPanel("pPanelLineLegendTrainingShedule", 504, 14);
     BodyFrame(*pPanelLineLegendTrainingShedule, -2, 36);
@@ -263,7 +290,7 @@ void TpFrmRelatorio::BuildTemplate()
 
     pPanelDayNotes = AddPanel("pPanelDayNotes", 504, 32);
     BodyFrame(*pPanelDayNotes, -1, 42);
-    Bold(Caption(*pPanelDayNotes, "Note:", 34, 1));
+    Bold(Caption(*pPanelDayNotes, Translate("Note:"), 34, 1, 21));
     pLabelNotes = Value(*pPanelDayNotes, "pLabelNotes", 55, 2, 343, 31);
     pLabelNotes->SetWordWrap(true);
 
@@ -291,17 +318,19 @@ void TpFrmRelatorio::BuildTemplate()
     pPanelCard = AddPanel("pPanelCard", 212, 120);
     Frame(*pPanelCard, 6, 12, 197, 9);
     const auto cardText = [this](const QString& name, const QString& caption, int left, int top, int width,
-                                 int height, int points) {
+                                 int height, int units) {
         TLabel* label = Text(*pPanelCard, name, caption, left, top, width, height);
-        *label->Font() = TemplateFont("Arial", points);
+        *label->Font() = TemplateFont("Arial", units);
         return label;
     };
-    pLabelSessionName = Bold(Centred(cardText("pLabelSessionName", {}, 7, 3, 197, 10, 7)));
-    cardText({}, "HR - bpm", 164, 4, 45, 8, 7);
-    cardText({}, "Name:", 9, 13, 24, 8, 7);
+    // The session name stays centred over the card but clear of "HR - bpm" on its row;
+    // the date and the caption end at the frame's right edge.
+    pLabelSessionName = Bold(Centred(cardText("pLabelSessionName", {}, 47, 3, 117, 10, 7)));
+    cardText({}, Translate("HR - bpm"), 164, 4, 39, 8, 7);
+    cardText({}, Translate("Name:"), 9, 13, 24, 8, 7);
     pLabelCardName = cardText("pLabelCardName", {}, 33, 13, 107, 7, 7);
-    cardText({}, "Date:", 143, 13, 20, 8, 7);
-    pLabelCardData = cardText("pLabelCardData", {}, 163, 13, 78, 7, 7);
+    cardText({}, Translate("Date:"), 143, 13, 20, 8, 7);
+    pLabelCardData = cardText("pLabelCardData", {}, 163, 13, 39, 7, 7);
     for (int n = 1; n <= 7; ++n) {
         const int left = 7 + 28 * (n - 1);
         Centred(cardText(QStringLiteral("pLabelCardBpm%1").arg(n), {}, left, 29, 24, 7, 7));
@@ -309,7 +338,7 @@ void TpFrmRelatorio::BuildTemplate()
         Box(*pPanelCard, QStringLiteral("pPanelCardName%1").arg(n), left, 75, 29, 9, 5);
         Box(*pPanelCard, QStringLiteral("pPanelCardMin%1").arg(n), left, 83, 29, 9, 5);
     }
-    Bold(cardText({}, "Note:", 7, 92, 20, 8, 7));
+    Bold(cardText({}, Translate("Note:"), 7, 92, 20, 8, 7));
     pLabelCardNote = cardText("pLabelCardNote", {}, 27, 93, 177, 27, 5);
     pLabelCardNote->SetWordWrap(true);
 }

@@ -88,9 +88,10 @@ TpFrmVTData::TpFrmVTData(QWidget* owner)
     layout->addWidget(FlatGroupBox1);
     layout->addWidget(FlatGroupBox30, 1);
     layout->addWidget(FlatPanel1);
-    AssessmentResults::WriteTitles(*pStringGridResults);
     move(QGuiApplication::primaryScreen()->availableGeometry().center() - rect().center());
     FormLayout::UseDialogFont(*this);
+    // The titles are measured in the dialog's own font.
+    AssessmentResults::WriteTitles(*pStringGridResults);
     if (pDataModule != nullptr) {
         IvTranslator1 = new TTranslator(*pDataModule->pDictionary, this);
         IvTranslator1->AddForm(this);
@@ -129,14 +130,10 @@ void TpFrmVTData::CreateResults()
     pStringGridResults->setObjectName(QStringLiteral("pStringGridResults"));
     pStringGridResults->SetFixed(1, 1);
     pStringGridResults->SetDefaultRowHeight(RowHeight);
-    int gridWidth = 4;
-    for (int column = 0; column < 4; ++column) {
+    for (int column = 0; column < 4; ++column)
         pStringGridResults->SetColWidths(column, ColumnWidths[column]);
-        gridWidth += ColumnWidths[column];
-    }
     pStringGridResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pStringGridResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pStringGridResults->setFixedSize(gridWidth, 4 * RowHeight + 4);
     pStringGridResults->setEnabled(false);
     ShowEnabledLook(*pStringGridResults);
     Label88 = NewLabel(FlatGroupBox30, "Label88", QStringLiteral("2 minute Recovery HR"));
@@ -159,10 +156,11 @@ void TpFrmVTData::CreateResults()
     grid->addWidget(pFlatEditFitnessScore, 1, 5);
     grid->addWidget(Label87, 2, 0);
     grid->addWidget(pFlatEditVTPeak, 2, 1);
-    grid->addWidget(Label3, 2, 4, Qt::AlignRight);
-    grid->addWidget(pFlatEditGoal, 2, 5);
+    // The goal has a row of its own, so that the longer of the two languages still fits.
+    grid->addWidget(Label3, 3, 0);
+    grid->addWidget(pFlatEditGoal, 3, 1, 1, 5, Qt::AlignLeft);
     grid->setColumnStretch(3, 1);
-    grid->setRowStretch(3, 1);
+    grid->setRowStretch(4, 1);
 }
 
 void TpFrmVTData::CreateButtonPanel()

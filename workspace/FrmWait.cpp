@@ -2,6 +2,7 @@
 
 #include "model/DataModule.h"
 #include "platform/dictionary/Translator.h"
+#include "workspace/FormLayout.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -54,10 +55,6 @@ TpFrmWait::TpFrmWait(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | 
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(0, 2, 230, 24);
     Label1->setAlignment(Qt::AlignCenter);
-    QFont big = Label1->font();
-    big.setPointSize(14);
-    big.setBold(true);
-    Label1->setFont(big);
     AddBars(*panel);
     pLabelText = new QLabel(QStringLiteral("Rorurododozor under construction"), panel);
     pLabelText->setObjectName(QStringLiteral("pLabelText"));
@@ -66,6 +63,11 @@ TpFrmWait::TpFrmWait(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | 
     QFont bold = pLabelText->font();
     bold.setBold(true);
     pLabelText->setFont(bold);
+    FormLayout::UseDialogFont(*this);
+    QFont big = Label1->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    Label1->setFont(big);
     if (pDataModule != nullptr) {
         IvTranslator1 = new TTranslator(*pDataModule->pDictionary, this);
         IvTranslator1->AddForm(this);

@@ -15,6 +15,7 @@
 #include "platform/ui/Pages.h"
 #include "platform/ui/PrinterSetupDialog.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/ui/YearPlanner.h"
 #include "workspace/Artwork.h"
 #include "workspace/AssessmentResults.h"
 #include "workspace/FrmAbout.h"
@@ -88,6 +89,13 @@ bool SameKind(const TMessage& waiting, const TMessage& later)
     return TMessageWindow::SameMessage(waiting, later);
 }
 
+// The locale of each language of the dictionary: English, then (Brazilian) Portuguese.
+QLocale LanguageLocale(int language)
+{
+    return language == 1 ? QLocale(QLocale::Portuguese, QLocale::Brazil)
+                         : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
 }  // namespace
 
 TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(owner)
@@ -117,8 +125,11 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     FlatHint1 = new TFlatHint(this);
     IvTranslator1 = new TTranslator(*pDataModule->pDictionary, this);
     IvTranslator1->AddForm(this);
+    // A panel's caption is no text of a widget kind the translator knows.
+    IvTranslator1->AddProperty(pPanelHeading, "Caption");
     pDataModule->SetSubjectButtons(this);
-    connect(pDataModule->pDictionary.get(), &TDictionary::LanguageChanged, this, [this] { TitleSubjectGrids(); });
+    connect(pDataModule->pDictionary.get(), &TDictionary::LanguageChanged, this,
+            [this](int language) { ShowLanguage(language); });
     RegisterMessageWindow();
     qApp->installEventFilter(this);
     Loaded = false;
@@ -333,6 +344,7 @@ void TpMainFormPeriodization::FormCreate()
     pFlatComboBoxLanguage->OnChange = [this](QObject* sender) { pFlatComboBoxLanguageChange(sender); };
     pFlatButtonQuickRef->setVisible(config.ButtonVisible);
     pDataModule->pDictionary->SetLanguage(config.GetLanguage());
+    ShowLanguage(config.GetLanguage());
     FillZonesPage();
     FillColorPreviews();
     pDataModule->pQuerySubjects->Open();
@@ -529,6 +541,16 @@ void TpMainFormPeriodization::TranslateRuntimeTexts()
     pFlatButtonDeletePrescription->SetHint(Translate("Delete this prescription"));
 }
 
+// What no translator covers follows the language too: the titles of the subject grids,
+// Qt's own texts (the buttons of every box) and the planner's month and weekday names.
+void TpMainFormPeriodization::ShowLanguage(int language)
+{
+    TitleSubjectGrids();
+    LayOutSubjectGrids();
+    Application->UsePlatformTexts(LanguageLocale(language));
+    YearPlanner->setLocale(LanguageLocale(language));
+}
+
 void TpMainFormPeriodization::Dispatch(TMessage& Message)
 {
     if (IsAnnouncement(Message))
@@ -558,7 +580,11 @@ void TpMainFormPeriodization::ClosePrescriptionClick(QObject*)
         SetFormState(10);
 }
 
-void TpMainFormPeriodization::ConfigurePrinterClick(QObject*) { pPrinterDialog->Execute(); }
+void TpMainFormPeriodization::ConfigurePrinterClick(QObject*)
+{
+    pPrinterDialog->SetTexts(Translate("Printer Setup"), Translate("Printer"));
+    pPrinterDialog->Execute();
+}
 
 void TpMainFormPeriodization::PrintMenuClick(QObject*)
 {

@@ -449,6 +449,7 @@ private:
     void BuildSystemTab(QWidget& tab);
     void BindConfigPage();
     void FillZonesPage();
+    void FillZone(int zone);
     void ShowZoneGroupsByNumber(int numberOfZones);
     void FillColorPreviews();
     // After the configuration was read back from the registry.
@@ -475,6 +476,7 @@ private:
     void RegisterMessageWindow();
     void TitleSubjectGrids();
     void LayOutSubjectGrids();
+    void ShowLanguage(int language);
 
     void SetMenuStates(int state);
     void SetPage(int page, const QString& header);

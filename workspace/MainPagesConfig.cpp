@@ -470,16 +470,20 @@ void TpMainFormPeriodization::ShowLogo()
 void TpMainFormPeriodization::FillZonesPage()
 {
     const TSystemConfig& config = Config();
-    for (int zone = 0; zone < 5; ++zone) {
-        const TTrainingZone& configured = *config.Zones[zone];
-        pFlatPanelColorZone[zone]->SetColor(configured.GetColor());
-        pFlatEditZoneLow[zone]->SetText(QString::number(configured.GetInitialPerc()));
-        pFlatComboBoxZoneRefLow[zone]->SetItemIndex(configured.GetInitialRef());
-        pFlatEditZoneHigh[zone]->SetText(QString::number(configured.GetFinalPerc()));
-        pFlatComboBoxZoneRefHigh[zone]->SetItemIndex(configured.GetFinalRef());
-    }
+    for (int zone = 0; zone < 5; ++zone)
+        FillZone(zone);
     pFlatComboBoxNumberOfZones->SetItemIndex(config.NumberOfZones - 1);
     ShowZoneGroupsByNumber(config.NumberOfZones);
+}
+
+void TpMainFormPeriodization::FillZone(int zone)
+{
+    const TTrainingZone& configured = *Config().Zones[zone];
+    pFlatPanelColorZone[zone]->SetColor(configured.GetColor());
+    pFlatEditZoneLow[zone]->SetText(QString::number(configured.GetInitialPerc()));
+    pFlatComboBoxZoneRefLow[zone]->SetItemIndex(configured.GetInitialRef());
+    pFlatEditZoneHigh[zone]->SetText(QString::number(configured.GetFinalPerc()));
+    pFlatComboBoxZoneRefHigh[zone]->SetItemIndex(configured.GetFinalRef());
 }
 
 // Zone 1 always shows; a number outside 1 to 5 leaves the groups as they are.
@@ -518,14 +522,21 @@ void TpMainFormPeriodization::ShowReloadedConfiguration()
     TranslateRuntimeTexts();
 }
 
-// The high bound is read first, so its conversion error is the one reported.
+// The high bound is read first, so its conversion error is the one reported; a percentage
+// that is no number leaves the zone as stored, on screen too.
 void TpMainFormPeriodization::TrainingZoneItemChange(int zone)
 {
-    const int highPercent = Percentage(*pFlatEditZoneHigh[zone]);
-    const TZoneReference highReference = Reference(*pFlatComboBoxZoneRefHigh[zone]);
-    const int lowPercent = Percentage(*pFlatEditZoneLow[zone]);
-    const TZoneReference lowReference = Reference(*pFlatComboBoxZoneRefLow[zone]);
-    Config().SetZone(zone, pFlatPanelColorZone[zone]->Color(), lowReference, lowPercent, highReference, highPercent);
+    try {
+        const int highPercent = Percentage(*pFlatEditZoneHigh[zone]);
+        const TZoneReference highReference = Reference(*pFlatComboBoxZoneRefHigh[zone]);
+        const int lowPercent = Percentage(*pFlatEditZoneLow[zone]);
+        const TZoneReference lowReference = Reference(*pFlatComboBoxZoneRefLow[zone]);
+        Config().SetZone(zone, pFlatPanelColorZone[zone]->Color(), lowReference, lowPercent, highReference,
+                         highPercent);
+    } catch (const EConvertError&) {
+        FillZone(zone);
+        throw;
+    }
 }
 
 void TpMainFormPeriodization::TrainingZone1ItemChange(QObject*) { TrainingZoneItemChange(0); }

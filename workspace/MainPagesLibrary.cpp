@@ -50,7 +50,8 @@ void TpMainFormPeriodization::BuildWorkoutPage(QWidget& page)
     pFlatMemoWorkoutNotes->setObjectName(QStringLiteral("pFlatMemoWorkoutNotes"));
     pFlatMemoWorkoutNotes->SetReadOnly(true);
     pFlatMemoWorkoutNotes->SetColor(FlatLook::EntryColor);
-    pFlatMemoWorkoutNotes->setFixedHeight(44);
+    // Three lines of the notes show at once.
+    pFlatMemoWorkoutNotes->setFixedHeight(3 * pFlatMemoWorkoutNotes->fontMetrics().lineSpacing() + 10);
     pFlatColorComboBoxWorkoutColor = new TFlatColorComboBox;
     pFlatColorComboBoxWorkoutColor->setObjectName(QStringLiteral("pFlatColorComboBoxWorkoutColor"));
     pFlatColorComboBoxWorkoutColor->SetShowNames(false);
@@ -88,8 +89,9 @@ void TpMainFormPeriodization::BuildWorkoutPage(QWidget& page)
     detailGrid->addWidget(pNotebookWorkout, 2, 0, 1, 4);
     detailGrid->setColumnStretch(1, 1);
 
+    // The legend is as wide as its longest line; the details take the rest.
     TFlatGroupBox* zones = Group("FlatGroupBoxWorkoutZones", "Training Zones");
-    zones->setMinimumWidth(200);
+    zones->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* zoneLayout = new QVBoxLayout(zones);
     for (int zone = 0; zone < 5; ++zone) {
         auto* row = new QHBoxLayout;
@@ -147,12 +149,12 @@ void TpMainFormPeriodization::BuildWorkoutPage(QWidget& page)
             panel->setVisible(false);
     }
     pFlatGroupBoxScrollPeriods = Group("pFlatGroupBoxScrollPeriods", QString());
-    pFlatButtonPrevIntervals = Button("pFlatButtonPrevIntervals", "<");
-    pFlatButtonNextIntervals = Button("pFlatButtonNextIntervals", ">");
+    pFlatButtonPrevIntervals = SmallButton("pFlatButtonPrevIntervals", "<", 14);
+    pFlatButtonNextIntervals = SmallButton("pFlatButtonNextIntervals", ">", 14);
     auto* scroll = new QVBoxLayout(pFlatGroupBoxScrollPeriods);
     scroll->setContentsMargins(1, 18, 1, 1);
     for (TFlatButton* button : {pFlatButtonPrevIntervals, pFlatButtonNextIntervals}) {
-        button->setFixedSize(14, 40);
+        button->setFixedHeight(40);
         button->setVisible(false);
         scroll->addWidget(button);
     }

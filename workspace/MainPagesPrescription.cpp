@@ -1,6 +1,7 @@
 // The prescription page of the main window: head, VT assessments and planner.
 #include "workspace/Main.h"
 
+#include "model/ExercisePrescription.h"
 #include "model/Operator.h"
 #include "model/SystemConfig.h"
 #include "platform/core/DateTime.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/YearPlanner.h"
+#include "workspace/DateEntry.h"
 #include "workspace/FormLayout.h"
 #include "workspace/PrescriptionController.h"
 #include "workspace/TLibraries.h"
@@ -62,8 +64,7 @@ void TpMainFormPeriodization::BuildPrescriptionHead(QWidget& tab)
     pFlatEditNextEvalDate = MaskEntry("pFlatEditNextEvalDate", "!99/99/0000;1;", 10);
     pFlatEditPrescrSubjectName = ReadOnlyEntry("pFlatEditPrescrSubjectName");
     pFlatComboBoxOperator = List("pFlatComboBoxOperator", {}, true);
-    pFlatButtonOperators = Button("pFlatButtonOperators", "...");
-    pFlatButtonOperators->setFixedWidth(30);
+    pFlatButtonOperators = SmallButton("pFlatButtonOperators", "...", 30);
     pFlatButtonOperators->SetHint("Open the system's users library");
     StaticText1 = Caption(" Available days for training");
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
@@ -138,7 +139,6 @@ void TpMainFormPeriodization::BuildAssessments(QWidget& tab)
     pStringGridResults->SetEditing(true);
     pStringGridResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pStringGridResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pStringGridResults->setFixedSize(120 + 117 + 115 + 112 + 4, 4 * 18 + 4);
 
     pFlatEdit2MinRecHR = Entry("pFlatEdit2MinRecHR");
     QFont bold = pFlatEdit2MinRecHR->font();
@@ -150,23 +150,28 @@ void TpMainFormPeriodization::BuildAssessments(QWidget& tab)
     pFlatEditVTPeak->setFont(bold);
     pFlatEditVTPeak->setFocusPolicy(Qt::ClickFocus);
     pFlatComboBoxGoal = List("pFlatComboBoxGoal", {}, true);
-    pFlatButtonGoals = Button("pFlatButtonGoals", "...");
-    pFlatButtonGoals->setFixedWidth(30);
+    pFlatButtonGoals = SmallButton("pFlatButtonGoals", "...", 30);
     pFlatButtonGoals->SetHint("Open the Goals library");
 
+    // The fields line up under the grid and take no more than its width: whatever the window
+    // gains goes to the right of both.
+    pFlatEdit2MinRecHR->setFixedWidth(50);
+    pFlatEditVTPeak->setFixedWidth(50);
     auto* values = new QGridLayout(pFlatPanelPhysicalEvaluations);
     values->addWidget(pStringGridResults, 0, 0, 1, 6, Qt::AlignLeft);
     values->addWidget(Caption("2 minute Recovery HR"), 1, 0);
     values->addWidget(pFlatEdit2MinRecHR, 1, 1);
     values->addWidget(Caption("bpm"), 1, 2);
-    values->addWidget(Caption("Fitness Score"), 1, 3);
-    values->addWidget(pFlatComboBoxFitnessScore, 1, 4, 1, 2);
-    values->addWidget(Caption("% Peak to VT"), 2, 0);
-    values->addWidget(pFlatEditVTPeak, 2, 1);
-    values->addWidget(Caption("Goal"), 2, 3);
-    values->addWidget(pFlatComboBoxGoal, 2, 4);
-    values->addWidget(pFlatButtonGoals, 2, 5);
-    values->setColumnStretch(4, 1);
+    values->addWidget(Caption("% Peak to VT"), 1, 3, Qt::AlignRight);
+    values->addWidget(pFlatEditVTPeak, 1, 4);
+    values->addWidget(Caption("Fitness Score"), 2, 0);
+    values->addWidget(pFlatComboBoxFitnessScore, 2, 1, 1, 4);
+    values->addWidget(Caption("Goal"), 3, 0);
+    values->addWidget(pFlatComboBoxGoal, 3, 1, 1, 4);
+    values->addWidget(pFlatButtonGoals, 3, 5);
+    values->setColumnStretch(3, 1);
+    values->setColumnStretch(6, 100);
+    values->setRowStretch(4, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(pFlatButtonNewVTAssessment);
@@ -221,22 +226,28 @@ void TpMainFormPeriodization::BindPrescriptionHead()
     };
 }
 
-// A text that is no date raises before the controller sees it, so the model keeps its date.
+// A text that is no date raises before the controller sees it, so the model keeps its date,
+// and the edit shows it again.
 void TpMainFormPeriodization::pFlatEditPrescriptionDateExit(QObject*)
 {
-    pPrescriptionController->SetInitialDate(StrToDate(pFlatEditPrescriptionDate->Text()));
+    if (const TExercisePrescription* prescription = pPrescriptionController->CurrentPrescription.get())
+        pPrescriptionController->SetInitialDate(TypedDate(*pFlatEditPrescriptionDate, prescription->GetInitialDate()));
 }
 
 void TpMainFormPeriodization::pFlatEditNextEvalDateExit(QObject*)
 {
-    pPrescriptionController->SetNextEvaluationDate(StrToDate(pFlatEditNextEvalDate->Text()));
+    if (const TExercisePrescription* prescription = pPrescriptionController->CurrentPrescription.get())
+        pPrescriptionController->SetNextEvaluationDate(
+            TypedDate(*pFlatEditNextEvalDate, prescription->GetNextEvaluationDate()));
 }
 
 void TpMainFormPeriodization::pFlatComboBoxOperatorExit(QObject*)
 {
     TOperator& current = *pSystem->Operator;
-    if (pFlatComboBoxOperator->Text() != current.GetName())
-        current.SetName(pFlatComboBoxOperator->Text());
+    if (pFlatComboBoxOperator->Text() == current.GetName())
+        return;
+    current.SetName(pFlatComboBoxOperator->Text());
+    pPrescriptionController->OperatorChanged();
 }
 
 void TpMainFormPeriodization::pFlatButtonOperatorsClick(QObject*)

@@ -8,6 +8,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/MaskEdit.h"
+#include "workspace/DateEntry.h"
 #include "workspace/FormLayout.h"
 #include "workspace/FrmProgress.h"
 #include "workspace/PrescriptionController.h"
@@ -43,21 +44,27 @@ bool Saved(bool saved)
 
 }  // namespace
 
+// The two buttons share one width, the one their longer caption needs in the language shown.
 void TpMainFormPeriodization::BuildStartPage(QWidget& page)
 {
     pFlatButtonNewPrescrp = Button("pFlatButtonNewPrescrp", "New Program Prescription");
     pFlatButtonEditPrescrp = Button("pFlatButtonEditPrescrp", "Edit Existing Program       ");
-    auto* layout = new QVBoxLayout(&page);
-    layout->addStretch(2);
+    auto* buttons = new QWidget;
+    auto* column = new QVBoxLayout(buttons);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(18);
     for (TFlatButton* button : {pFlatButtonNewPrescrp, pFlatButtonEditPrescrp}) {
-        button->setFixedSize(260, 56);
+        button->setMinimumSize(260, 56);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         QFont font = button->font();
         font.setPointSize(11);
         font.setBold(true);
         button->setFont(font);
-        layout->addWidget(button, 0, Qt::AlignHCenter);
-        layout->addSpacing(18);
+        column->addWidget(button);
     }
+    auto* layout = new QVBoxLayout(&page);
+    layout->addStretch(2);
+    layout->addWidget(buttons, 0, Qt::AlignHCenter);
     layout->addStretch(3);
 }
 
@@ -122,21 +129,24 @@ void TpMainFormPeriodization::BuildSubjectListPage(QWidget& page)
 }
 
 // The grids show every field of their queries; the identifiers stay out of sight. A grid
-// lays its columns out anew whenever its query reopens.
+// lays its columns out anew whenever its query reopens or the language changes.
 void TpMainFormPeriodization::LayOutSubjectGrids()
 {
     DBGrid1->setColumnHidden(0, true);
-    DBGrid1->setColumnWidth(1, 353);
-    DBGrid1->setColumnWidth(2, 94);
+    SetColumnWidthForTitle(*DBGrid1, 2, 94);
+    // The names take the room that the birth dates leave.
+    if (DBGrid1->model()->columnCount() > 2)
+        DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DBGrid2->setColumnHidden(0, true);
 }
 
 // The subjects grid's titles come from the field labels; the prescriptions grid's title is
-// the data module's own, translated there.
+// the data module's own, translated there. Birth dates read as they are typed.
 void TpMainFormPeriodization::TitleSubjectGrids()
 {
     pDataModule->pQuerySubjects->DeclareField(QStringLiteral("NOME"), Translate("Name"), 60);
-    pDataModule->pQuerySubjects->DeclareField(QStringLiteral("DATANASCIMENTO"), Translate("Birth Date"), 10);
+    pDataModule->pQuerySubjects->DeclareField(QStringLiteral("DATANASCIMENTO"), Translate("Birth Date"), 10,
+                                              ShortDateFormat());
 }
 
 void TpMainFormPeriodization::BuildSubjectDataPage(QWidget& page)
@@ -316,10 +326,14 @@ bool TpMainFormPeriodization::SubjectPageIsValid()
     return true;
 }
 
-// Today passes: a birth date lies after the present moment only from tomorrow on.
+// Today passes: a birth date lies after the present moment only from tomorrow on. A text
+// that is no date gives way to the stored birth date (none for a new subject).
 void TpMainFormPeriodization::pFlatEditSubjectBirthDateExit(QObject*)
 {
-    if (StrToDate(pFlatEditSubjectBirthDate->Text()) <= Now())
+    const TSubject* stored = pPrescriptionController->CurrentSubject.get();
+    const std::optional<TDateTime> kept =
+        stored != nullptr && stored->GetState() != psNew ? std::optional(stored->GetBirthDate()) : std::nullopt;
+    if (TypedDate(*pFlatEditSubjectBirthDate, kept) <= Now())
         return;
     ShowError(Translate("It's not a valid birth date"));
     pFlatEditSubjectBirthDate->setFocus();

@@ -2,8 +2,10 @@
 #include "workspace/PrescriptionController.h"
 
 #include "model/DataModule.h"
+#include "model/Operator.h"
 #include "model/PhysicalEvaluation.h"
 #include "model/Subject.h"
+#include "model/SystemConfig.h"
 #include "model/Tarsine.h"
 #include "model/WriteTransaction.h"
 #include "platform/engine/Query.h"
@@ -272,6 +274,8 @@ void TPrescriptionController::ShowPrescription()
     window.pFlatEditPrescriptionDate->SetText(DateToStr(CurrentPrescription->GetInitialDate()));
     window.pFlatEditNextEvalDate->SetText(DateToStr(CurrentPrescription->GetNextEvaluationDate()));
     window.pFlatEditPrescrSubjectName->SetText(CurrentSubject ? CurrentSubject->GetName() : QString());
+    // The operator that the prescription was loaded with, or that a new one will be saved with.
+    window.pFlatComboBoxOperator->SetText(pSystem->Operator->GetName());
     ShowAvailableDays();
     ShowVTAssessmentTabs();
     PlannerYearChanged();
@@ -310,6 +314,14 @@ void TPrescriptionController::SetInitialDate(TDateTime Date)
     if (!CurrentPrescription || Date == CurrentPrescription->GetInitialDate())
         return;
     CurrentPrescription->SetInitialDate(Date);
+    pMainFormPeriodization->SetFormState(80);
+}
+
+void TPrescriptionController::OperatorChanged()
+{
+    if (!CurrentPrescription)
+        return;
+    CurrentPrescription->SetState(psChanged);
     pMainFormPeriodization->SetFormState(80);
 }
 

@@ -57,6 +57,9 @@ public:
     bool ClosePrescription();
     void ShowPrescription();
     void SetInitialDate(TDateTime Date);
+    // The current operator's name was changed: the open prescription, which stores it,
+    // has an unsaved change.
+    void OperatorChanged();
     void SetNextEvaluationDate(TDateTime Date);
     void SetAvailableDays(bool Sunday, bool Monday, bool Tuesday, bool Wednesday, bool Thursday, bool Friday,
                           bool Saturday);

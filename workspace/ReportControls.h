@@ -60,13 +60,16 @@ private:
 };
 
 enum class TBorderStyle : std::uint8_t { bsNone, bsSingle };
+enum class TTextLayout : std::uint8_t { tlTop, tlCenter };
 
-// A template font: a size in points at the 96 pixels per inch the template was drawn at,
-// so one point is 4/3 of a template unit whatever the device; scaling the size by the
-// panel's factor keeps text in proportion to the scaled boxes.
-TFont TemplateFont(const QString& name, int points, TFontStyles style = 0);
+// A template font: its size is a template length, the height of its letters in the units
+// of the panel it sits on, so scaling the size with the panel keeps it a length like every
+// other length of the template.
+TFont TemplateFont(const QString& name, int units, TFontStyles style = 0);
 
-// Text of a given font, alignment and wrapping inside a box.
+// Text of a given font, alignment and wrapping inside a box. A text never leaves its box:
+// one that is too long is drawn smaller, down to two thirds of its size, and what still
+// does not fit is cut with an ellipsis.
 class TTextControl : public TControl {
 public:
     explicit TTextControl(QString name);
@@ -78,10 +81,11 @@ public:
     void SetWordWrap(bool wordWrap) { wordWrap_ = wordWrap; }
 
 protected:
-    // Draws the text from the box's top; lines too long for the box break at blanks when
-    // the text wraps; vertically centred in the box when asked.
+    // Draws the text from the box's top, or vertically centred in the box when asked; a
+    // wrapping text breaks its lines at blanks and shows as many lines as the box holds.
+    // inset: pixels on each side that the text leaves free (a border).
     void PaintText(TCanvas& canvas, const TRect& box, const TRect& clip, const QString& text,
-                   bool centredVertically) const;
+                   bool centredVertically, int inset = 0) const;
 
 private:
     TFont font_;
@@ -97,11 +101,14 @@ public:
 
     const QString& Caption() const { return caption_; }
     void SetCaption(const QString& caption) { caption_ = caption; }
+    TTextLayout Layout() const { return layout_; }
+    void SetLayout(TTextLayout layout) { layout_ = layout; }
 
     void Paint(TCanvas& canvas, QPoint origin, const TRect& clip) const override;
 
 private:
     QString caption_;
+    TTextLayout layout_ = TTextLayout::tlTop;
 };
 
 // A transparent label showing a field of the current record of a data source.

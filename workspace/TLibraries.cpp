@@ -84,7 +84,7 @@ void ShowColumns(TDBGridKXP& grid, const std::vector<TColumn>& columns)
         const int logical = field->Index();
         grid.setColumnHidden(logical, false);
         titles->moveSection(titles->visualIndex(logical), visual);
-        grid.setColumnWidth(logical, shown.width);
+        FormLayout::SetColumnWidthForTitle(grid, logical, shown.width);
         titles->SetAlignment(logical, shown.titleAlignment);
     }
 }

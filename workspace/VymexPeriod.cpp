@@ -25,6 +25,10 @@ void ShowStartError(TApplication& application, const QString& text)
 // What became of the lock file and why, added to the two messages about it.
 QString LockFileTrouble(const QString& path, const QString& whatFailed, int error)
 {
+    if (path.isEmpty())
+        return QStringLiteral("\n\nNem a pasta do programa \"%1\" nem a pasta de execução do usuário aceitam o arquivo "
+                              "que impede que duas cópias do programa rodem ao mesmo tempo.")
+            .arg(QCoreApplication::applicationDirPath());
     QString reason;
     switch (error) {
     case EACCES:
@@ -42,7 +46,8 @@ QString LockFileTrouble(const QString& path, const QString& whatFailed, int erro
 
 bool TakeInstanceLock(TApplication& application, TInstanceLock& lock)
 {
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/lck.dat");
+    const QString path = TInstanceLock::PathFor(QCoreApplication::applicationDirPath(), QStringLiteral("VymexPeriod"),
+                                                QStringLiteral("lck.dat"));
     switch (lock.Acquire(path)) {
     case TInstanceLock::TResult::Locked: return true;
     case TInstanceLock::TResult::CreateFailed:

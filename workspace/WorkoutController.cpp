@@ -150,6 +150,17 @@ void TWorkoutController::ShowHeaders(const QStringList& headers)
     grid.SetSelection(TGridRect{});
     for (int column = 0; column < grid.ColCount(); ++column)
         grid.SetCells(column, 0, headers.value(column));
+    grid.FitColumnsToTitles();
+    FitIntervalGrid();
+}
+
+// The grid's panel is as wide as the grid's columns with their titles, and as high as the
+// group lets it be.
+void TWorkoutController::FitIntervalGrid()
+{
+    TpMainFormPeriodization& window = Window();
+    window.pPanelGrid->resize(window.pStringGridWorkout->CellsSize().width(),
+                              window.pFlatGroupBoxIntervals->height() - window.pPanelGrid->y() - 5);
 }
 
 void TWorkoutController::ShowDetails(const QString& name, const QString& notes, int color, int intervals)
@@ -344,9 +355,7 @@ void TWorkoutController::ShowPreviousIntervals()
 // have been deleted with its prescription since.
 void TWorkoutController::ResizeWorkoutPage()
 {
-    TpMainFormPeriodization& window = Window();
-    window.pPanelGrid->resize(window.pPanelGrid->width(),
-                              window.pFlatGroupBoxIntervals->height() - window.pPanelGrid->y() - 5);
+    FitIntervalGrid();
     if (WorkoutShown && WorkoutPageOnView())
         DrawBars();
 }

@@ -63,6 +63,7 @@ private:
     void FillScheduledIntervalGrid();
     void ShowDetails(const QString& name, const QString& notes, int color, int intervals);
     void ShowHeaders(const QStringList& headers);
+    void FitIntervalGrid();
     void StartGrid(int intervals);
     void ResetPaging(int intervals);
     void DrawTemplate();

@@ -1,3 +1,4 @@
+#include "database/Installer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BoxRecorder.h"
 #include "workspace/VymexPeriod.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
                                                 .arg(VYMEX_VERSION_PATCH)
                                                 .arg(VYMEX_VERSION_TWEAK));
     TBoxRecorder::InstallFromEnvironment();
+    InstallDatabaseOnFirstUse();
     return WinMain(application);
 }

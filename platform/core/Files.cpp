@@ -1,11 +1,48 @@
 #include "platform/core/Files.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 QString ApplicationPath() { return QCoreApplication::applicationFilePath(); }
 
 QString ApplicationFolder() { return IncludeTrailingPathDelimiter(QCoreApplication::applicationDirPath()); }
+
+QString ApplicationDataFile(const QString& name)
+{
+    const QString beside = ApplicationFolder() + name;
+    if (QFileInfo::exists(beside))
+        return beside;
+    const QString installed =
+        QDir::cleanPath(ApplicationFolder() + QStringLiteral(VYMEX_DATA_FROM_BIN "/") + name);
+    return QFileInfo::exists(installed) ? installed : beside;
+}
+
+bool IsPrivateFolder(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
+}
+
+bool MakePrivateFolder(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        ::mkdir(QFile::encodeName(path).constData(), 0700);
+    return IsPrivateFolder(path);
+}
+
+QString UserRuntimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    return runtime.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : runtime;
+}
 
 bool FileExists(const QString& path)
 {

@@ -6,6 +6,18 @@
 QString ApplicationFolder();
 // The executable's full path.
 QString ApplicationPath();
+// A data file that ships with the program: beside the executable (the build tree), else in
+// the data folder of an installed tree (the build names it relative to the bin folder:
+// ../share/vymex); the path beside the executable when neither holds it.
+QString ApplicationDataFile(const QString& name);
+
+// A real folder (not a link) of this user that nobody else may enter.
+bool IsPrivateFolder(const QString& path);
+// Creates the folder for this user only when it is missing; true when it is then private.
+bool MakePrivateFolder(const QString& path);
+// The user's runtime folder: XDG_RUNTIME_DIR, or Qt's own under the temporary folder when
+// that is unset. Not checked: see IsPrivateFolder.
+QString UserRuntimeFolder();
 
 bool FileExists(const QString& path);
 bool DirectoryExists(const QString& path);

@@ -46,7 +46,7 @@ TDictionary::TDictionary(QObject* parent) : QObject(parent) {}
 
 bool TDictionary::LoadFromFile(const QString& fileNameOrPath)
 {
-    const QString path = fileNameOrPath.contains(u'/') ? fileNameOrPath : ApplicationFolder() + fileNameOrPath;
+    const QString path = fileNameOrPath.contains(u'/') ? fileNameOrPath : ApplicationDataFile(fileNameOrPath);
     fileName_ = path;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

@@ -22,7 +22,8 @@ class TDictionary : public QObject {
 public:
     explicit TDictionary(QObject* parent = nullptr);
 
-    // A bare file name is looked up beside the executable; a path is used as it stands.
+    // A bare file name is a data file of the program (ApplicationDataFile); a path is used
+    // as it stands.
     // A missing or unreadable file leaves the dictionary empty (every text stays in its
     // source language), says so on standard error and returns false; it never throws.
     bool LoadFromFile(const QString& fileNameOrPath);

@@ -1,5 +1,9 @@
 #include "platform/ui/Application.h"
 
+#include <QLibraryInfo>
+
+#include <cstdio>
+
 TApplication* Application = nullptr;
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) { Application = this; }
@@ -22,6 +26,26 @@ void TApplication::ShowException(const Exception& error) { MessageBox(error.Mess
 void TApplication::ProcessMessages() { processEvents(); }
 
 void TApplication::Terminate() { quit(); }
+
+bool TApplication::UsePlatformTexts(const QLocale& language)
+{
+    if (platformTexts_) {
+        removeTranslator(platformTexts_.get());
+        platformTexts_.reset();
+    }
+    if (language.language() == QLocale::English || language.language() == QLocale::C)
+        return true;
+    auto translator = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator->load(language, QStringLiteral("qtbase"), QStringLiteral("_"), folder)) {
+        std::fprintf(stderr, "No translation of Qt's texts for %s in %s: they stay in English.\n",
+                     qPrintable(language.name()), qPrintable(folder));
+        return false;
+    }
+    installTranslator(translator.get());
+    platformTexts_ = std::move(translator);
+    return true;
+}
 
 void TApplication::HandleException(QObject* sender, const Exception& error)
 {

@@ -4,10 +4,13 @@
 #include "platform/ui/ModalHost.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QString>
+#include <QTranslator>
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QObject;
@@ -36,6 +39,10 @@ public:
     void ProcessMessages();
     // Ends the message loop.
     void Terminate();
+    // Qt's own texts (the buttons of message boxes, the colour, file, input and printer
+    // dialogs) in the locale's language from then on. False when Qt has no translation
+    // installed for it: they stay in English and standard error says so.
+    bool UsePlatformTexts(const QLocale& language);
 
     // The application-wide handler: sender is the receiver of the event whose handler raised.
     TExceptionEvent OnException;
@@ -47,6 +54,7 @@ public:
 
 private:
     QString title_;
+    std::unique_ptr<QTranslator> platformTexts_;
 };
 
 // The one application object, set while it exists.

@@ -5,6 +5,8 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QObject>
 #include <QString>
 #include <QWidget>
 
@@ -17,7 +19,32 @@ bool IsFocusMoveInWindow(Qt::FocusReason reason);
 // The Qt key code that types the character, for key events rebuilt with a replaced one.
 int KeyForCharacter(QChar character);
 
+// Whether the key press types a character that a key filter sees: a printable character,
+// backspace, enter or escape. Editing commands (Ctrl+A, Ctrl+C, Ctrl+V, Delete, ...) type
+// nothing and go to the control untouched.
+bool TypesCharacter(const QKeyEvent& event);
+
 }  // namespace ControlEventRules
+
+// Entering a line edit selects its text, so that typing replaces it: by the keyboard at
+// once, by a click when the click itself selected nothing. A window coming back to the
+// front or a menu closing leaves the cursor where it was.
+class TSelectOnEntry : public QObject {
+    Q_OBJECT
+
+public:
+    // focusTarget: the widget that takes the focus for the edit (the edit itself, or the
+    // combo box that holds it).
+    TSelectOnEntry(QLineEdit& edit, QWidget& focusTarget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit& edit_;
+    QWidget& focusTarget_;
+    bool clickEntered_ = false;
+};
 
 // The events and properties every focusable control shares: OnEnter, OnExit, OnKeyDown,
 // OnKeyPress, the hint and the tag.
@@ -82,7 +109,7 @@ private:
             }
         }
         const QString text = event->text();
-        if (OnKeyPress && text.size() == 1) {
+        if (OnKeyPress && ControlEventRules::TypesCharacter(*event)) {
             QChar typed = text.front();
             OnKeyPress(this, typed);
             if (typed.isNull()) {
@@ -100,6 +127,5 @@ private:
         QtBase::keyPressEvent(event);
     }
 
-private:
     int tag_ = 0;
 };

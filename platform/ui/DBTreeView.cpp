@@ -2,8 +2,10 @@
 
 #include <QDrag>
 #include <QHash>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QToolTip>
 
 const char* const TvgDBTreeView::DragFormat = "application/x-vymex-tree-node";
 
@@ -137,4 +139,24 @@ void TvgDBTreeView::startDrag(Qt::DropActions supportedActions)
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->exec(supportedActions | Qt::CopyAction, Qt::CopyAction);
+}
+
+bool TvgDBTreeView::IsCut(const QModelIndex& index) const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    return itemDelegateForIndex(index)->sizeHint(option, index).width() > visualRect(index).width();
+}
+
+bool TvgDBTreeView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        if (index.isValid() && IsCut(index)) {
+            QToolTip::showText(help->globalPos(), index.data().toString(), viewport(), visualRect(index));
+            return true;
+        }
+    }
+    return QTreeWidget::viewportEvent(event);
 }

@@ -32,7 +32,9 @@ public:
 // A tree bound to a dataset: one node per row, hung below the row whose key field equals
 // its parent field; rows whose parent field holds RootValue (or names no row) are top-level.
 // The tree is filled again whenever the dataset opens or its rows change, and emptied when
-// it closes. Pressing and moving on a node starts a drag whose source is the tree.
+// it closes. Pressing and moving on a node starts a drag whose source is the tree. A node
+// whose text the tree's width cuts shows it whole as its tooltip; elsewhere the tree's
+// own hint shows.
 class TvgDBTreeView : public TControlEvents<QTreeWidget> {
     Q_OBJECT
 
@@ -71,10 +73,12 @@ public:
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void Disconnect();
     void ApplyImages(TTreeNode& node);
+    bool IsCut(const QModelIndex& index) const;
 
     QPointer<TDataSet> dataSet_;
     QList<QMetaObject::Connection> connections_;

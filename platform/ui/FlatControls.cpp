@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolTip>
 
 namespace ControlEventRules {
@@ -25,7 +26,55 @@ int KeyForCharacter(QChar character)
     return character.toUpper().unicode();
 }
 
+bool TypesCharacter(const QKeyEvent& event)
+{
+    const QString text = event.text();
+    if (text.size() != 1 || (event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)))
+        return false;
+    const char16_t character = text.front().unicode();
+    return character == 8 || character == 13 || character == 27 || (character >= 0x20 && character != 0x7f);
+}
+
 }  // namespace ControlEventRules
+
+TSelectOnEntry::TSelectOnEntry(QLineEdit& edit, QWidget& focusTarget)
+    : QObject(&edit), edit_(edit), focusTarget_(focusTarget)
+{
+    focusTarget_.installEventFilter(this);
+    if (&focusTarget_ != &edit_)
+        edit_.installEventFilter(this);
+}
+
+bool TSelectOnEntry::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &focusTarget_ && event->type() == QEvent::FocusIn) {
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::MouseFocusReason:
+            clickEntered_ = true;
+            break;
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            // After the edit's own handling, which puts a masked edit's cursor on its first blank.
+            QTimer::singleShot(0, &edit_, [this] {
+                if (edit_.hasFocus())
+                    edit_.selectAll();
+            });
+            break;
+        default:
+            break;
+        }
+    } else if (watched == &edit_ && event->type() == QEvent::MouseButtonRelease && clickEntered_) {
+        clickEntered_ = false;
+        // The edit takes the release first, so that a selection made by dragging counts.
+        QTimer::singleShot(0, &edit_, [this] {
+            if (!edit_.hasSelectedText())
+                edit_.selectAll();
+        });
+    }
+    return false;
+}
 
 namespace {
 
@@ -50,6 +99,9 @@ void SetBackground(QWidget& widget, QPalette::ColorRole role, TColor color)
     palette.setColor(role, ColorToQColor(color));
     widget.setPalette(palette);
 }
+
+// Where a colour box keeps the names of its colours while it shows none.
+constexpr int ColorNameRole = Qt::UserRole + 1;
 
 QPixmap Swatch(TColor color)
 {
@@ -92,6 +144,7 @@ TFlatSpeedButton::TFlatSpeedButton(QWidget* parent, const QString& caption) : TC
 
 TFlatEdit::TFlatEdit(QWidget* parent) : TControlEvents(parent)
 {
+    new TSelectOnEntry(*this, *this);
     setStyleSheet(EditSheet);
     connect(this, &QLineEdit::textChanged, this, [this] { RaiseGuarded(OnChange); });
 }
@@ -102,8 +155,10 @@ void TFlatEdit::SetMaxLength(int length) { setMaxLength(length > 0 ? length : 32
 
 void TFlatEdit::SetColor(TColor color) { SetBackground(*this, QPalette::Base, color); }
 
+// The box grows with its longest item, in whatever language the items are.
 TFlatComboBox::TFlatComboBox(QWidget* parent, TComboBoxStyle style) : TControlEvents(parent)
 {
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     SetStyle(style);
     connect(this, &QComboBox::activated, this, &TFlatComboBox::RaiseChange);
 }
@@ -116,6 +171,8 @@ void TFlatComboBox::SetStyle(TComboBoxStyle style)
         setCompleter(nullptr);
         connect(lineEdit(), &QLineEdit::textEdited, this, &TFlatComboBox::RaiseChange,
                 Qt::UniqueConnection);
+        if (lineEdit()->findChild<TSelectOnEntry*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
+            new TSelectOnEntry(*lineEdit(), *this);
     }
 }
 
@@ -182,10 +239,14 @@ TFlatColorComboBox::TFlatColorComboBox(QWidget* parent) : TControlEvents(parent)
     connect(this, &QComboBox::activated, this, [this] { RaiseGuarded(OnChange); });
 }
 
+// A disabled box still shows its colour: only its frame and arrow grey out.
 void TFlatColorComboBox::AddColor(TColor color, const QString& name)
 {
-    addItem(QIcon(Swatch(color)), showNames_ ? name : QString(), QVariant(color));
-    setItemData(count() - 1, name, Qt::ToolTipRole);
+    QIcon swatch;
+    swatch.addPixmap(Swatch(color), QIcon::Normal);
+    swatch.addPixmap(Swatch(color), QIcon::Disabled);
+    addItem(swatch, showNames_ ? name : QString(), QVariant(color));
+    setItemData(count() - 1, name, ColorNameRole);
 }
 
 TColor TFlatColorComboBox::Color() const
@@ -212,7 +273,7 @@ void TFlatColorComboBox::SetShowNames(bool show)
 void TFlatColorComboBox::RefreshTexts()
 {
     for (int i = 0; i < count(); ++i)
-        setItemText(i, showNames_ ? itemData(i, Qt::ToolTipRole).toString() : QString());
+        setItemText(i, showNames_ ? itemData(i, ColorNameRole).toString() : QString());
 }
 
 TFlatCheckBox::TFlatCheckBox(QWidget* parent, const QString& caption) : TControlEvents(caption, parent)

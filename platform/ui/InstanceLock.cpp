@@ -1,5 +1,7 @@
 #include "platform/ui/InstanceLock.h"
 
+#include "platform/core/Files.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -7,6 +9,19 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+// Whether this user may write the file, or create it in its folder when it is missing.
+bool MayWriteAt(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::access(name.constData(), F_OK) == 0)
+        return ::access(name.constData(), W_OK) == 0;
+    return ::access(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), W_OK) == 0;
+}
+
+}  // namespace
 
 TInstanceLock::~TInstanceLock()
 {
@@ -29,10 +44,26 @@ int TInstanceLock::CreateWithOneByte(const QString& path)
     return error;
 }
 
+QString TInstanceLock::PathFor(const QString& programFolder, const QString& programName, const QString& fileName)
+{
+    const QString beside = programFolder + u'/' + fileName;
+    if (MayWriteAt(beside))
+        return beside;
+    const QString runtime = UserRuntimeFolder();
+    if (runtime.isEmpty() || !IsPrivateFolder(runtime))
+        return {};
+    const QString folder = runtime + u'/' + programName;
+    return MakePrivateFolder(folder) ? folder + u'/' + fileName : QString();
+}
+
 TInstanceLock::TResult TInstanceLock::Acquire(const QString& path)
 {
     if (handle_ >= 0)
         return TResult::Locked;
+    if (path.isEmpty()) {
+        error_ = 0;
+        return TResult::CreateFailed;
+    }
     error_ = QFileInfo::exists(path) ? 0 : CreateWithOneByte(path);
     if (error_ != 0)
         return TResult::CreateFailed;

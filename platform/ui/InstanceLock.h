@@ -19,6 +19,11 @@ public:
     TInstanceLock(const TInstanceLock&) = delete;
     TInstanceLock& operator=(const TInstanceLock&) = delete;
 
+    // Where a program keeps its lock file: beside the executable while this user can write
+    // it there, else in a private folder named after the program in the user's runtime
+    // folder; empty when neither can be had.
+    static QString PathFor(const QString& programFolder, const QString& programName, const QString& fileName);
+
     // Creates the file when missing, opens it and takes the lock without waiting.
     TResult Acquire(const QString& path);
     bool IsLocked() const { return handle_ >= 0; }

@@ -134,6 +134,7 @@ bool TEditMask::IsComplete(const QString& shown) const
 
 TFlatMaskEdit::TFlatMaskEdit(QWidget* parent) : TControlEvents(parent)
 {
+    new TSelectOnEntry(*this, *this);
     setStyleSheet("border: none; padding: 1px 3px; selection-background-color: #8fb7cf;");
     connect(this, &QLineEdit::textChanged, this, [this] { RaiseGuarded(OnChange); });
 }

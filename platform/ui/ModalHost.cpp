@@ -40,14 +40,9 @@ class ScreenHost : public ModalHost {
 public:
     int ShowBox(const TBoxRequest& box) override
     {
-        QMessageBox message(IconOf(box.Flags), box.Caption, box.Text, QMessageBox::NoButton, QApplication::activeWindow());
+        const std::unique_ptr<QMessageBox> message = MakeMessageBox(box, QApplication::activeWindow());
         const QList<Button> buttons = ButtonsOf(box.Flags);
-        for (const Button& button : buttons)
-            message.addButton(button.qt);
-        const int defaultIndex = (box.Flags & 0xF00) >> 8;
-        if (defaultIndex < buttons.size())
-            message.setDefaultButton(buttons[defaultIndex].qt);
-        const auto chosen = static_cast<QMessageBox::StandardButton>(message.exec());
+        const auto chosen = static_cast<QMessageBox::StandardButton>(message->exec());
         for (const Button& button : buttons)
             if (button.qt == chosen)
                 return button.id;
@@ -80,6 +75,18 @@ ModalHost*& Installed()
     return host;
 }
 }  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const TBoxRequest& box, QWidget* parent)
+{
+    auto message = std::make_unique<QMessageBox>(IconOf(box.Flags), box.Caption, box.Text, QMessageBox::NoButton, parent);
+    const QList<Button> buttons = ButtonsOf(box.Flags);
+    for (const Button& button : buttons)
+        message->addButton(button.qt);
+    const int defaultIndex = (box.Flags & 0xF00) >> 8;
+    if (defaultIndex < buttons.size())
+        message->setDefaultButton(buttons[defaultIndex].qt);
+    return message;
+}
 
 ModalHost& CurrentModalHost() { return Installed() != nullptr ? *Installed() : Screen(); }
 

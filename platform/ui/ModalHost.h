@@ -2,9 +2,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QDialog;
+class QMessageBox;
+class QWidget;
 
 // Message box flags: one button set, one icon, one default button.
 inline constexpr int MB_OK = 0x00000000;
@@ -64,6 +67,10 @@ public:
     // The text entered, or nothing when the user cancelled.
     virtual std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value) = 0;
 };
+
+// The box as the screen shows it: icon, caption, text, and the buttons with Qt's texts in
+// the language in use (TApplication::UsePlatformTexts).
+std::unique_ptr<QMessageBox> MakeMessageBox(const TBoxRequest& box, QWidget* parent);
 
 // The host in use: the screen unless a test installed another.
 ModalHost& CurrentModalHost();

@@ -152,9 +152,11 @@ void TvgPageControl::SetActivePageIndex(int index)
         setCurrentIndex(index);
 }
 
+// A caption longer than the width widens its tab rather than being cut.
 void TvgPageControl::SetTabSize(int width, int height)
 {
-    tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: %1px; height: %2px; }").arg(width).arg(height));
+    tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { min-width: %1px; height: %2px; padding: 0 6px; }").arg(width).arg(height));
 }
 
 bool TvgPageControl::UserMayChange()

@@ -74,6 +74,7 @@ public:
     void SetActivePage(TTabSheet* sheet);
     int ActivePageIndex() const { return currentIndex(); }
     void SetActivePageIndex(int index);
+    // Every tab at least this wide, and this high.
     void SetTabSize(int width, int height);
 
     TTabChangingEvent OnChanging;

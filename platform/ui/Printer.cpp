@@ -3,6 +3,8 @@
 #include "platform/core/Exceptions.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -95,7 +97,7 @@ void TPrinter::BeginDoc()
     if (Printing()) throw EPrinter(QStringLiteral("Printing in progress"));
     if (!HasPrinters()) throw EPrinter(QStringLiteral("There is no default printer currently selected"));
     device_->setDocName(title_);
-    if (pdfPath_.contains(QStringLiteral("%1"))) device_->setOutputFileName(pdfPath_.arg(++pdfJobs_));
+    if (!pdfPath_.isEmpty()) device_->setOutputFileName(PdfJobFile(++pdfJobs_));
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(device_.get())) throw EPrinter(QStringLiteral("Printer selected is not valid"));
     painter_ = std::move(painter);
@@ -127,6 +129,15 @@ void TPrinter::Abort()
     painter_.reset();
     canvas_.SetDevice(nullptr);
     aborted_ = true;
+}
+
+QString TPrinter::PdfJobFile(int job) const
+{
+    if (pdfPath_.contains(QStringLiteral("%1"))) return pdfPath_.arg(job);
+    if (job == 1) return pdfPath_;
+    const QFileInfo file(pdfPath_);
+    const QString suffix = file.suffix().isEmpty() ? QString() : QStringLiteral(".") + file.suffix();
+    return file.dir().filePath(file.completeBaseName() + QStringLiteral("-%1").arg(job) + suffix);
 }
 
 int TPrinter::Dots(double millimetres) const

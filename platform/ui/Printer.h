@@ -48,7 +48,7 @@ struct TDeviceMode {
 
 // The system's printers (CUPS) and one print job at a time. A setting sends every job to a
 // PDF file instead (SetOutputPdf, or the environment variable VYMEX_PRINT_TO_PDF): that
-// file is then the only printer, by default A4 at 300 dots per inch without margins.
+// output is then the only printer, by default A4 at 300 dots per inch without margins.
 class TPrinter {
 public:
     TPrinter();
@@ -90,8 +90,9 @@ public:
     void SetPrinter(const QString& device, const QString& driver, const QString& port,
                     const TDeviceMode& mode);
 
-    // Sends jobs to a PDF file (an empty path: to the system's printers again). A path
-    // holding "%1" gives every job a file of its own, %1 being the job's number from 1.
+    // Sends jobs to PDF files (an empty path: to the system's printers again), each job a
+    // file of its own: a path holding "%1" numbers them from 1; any other path takes the
+    // first job, and each later one goes beside it with its number ("job.pdf", "job-2.pdf").
     void SetOutputPdf(const QString& path, int dotsPerInch = 300,
                       QPageSize::PageSizeId paper = QPageSize::A4,
                       const QMarginsF& marginsMm = {});
@@ -101,6 +102,7 @@ public:
 
 private:
     void MakeDevice();
+    QString PdfJobFile(int job) const;
     int Dots(double millimetres) const;
 
     std::unique_ptr<QPrinter> device_;

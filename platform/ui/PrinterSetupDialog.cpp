@@ -12,7 +12,7 @@ bool TPrinterSetupDialog::Execute()
 {
     QDialog dialog;
     dialog.setObjectName(QStringLiteral("TPrinterSetupDialog"));
-    dialog.setWindowTitle(QObject::tr("Print Setup"));
+    dialog.setWindowTitle(title_);
     auto* printers = new QComboBox(&dialog);
     printers->setObjectName(QStringLiteral("Printers"));
     printers->addItems(Printer()->Printers());
@@ -21,10 +21,16 @@ bool TPrinterSetupDialog::Execute()
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QFormLayout(&dialog);
-    layout->addRow(QObject::tr("Printer"), printers);
+    layout->addRow(printerLabel_, printers);
     layout->addRow(buttons);
     if (ShowModal(dialog) != mrOk || printers->currentIndex() < 0)
         return false;
     Printer()->SetPrinterIndex(printers->currentIndex());
     return true;
+}
+
+void TPrinterSetupDialog::SetTexts(const QString& title, const QString& printerLabel)
+{
+    title_ = title;
+    printerLabel_ = printerLabel;
 }

@@ -1,11 +1,17 @@
 #include "platform/ui/StringGrid.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,7 +45,7 @@ private:
     void PressKey(QKeyEvent* event)
     {
         const QString text = event->text();
-        if (text.size() != 1) {
+        if (!ControlEventRules::TypesCharacter(*event)) {
             QLineEdit::keyPressEvent(event);
             return;
         }
@@ -133,6 +139,43 @@ QString TStringGrid::Cells(int ACol, int ARow) const
 }
 
 void TStringGrid::SetCells(int ACol, int ARow, const QString& text) { Item(ACol, ARow).setText(text); }
+
+void TStringGrid::SetColWidths(int ACol, int width)
+{
+    if (designedWidths_.size() <= ACol)
+        designedWidths_.resize(ACol + 1, 0);
+    designedWidths_[ACol] = width;
+    setColumnWidth(ACol, width);
+}
+
+void TStringGrid::FitColumnsToTitles()
+{
+    // The cell's text margins, as the item delegate draws them.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    const QFontMetricsF metrics(font());
+    for (int column = 0; column < columnCount(); ++column) {
+        double needed = designedWidths_.value(column, columnWidth(column));
+        for (int row = 0; row < rowCount(); ++row)
+            if (IsTitle(column, row))
+                needed = std::max(needed, metrics.horizontalAdvance(Cells(column, row)) + margins);
+        setColumnWidth(column, static_cast<int>(std::ceil(needed)));
+    }
+}
+
+QSize TStringGrid::CellsSize() const
+{
+    int width = 2 * frameWidth();
+    for (int column = 0; column < columnCount(); ++column)
+        width += columnWidth(column);
+    int height = 2 * frameWidth();
+    for (int row = 0; row < rowCount(); ++row)
+        height += rowHeight(row);
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        width += verticalScrollBar()->sizeHint().width();
+    if (horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+        height += horizontalScrollBar()->sizeHint().height();
+    return {width, height};
+}
 
 void TStringGrid::SetDefaultRowHeight(int height)
 {

@@ -36,7 +36,14 @@ public:
 
     QString Cells(int ACol, int ARow) const;
     void SetCells(int ACol, int ARow, const QString& text);
-    void SetColWidths(int ACol, int width) { setColumnWidth(ACol, width); }
+    // The column's width as designed; FitColumnsToTitles never goes below it.
+    void SetColWidths(int ACol, int width);
+    // Every column as wide as its design, or as its widest title cell's text needs.
+    void FitColumnsToTitles();
+    // The room the cells take with the frame and the scroll bars always shown.
+    QSize CellsSize() const;
+    // The grid's fixed size becomes CellsSize.
+    void SizeToCells() { setFixedSize(CellsSize()); }
     void SetDefaultRowHeight(int height);
     // goEditing: the cells that are not titles can be edited.
     void SetEditing(bool editing);
@@ -71,4 +78,5 @@ private:
     int fixedCols_ = 1;
     int fixedRows_ = 1;
     bool editing_ = false;
+    QList<int> designedWidths_;
 };

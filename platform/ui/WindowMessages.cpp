@@ -1,23 +1,21 @@
 #include "platform/ui/WindowMessages.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
 #include "platform/ui/Application.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <algorithm>
 
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,21 +25,6 @@ constexpr qint64 FrameSize = 1 + 4 + 8 + 8;
 // Frames a connection may have waiting unread before it is read from again.
 constexpr qint64 BufferedFrames = 16;
 constexpr int ConnectTimeoutMs = 2000;
-
-// A folder is private when it is a real folder of this user that nobody else can enter.
-bool IsPrivateFolder(const QString& path)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
-}
-
-QString RuntimeFolder()
-{
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return runtime.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : runtime;
-}
 
 QString SocketPath(const QString& className, const QString& caption)
 {
@@ -93,13 +76,11 @@ namespace WindowMessages {
 
 QString SocketFolder()
 {
-    const QString runtime = RuntimeFolder();
+    const QString runtime = UserRuntimeFolder();
     if (runtime.isEmpty() || !IsPrivateFolder(runtime))
         throw EInOutError(QStringLiteral("The runtime folder \"%1\" is not private to this user").arg(runtime));
     const QString folder = runtime + QStringLiteral("/vymex-windows");
-    if (!QFileInfo::exists(folder))
-        ::mkdir(QFile::encodeName(folder).constData(), 0700);
-    if (!IsPrivateFolder(folder))
+    if (!MakePrivateFolder(folder))
         throw EInOutError(QStringLiteral("The window message folder \"%1\" is not private to this user").arg(folder));
     return folder;
 }

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLocale>
 #include <QMouseEvent>
@@ -17,18 +18,53 @@
 namespace {
 constexpr int Rows = 13;  // the heading row and twelve months
 constexpr double MonthColumnShare = 2.6;  // the month names' column, in day-cell widths
+constexpr double YearArrowShare = 0.22;  // each arrow of the year heading, of the month column's width
+const QString BackArrow = QStringLiteral("\u25C2");
+const QString ForwardArrow = QStringLiteral("\u25B8");
 
 QColor Shade(TColor color) { return ColorToQColor(color); }
 
-// Full month names when every one fits the month column, else the short ones for all.
-QLocale::FormatType MonthNameFormat(const QFontMetrics& metrics, double width)
+struct FitText {
+    QString text;
+    double width;
+};
+
+// The font at the largest pixel size, up to cap, at which every text fits its width and
+// the height.
+QFont FittedFont(QFont font, const QList<FitText>& texts, double height, int cap)
 {
-    const QLocale locale;
-    for (int month = 1; month <= 12; ++month)
-        if (metrics.horizontalAdvance(locale.standaloneMonthName(month, QLocale::LongFormat)) > width)
-            return QLocale::ShortFormat;
-    return QLocale::LongFormat;
+    for (int size = cap; size > 1; --size) {
+        font.setPixelSize(size);
+        const QFontMetricsF metrics(font);
+        bool fits = metrics.height() <= height;
+        for (qsizetype i = 0; fits && i < texts.size(); ++i)
+            fits = metrics.horizontalAdvance(texts[i].text) <= texts[i].width;
+        if (fits)
+            return font;
+    }
+    font.setPixelSize(1);
+    return font;
 }
+
+QList<FitText> AllAt(const QStringList& texts, double width)
+{
+    QList<FitText> fitted;
+    for (const QString& text : texts)
+        fitted.append({text, width});
+    return fitted;
+}
+
+QStringList MonthNames(const QLocale& locale, QLocale::FormatType form)
+{
+    QStringList names;
+    for (int month = 1; month <= 12; ++month)
+        names << locale.standaloneMonthName(month, form);
+    return names;
+}
+
+QRectF DayTextBox(const QRectF& cell) { return cell.adjusted(2, 1, -1, -1); }
+QRectF HeadingTextBox(const QRectF& cell) { return cell.adjusted(1, 1, -1, -1); }
+QRectF MonthTextBox(const QRectF& cell) { return cell.adjusted(6, 0, -2, 0); }
 }  // namespace
 
 TYearPlanner::TYearPlanner(QWidget* parent) : QWidget(parent), year_(QDate::currentDate().year())
@@ -153,6 +189,7 @@ void TYearPlanner::paintEvent(QPaintEvent*)
     PaintHeadings(painter, grid);
     for (int month = 1; month <= 12; ++month)
         PaintMonth(painter, grid, month);
+    PaintTexts(painter);
     painter.setPen(QColor(96, 96, 96));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(0, 0, width() - 1, height() - 1));
@@ -160,30 +197,12 @@ void TYearPlanner::paintEvent(QPaintEvent*)
 
 void TYearPlanner::PaintHeadings(QPainter& painter, const Grid& grid) const
 {
-    QFont bold = font();
-    bold.setBold(true);
-    painter.setFont(bold);
-    const QRectF yearCell(0, 0, grid.left, grid.top);
-    painter.fillRect(yearCell, Shade(yearColor_));
-    painter.setPen(Shade(yearFontColor_));
-    painter.drawText(yearCell, Qt::AlignCenter, QString::number(year_));
-    // The arrows by which the user turns to another year.
-    const QRectF arrows = yearCell.adjusted(3, 0, -3, 0);
-    painter.drawText(arrows, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("\u25C2"));
-    painter.drawText(arrows, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("\u25B8"));
-
-    QFont small = font();
-    small.setPointSizeF(font().pointSizeF() * 0.85);
-    painter.setFont(small);
-    const QLocale locale;
+    painter.fillRect(QRectF(0, 0, grid.left, grid.top), Shade(yearColor_));
     for (int column = 0; column < Columns; ++column) {
         const QRectF cell = CellRect(grid, 0, column);
         painter.fillRect(cell, Shade(IsWeekendColumn(column) ? weekendHeadingColor_ : headingColor_));
         painter.setPen(QColor(150, 146, 136));
         painter.drawRect(cell);
-        const int weekday = (column + startDayOfWeek_) % 7 + 1;  // Qt: 1 Monday .. 7 Sunday
-        painter.setPen(QColor(40, 40, 40));
-        painter.drawText(cell, Qt::AlignCenter, locale.dayName(weekday, QLocale::ShortFormat).left(2));
     }
 }
 
@@ -193,13 +212,6 @@ void TYearPlanner::PaintMonth(QPainter& painter, const Grid& grid, int month) co
     painter.fillRect(nameCell, Shade(monthColor_));
     painter.setPen(QColor(150, 146, 136));
     painter.drawRect(nameCell);
-    QFont bold = font();
-    bold.setBold(true);
-    painter.setFont(bold);
-    painter.setPen(Shade(monthFontColor_));
-    painter.drawText(nameCell.adjusted(6, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     QLocale().standaloneMonthName(month, MonthNameFormat(painter.fontMetrics(), grid.left - 8)));
-    painter.setFont(font());
     for (int column = 0; column < Columns; ++column) {
         const int day = DayInColumn(month, column);
         if (day != 0)
@@ -221,13 +233,106 @@ void TYearPlanner::PaintDay(QPainter& painter, const QRectF& cell, int month, in
     }
     painter.setPen(QColor(150, 146, 136));
     painter.drawRect(cell);
-    painter.setPen(QColor(30, 30, 30));
-    painter.drawText(cell.adjusted(2, 1, -1, -1), Qt::AlignTop | Qt::AlignLeft, QString::number(day));
     const QDate today = QDate::currentDate();
     if (showToday_ && today.year() == year_ && today.month() == month && today.day() == day) {
         painter.setPen(QPen(QColor(200, 30, 30), 2));
         painter.drawRect(cell.adjusted(1, 1, -1, -1));
     }
+}
+
+void TYearPlanner::PaintTexts(QPainter& painter) const
+{
+    for (const TYearPlannerText& text : Texts()) {
+        painter.setFont(text.Font);
+        painter.setPen(text.Color);
+        painter.drawText(text.Box, text.Flags, text.Text);
+    }
+}
+
+std::array<QRectF, 3> TYearPlanner::YearBoxes(const Grid& grid)
+{
+    const double arrow = grid.left * YearArrowShare;
+    return {QRectF(1, 0, arrow - 1, grid.top), QRectF(arrow, 0, grid.left - 2 * arrow, grid.top),
+            QRectF(grid.left - arrow, 0, arrow - 1, grid.top)};
+}
+
+QString TYearPlanner::WeekdayName(int column, bool shortForm) const
+{
+    const int weekday = (column + startDayOfWeek_) % 7 + 1;  // Qt: 1 Monday .. 7 Sunday
+    QString name = locale().dayName(weekday, shortForm ? QLocale::ShortFormat : QLocale::NarrowFormat);
+    if (name.endsWith(QLatin1Char('.')))
+        name.chop(1);
+    return name;
+}
+
+// The day numbers take the largest size up to the widget's font at which two digits fit a
+// cell; the weekday headings show their short names when these fit at the day numbers'
+// size, else their one-letter names; the month names show in full when they fit at the
+// widget's font, else short.
+TYearPlanner::TextFit TYearPlanner::FitTexts(const Grid& grid) const
+{
+    const int cap = QFontInfo(font()).pixelSize();
+    QFont bold = font();
+    bold.setBold(true);
+    const QRectF cell(0, 0, grid.cellWidth, grid.cellHeight);
+    TextFit fit;
+    const std::array<QRectF, 3> yearBoxes = YearBoxes(grid);
+    fit.year = FittedFont(bold,
+                          {{BackArrow, yearBoxes[0].width()},
+                           {QString::number(year_), yearBoxes[1].width()},
+                           {ForwardArrow, yearBoxes[2].width()}},
+                          grid.top, cap);
+    QStringList days;
+    for (int day = 10; day <= 31; ++day)
+        days << QString::number(day);
+    const QRectF dayBox = DayTextBox(cell);
+    fit.day = FittedFont(font(), AllAt(days, dayBox.width()), dayBox.height(), cap);
+
+    const QRectF headingBox = HeadingTextBox(cell);
+    QStringList shortNames;
+    QStringList narrowNames;
+    for (int column = 0; column < 7; ++column) {
+        shortNames << WeekdayName(column, true);
+        narrowNames << WeekdayName(column, false);
+    }
+    fit.heading = FittedFont(font(), AllAt(shortNames, headingBox.width()), headingBox.height(), cap);
+    fit.shortWeekdays = fit.heading.pixelSize() >= fit.day.pixelSize();
+    if (!fit.shortWeekdays)
+        fit.heading = FittedFont(font(), AllAt(narrowNames, headingBox.width()), headingBox.height(), cap);
+
+    const QRectF monthBox = MonthTextBox(QRectF(0, 0, grid.left, grid.cellHeight));
+    fit.month = FittedFont(bold, AllAt(MonthNames(locale(), QLocale::LongFormat), monthBox.width()),
+                           monthBox.height(), cap);
+    fit.monthForm = fit.month.pixelSize() == cap ? QLocale::LongFormat : QLocale::ShortFormat;
+    if (fit.monthForm == QLocale::ShortFormat)
+        fit.month = FittedFont(bold, AllAt(MonthNames(locale(), QLocale::ShortFormat), monthBox.width()),
+                               monthBox.height(), cap);
+    return fit;
+}
+
+QList<TYearPlannerText> TYearPlanner::Texts() const
+{
+    const Grid grid = Layout();
+    const TextFit fit = FitTexts(grid);
+    QList<TYearPlannerText> texts;
+    const std::array<QRectF, 3> yearBoxes = YearBoxes(grid);
+    const QString yearTexts[] = {BackArrow, QString::number(year_), ForwardArrow};
+    for (std::size_t i = 0; i < yearBoxes.size(); ++i)
+        texts.append({yearBoxes[i], yearTexts[i], fit.year, Shade(yearFontColor_), Qt::AlignCenter});
+    for (int column = 0; column < Columns; ++column)
+        texts.append({HeadingTextBox(CellRect(grid, 0, column)), WeekdayName(column, fit.shortWeekdays), fit.heading,
+                      QColor(40, 40, 40), Qt::AlignCenter});
+    const QStringList months = MonthNames(locale(), fit.monthForm);
+    for (int month = 1; month <= 12; ++month) {
+        const QRectF nameCell(0, month * grid.cellHeight, grid.left, grid.cellHeight);
+        texts.append({MonthTextBox(nameCell), months[month - 1], fit.month, Shade(monthFontColor_),
+                      Qt::AlignVCenter | Qt::AlignLeft});
+        for (int column = 0; column < Columns; ++column)
+            if (const int day = DayInColumn(month, column))
+                texts.append({DayTextBox(CellRect(grid, month, column)), QString::number(day), fit.day,
+                              QColor(30, 30, 30), Qt::AlignTop | Qt::AlignLeft});
+    }
+    return texts;
 }
 
 void TYearPlanner::mousePressEvent(QMouseEvent* event)
@@ -241,8 +346,8 @@ int TYearPlanner::YearStepAt(QPointF point) const
     const Grid grid = Layout();
     if (point.y() < 0 || point.y() >= grid.top || point.x() < 0 || point.x() >= grid.left)
         return 0;
-    const double arrowWidth = grid.left / 3;
-    return point.x() < arrowWidth ? -1 : point.x() >= grid.left - arrowWidth ? 1 : 0;
+    const std::array<QRectF, 3> boxes = YearBoxes(grid);
+    return point.x() < boxes[1].left() ? -1 : point.x() >= boxes[1].right() ? 1 : 0;
 }
 
 void TYearPlanner::mouseReleaseEvent(QMouseEvent* event)

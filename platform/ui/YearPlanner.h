@@ -3,6 +3,10 @@
 #include "platform/core/DateTime.h"
 #include "platform/ui/ControlEvents.h"
 
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QLocale>
 #include <QRectF>
 #include <QTimer>
 #include <QWidget>
@@ -21,8 +25,19 @@ struct TYearPlannerCell {
     bool CustomColor = false;
 };
 
+// A text the planner paints, in the box it must fit, with its font.
+struct TYearPlannerText {
+    QRectF Box;
+    QString Text;
+    QFont Font;
+    QColor Color;
+    int Flags = 0;
+};
+
 // A year at a glance: one row per month, 37 weekday-aligned columns of days, weekday
-// headings on top and the month names on the left.
+// headings on top and the month names on the left. The names follow the widget's locale;
+// every text shrinks with its cells so that it fits them, and never grows beyond the
+// widget's font.
 class TYearPlanner : public QWidget {
     Q_OBJECT
 
@@ -74,6 +89,10 @@ public:
     bool ShowCellHints() const { return showCellHints_; }
     void SetShowCellHints(bool show) { showCellHints_ = show; }
 
+    // Every text as the next paint draws it: the year and its arrows, the weekday
+    // headings, the month names and the day numbers.
+    QList<TYearPlannerText> Texts() const;
+
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
     TNotifyEvent OnMouseRightClick;
@@ -100,7 +119,21 @@ private:
         double cellHeight;
     };
 
+    // The fonts and name forms that make the texts fit the cells of a layout.
+    struct TextFit {
+        QFont year;
+        QFont heading;
+        QFont month;
+        QFont day;
+        bool shortWeekdays;
+        QLocale::FormatType monthForm;
+    };
+
     Grid Layout() const;
+    TextFit FitTexts(const Grid& grid) const;
+    QString WeekdayName(int column, bool shortForm) const;
+    // The boxes of the year heading: the back arrow, the year, the forward arrow.
+    static std::array<QRectF, 3> YearBoxes(const Grid& grid);
     // -1 on the back arrow of the year heading, +1 on the forward arrow, 0 elsewhere.
     int YearStepAt(QPointF point) const;
     // The day of the month in a column of a month's row, 0 for an empty cell.
@@ -110,6 +143,7 @@ private:
     void PaintHeadings(QPainter& painter, const Grid& grid) const;
     void PaintMonth(QPainter& painter, const Grid& grid, int month) const;
     void PaintDay(QPainter& painter, const QRectF& cell, int month, int day, bool weekend) const;
+    void PaintTexts(QPainter& painter) const;
     void ShowHintAtCursor();
     void SetAndRepaint(TColor& field, TColor color);
 

@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -283,6 +285,45 @@ TEST_F(InstallDatabaseProgram, AnInstallKilledAtAnyMomentLeavesNoDatabaseOrAComp
     }
     ASSERT_EQ(Run(), 0);
     EXPECT_TRUE(IsComplete());
+}
+
+}  // namespace
+
+namespace {
+
+// A fresh user: config and data folders of its own for the test.
+class FreshUser : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            saved_.emplace_back(variable, qgetenv(variable));
+            qputenv(variable, QFile::encodeName(home_.path() + "/" + variable));
+        }
+    }
+    void TearDown() override
+    {
+        for (const auto& [variable, value] : saved_)
+            qputenv(variable, value);
+    }
+
+    QTemporaryDir home_;
+    std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
+// The programs' first start installs the database only while no alias names one: an alias
+// naming a folder that is gone (a disk not mounted) is left for the program to report rather
+// than replaced by a new database.
+TEST_F(FreshUser, TheFirstUseInstallsTheDatabaseAndLaterUsesLeaveTheAliasAlone)
+{
+    InstallDatabaseOnFirstUse();
+    EXPECT_EQ(EngineAliases::FindAlias(DatabaseAliasName), std::optional<QString>(DefaultDatabaseDirectory()));
+    EXPECT_EQ(QDir(DefaultDatabaseDirectory()).entryList(QDir::Files).size(), DatabaseSchema().size());
+
+    ASSERT_TRUE(QDir(DefaultDatabaseDirectory()).removeRecursively());
+    InstallDatabaseOnFirstUse();
+    EXPECT_FALSE(QFileInfo::exists(DefaultDatabaseDirectory()));
+    EXPECT_EQ(EngineAliases::FindAlias(DatabaseAliasName), std::optional<QString>(DefaultDatabaseDirectory()));
 }
 
 }  // namespace

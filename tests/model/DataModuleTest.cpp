@@ -1,4 +1,5 @@
 #include "model/DataModule.h"
+#include "platform/core/DateTime.h"
 #include "platform/engine/DataSource.h"
 #include "model/WriteTransaction.h"
 #include "platform/core/Exceptions.h"
@@ -48,7 +49,7 @@ TEST_F(DataModule, SharedQueriesOpenOnTheInstalledDatabase)
     const TField* initialDate = dataModule->pQueryPrescriptions->FieldByName("INITIALDATE");
     EXPECT_EQ(initialDate->DisplayName(), "Initial Date");
     EXPECT_EQ(initialDate->DisplayWidth, 11);
-    EXPECT_EQ(initialDate->DisplayFormat, "MM/dd/yyyy");
+    EXPECT_EQ(initialDate->DisplayFormat, ShortDateFormat());
 
     const TDataSource* sources[] = {dataModule->pDataSourceSubjects.get(), dataModule->pDataSourcePrescriptions.get(),
                                     dataModule->pDataSourceGoals.get(),    dataModule->pDataSourceOperator.get(),

@@ -1,5 +1,6 @@
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/MaskEdit.h"
+#include "platform/ui/StringGrid.h"
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
@@ -135,6 +136,90 @@ TEST_F(FormFixture, KeyPressHandlerReplacesOrDropsTheTypedCharacter)
     EXPECT_EQ(edit->Text(), "12.3");
     QTest::keyClick(edit, Qt::Key_Backspace);
     EXPECT_EQ(edit->Text(), "12.");
+}
+
+// The usual editing keys type nothing: they reach the edit although its key filter lets
+// only digits through. Delete sends the character 127, Ctrl+A the character 1.
+TEST_F(FormFixture, EditingKeysPassAKeyFilterThatLetsOnlyDigitsThrough)
+{
+    auto* edit = Add<TFlatEdit>();
+    auto* grid = new TStringGrid(&form, 3, 3);
+    layout->addWidget(grid);
+    Show();
+    const TKeyPressEvent digitsOnly = [](QObject*, QChar& key) {
+        if (!key.isDigit() && key != QChar(8))
+            key = QChar();
+    };
+    edit->OnKeyPress = digitsOnly;
+    edit->setFocus();
+    QTest::keyClicks(edit, "125x");
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "47");
+    EXPECT_EQ(edit->Text(), "47");
+    QTest::keyClick(edit, Qt::Key_Home);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(edit, &del);
+    EXPECT_EQ(edit->Text(), "7");
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(edit->Text(), "");
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->Text(), "7") << "undo";
+
+    grid->SetEditing(true);
+    grid->OnKeyPress = digitsOnly;
+    grid->setCurrentCell(1, 1);
+    grid->setFocus();
+    QTest::keyClicks(grid, "12");
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(cell, nullptr) << "typing opened the cell's editor";
+    QTest::keyClick(cell, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(cell, "9");
+    EXPECT_EQ(cell->text(), "9");
+}
+
+// Entering a field selects what it shows, so that typing replaces it: by the keyboard, by
+// a click (unless the click itself selects part of the text), and by code putting the
+// focus there. A window coming back to the front leaves the cursor where it was.
+TEST_F(FormFixture, EnteringAFieldSelectsItsText)
+{
+    auto* before = Add<TFlatEdit>();
+    auto* edit = Add<TFlatEdit>();
+    auto* date = Add<TFlatMaskEdit>();
+    auto* combo = Add<TFlatComboBox>();
+    combo->SetStyle(TFlatComboBox::csDropDown);
+    Show();
+    date->SetEditMask("!99/99/0000;1;_");
+    date->SetText("01/02/2003");
+    combo->SetText("Coach");
+    struct Case {
+        QLineEdit* field;
+        QWidget* focused;
+        QString shown;
+    };
+    const Case cases[] = {{edit, edit, "0"}, {date, date, "01/02/2003"}, {combo->lineEdit(), combo, "Coach"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.toStdString());
+        c.field->setText(c.shown);
+        before->setFocus();
+        QTest::mouseClick(c.field, Qt::LeftButton, {}, QPoint(c.field->width() - 4, c.field->height() / 2));
+        QApplication::processEvents();
+        EXPECT_EQ(c.field->selectedText(), c.shown) << "a click";
+        before->setFocus(Qt::TabFocusReason);
+        c.focused->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(c.field->selectedText(), c.shown) << "the keyboard";
+        c.field->deselect();
+        c.focused->setFocus(Qt::ActiveWindowFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(c.field->selectedText(), "") << "the window came back";
+    }
+    edit->setText("0");
+    before->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClicks(edit, "125");
+    EXPECT_EQ(edit->Text(), "125") << "typed over, not after, the 0";
 }
 
 TEST_F(FormFixture, KeyDownHandlerDropsAKey)

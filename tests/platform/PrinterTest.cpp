@@ -12,14 +12,9 @@ namespace {
 // The box of the first word with that text, in points from the page's top-left corner.
 QRectF WordBox(const QString& pdf, const QString& word)
 {
-    const QString html = RunTool("pdftotext", {"-bbox", pdf, "-"});
-    const QRegularExpression pattern(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">)re"
-        + QRegularExpression::escape(word) + "</word>");
-    const auto match = pattern.match(html);
-    if (!match.hasMatch()) return {};
-    return QRectF(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
-                  QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
+    for (const TPdfWord& found : PdfWords(pdf, 0))
+        if (found.text == word) return QRectF(QPointF(found.xMin, found.yMin), QPointF(found.xMax, found.yMax));
+    return {};
 }
 
 class PrinterTest : public ::testing::Test {
@@ -126,23 +121,32 @@ TEST_F(PrinterTest, WithoutPrintersNothingStarts)
     EXPECT_FALSE(mode.has_value());
 }
 
-TEST_F(PrinterTest, ANumberedPathGivesEachJobItsOwnFile)
+TEST_F(PrinterTest, EveryJobGetsAFileOfItsOwn)
 {
     TPrinter* printer = Printer();
+    const auto print = [printer](const QStringList& texts) {
+        for (const QString& text : texts) {
+            printer->BeginDoc();
+            printer->Canvas()->TextOut(100, 100, text);
+            printer->EndDoc();
+        }
+    };
     printer->SetOutputPdf(dir.filePath("job%1.pdf"));
-    for (const char* text : {"First", "Second"}) {
-        printer->BeginDoc();
-        printer->Canvas()->TextOut(100, 100, text);
-        printer->EndDoc();
-    }
+    print({"First", "Second"});
     EXPECT_FALSE(WordBox(dir.filePath("job1.pdf"), "First").isEmpty());
     EXPECT_FALSE(WordBox(dir.filePath("job2.pdf"), "Second").isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("job%1.pdf")));
 
     printer->SetOutputPdf(dir.filePath("again%1.pdf"));
-    printer->BeginDoc();
-    printer->EndDoc();
+    print({"Again"});
     EXPECT_TRUE(QFile::exists(dir.filePath("again1.pdf"))) << "numbering starts again";
+
+    // A path without a number keeps the first job; later ones go beside it.
+    printer->SetOutputPdf(dir.filePath("report.pdf"));
+    print({"Report", "Cards", "More"});
+    EXPECT_FALSE(WordBox(dir.filePath("report.pdf"), "Report").isEmpty());
+    EXPECT_FALSE(WordBox(dir.filePath("report-2.pdf"), "Cards").isEmpty());
+    EXPECT_FALSE(WordBox(dir.filePath("report-3.pdf"), "More").isEmpty());
 }
 
 TEST_F(PrinterTest, AbortEndsTheJob)

@@ -3,13 +3,16 @@
 #include "platform/dictionary/Dictionary.h"
 #include "platform/engine/Table.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ModalHost.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -142,14 +145,24 @@ TEST_F(RepairWindowChoice, AnsweringNoToTheQuestionsDoesNothingMore)
 
 TEST_F(RepairWindowChoice, LanguageFollowsThePeriodizationProgram)
 {
-    for (const auto& [stored, dictionaryLanguage, firstLine] :
-         {std::tuple{std::optional<int>{}, 1, "Select a database."}, {0, 1, "Select a database."},
-          {1, 0, "Selecione uma base de dados."}}) {
+    const auto boxButtons = [] {
+        const std::unique_ptr<QMessageBox> box =
+            MakeMessageBox({QStringLiteral("?"), QStringLiteral("?"), MB_YESNO}, nullptr);
+        QStringList texts;
+        for (const QAbstractButton* button : box->buttons())
+            texts << button->text().remove(QLatin1Char('&'));
+        texts.sort();
+        return texts.join(QLatin1Char('|')).toStdString();
+    };
+    for (const auto& [stored, dictionaryLanguage, firstLine, buttons] :
+         {std::tuple{std::optional<int>{}, 1, "Select a database.", "No|Yes"}, {0, 1, "Select a database.", "No|Yes"},
+          {1, 0, "Selecione uma base de dados.", "Não|Sim"}}) {
         ClearRegistry();
         SetPeriodizationLanguage(stored);
         Start();
         EXPECT_EQ(dataModule->pDicionario->Language(), dictionaryLanguage);
         EXPECT_EQ(LogLines().front(), firstLine);
+        EXPECT_EQ(boxButtons(), buttons);
         window.reset();
         dataModule.reset();
     }

@@ -355,6 +355,27 @@ TEST_F(AssessmentPageTest, TheFieldsBesideTheGridStoreWhenLeft)
     EXPECT_EQ(4, Current().GetFitnessScore());
 }
 
+// A click into a field that shows "0" selects it, so that "125" replaces it; Ctrl+A
+// selects all although the field takes only digits.
+TEST_F(AssessmentPageTest, ClickingIntoANumberSelectsItSoThatTypingReplacesIt)
+{
+    AddAssessment(51, "2005-06-01");
+    Open();
+    TFlatEdit* recovery = window->pFlatEdit2MinRecHR;
+    ASSERT_EQ("0", recovery->Text());
+    QTest::mouseClick(recovery, Qt::LeftButton, {}, QPoint(recovery->width() - 4, recovery->height() / 2));
+    QApplication::processEvents();
+    QTest::keyClicks(recovery, "125");
+    LeaveTo(window->pFlatComboBoxFitnessScore);
+    EXPECT_EQ(125, Current().GetSecondMinuteHR());
+    recovery->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(recovery, Qt::Key_End);
+    QTest::keyClick(recovery, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(recovery, "98");
+    LeaveTo(window->pFlatComboBoxFitnessScore);
+    EXPECT_EQ(98, Current().GetSecondMinuteHR());
+}
+
 // Each tab shows its assessment; deleting asks nothing, shows the first tab, hides the page
 // with the last one, and closing without saving brings the assessments back.
 TEST_F(AssessmentPageTest, TabsShowTheirAssessmentAndDeletingAsksNothing)

@@ -421,6 +421,7 @@ TEST_F(ConfigPagesTest, ZoneInputsAreStoredWhenLeftAndOkOrCancelDecide)
     EXPECT_EQ("65280 100 VT 120 VT", ZoneOf(*Stored(), 1));
 }
 
+// The page shows the zone as stored again, so that screen and configuration agree.
 TEST_F(ConfigPagesTest, AnEmptyPercentageIsReportedAndChangesNothing)
 {
     Choose(window->ConfigurationTrainingZones);
@@ -433,6 +434,8 @@ TEST_F(ConfigPagesTest, AnEmptyPercentageIsReportedAndChangesNothing)
     }
     EXPECT_EQ(85, Config().Zones[0]->GetInitialPerc());
     EXPECT_EQ(95, Config().Zones[0]->GetFinalPerc());
+    EXPECT_EQ("85", window->pFlatEditZoneLow[0]->Text().trimmed());
+    EXPECT_EQ("95", window->pFlatEditZoneHigh[0]->Text().trimmed());
 }
 
 TEST_F(ConfigPagesTest, OkOnTheZonesRebuildsTheOpenPrescriptionsZones)
@@ -461,7 +464,7 @@ TEST_F(ConfigPagesTest, LanguageAndReportColorsWithDefaultOkAndCancel)
 
     Pick(window->pFlatComboBoxLanguage, 1);
     EXPECT_EQ(1, Config().GetLanguage());
-    EXPECT_EQ("Repouso", window->pStringGridResults->Cells(0, 1));
+    EXPECT_EQ("Início", window->pStringGridResults->Cells(0, 1));
     {
         DialogScript script;
         script.ExpectDialog("TColorDialog", ChooseColor(clRed));

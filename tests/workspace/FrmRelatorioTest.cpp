@@ -6,9 +6,9 @@
 #include "tests/model/ModelDatabase.h"
 
 #include <QBuffer>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -16,14 +16,6 @@ namespace {
 
 bool Near(QColor a, QColor b) { return ColorsNear(a, b, 40); }
 
-// A word of the printed file with its box in points.
-struct TWord {
-    double xMin = 0;
-    double yMin = 0;
-    double xMax = 0;
-    double yMax = 0;
-    double Centre() const { return (xMin + xMax) / 2; }
-};
 
 QByteArray RedPicture()
 {
@@ -72,16 +64,13 @@ protected:
         pDataModule->pQueryUser->Open();
     }
 
-    TWord Word(const QString& text)
+    // The first word of page 1 with that text.
+    TPdfWord Word(const QString& text)
     {
-        const QString words = RunTool("pdftotext", {"-bbox", pdf, "-"});
-        const QRegularExpression pattern(
-            QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">%1</word>)re")
-                .arg(QRegularExpression::escape(text)));
-        const auto match = pattern.match(words);
-        EXPECT_TRUE(match.hasMatch()) << text.toStdString() << " in " << words.toStdString();
-        return {match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(3).toDouble(),
-                match.captured(4).toDouble()};
+        const std::vector<TPdfWord> words = PdfWords(pdf, 1);
+        const auto found = std::find_if(words.begin(), words.end(), [&](const TPdfWord& w) { return w.text == text; });
+        EXPECT_NE(found, words.end()) << text.toStdString();
+        return found != words.end() ? *found : TPdfWord{};
     }
 
     // One page of the printed file at 300 dots per inch, dots from the paper's corner.
@@ -93,11 +82,7 @@ protected:
         return QImage(prefix + ".png");
     }
 
-    int PageCount()
-    {
-        const QString info = RunTool("pdfinfo", {pdf});
-        return QRegularExpression(R"(Pages:\s+(\d+))").match(info).captured(1).toInt();
-    }
+    int PageCount() { return PdfPageCount(pdf); }
 
     QTemporaryDir dir;
     QString pdf;
@@ -258,7 +243,7 @@ TEST_P(FrmRelatorioHeaderTest, HeaderAndPanelArePrintedInPlace)
     // Header texts centred in their area (450 units from 27, or 316 from 176 beside the
     // logo), the name 29 units and the address 58 units from the top: 24 units per cm.
     for (const char* text : {"Vitalis", "Alameda", "5551234"}) {
-        EXPECT_NEAR(Word(text).Centre(), GetParam().textCentre, 3.0) << text;
+        EXPECT_NEAR(Word(text).X(), GetParam().textCentre, 3.0) << text;
     }
     EXPECT_NEAR(Word("Vitalis").yMin, 34.3, 6.0);
     EXPECT_NEAR(Word("Alameda").yMin, 68.5, 4.0);
@@ -299,8 +284,55 @@ TEST_F(FrmRelatorioTest, PanelsCountFromThePapersEdgeAndCardsFromThePrintableCor
     EXPECT_NEAR(Word("Name:").xMin, 42.5, 2.0) << "36 units from the paper's edge, margins or not";
     EXPECT_NEAR(Word("Name:").yMin, 84 * 0.24, 4.0);
     // 118 dots of margin, then the card's session label 34 dots in, 965 wide, centred.
-    EXPECT_NEAR(Word("Intervals").Centre(), (118 + 100 + 34 + 482) * 0.24, 3.0);
+    EXPECT_NEAR(Word("Intervals").X(), (118 + 100 + 34 + 482) * 0.24, 3.0);
     EXPECT_NEAR(Word("Intervals").yMin, (118 + 100 + 15) * 0.24, 4.0);
+}
+
+// A text longer than its box is drawn smaller, down to two thirds of its size; what still
+// does not fit is cut with an ellipsis. It never passes its box.
+TEST_F(FrmRelatorioTest, ALongTextIsDrawnSmallerThenCut)
+{
+    constexpr double PointsPerUnit = 72.0 / 2.54 / 24.0;
+    TpFrmRelatorio& report = Engine();
+    report.IniciarDocumento("Report");
+    report.NovaPagina(false);
+    report.pLabelSubjectName->SetCaption("Maria Aparecida dos Santos Albuquerque Cavalcanti Junqueira");
+    report.pLabelGoal->SetCaption("Lose weight and build the aerobic base for the first marathon of the season, then "
+                                  "keep it through the winter");
+    report.pLabelNotes->SetCaption(QString("Steady pace on flat ground. ").repeated(30).trimmed());
+    report.ImprimirPainel(report.pPanelTrainingPlanData, false);
+    report.ImprimirPainel(report.pPanelDayNotes, false);
+    report.FinalizarDocumento();
+
+    const std::vector<TPdfWord> words = PdfWords(pdf, 1);
+    const auto find = [&](const QString& text) {
+        const auto found = std::find_if(words.begin(), words.end(), [&](const TPdfWord& w) { return w.text == text; });
+        EXPECT_NE(found, words.end()) << text.toStdString();
+        return found != words.end() ? *found : TPdfWord{};
+    };
+    const double fullHeight = find("Name:").yMax - find("Name:").yMin;
+    const TPdfWord lastOfName = find("Junqueira");
+    EXPECT_LT(lastOfName.yMax - lastOfName.yMin, fullHeight * 0.98) << "smaller";
+    EXPECT_LE(lastOfName.xMax, (64 + 223) * PointsPerUnit);
+
+    const TPdfWord goal = find("Lose");
+    EXPECT_NEAR(goal.yMax - goal.yMin, fullHeight * 2 / 3, 0.6) << "two thirds at least";
+    const auto cut = std::find_if(words.begin(), words.end(), [](const TPdfWord& w) { return w.text.endsWith(u'\u2026'); });
+    ASSERT_NE(cut, words.end());
+    EXPECT_LE(cut->xMax, (70 + 177) * PointsPerUnit);
+    EXPECT_FALSE(std::any_of(words.begin(), words.end(), [](const TPdfWord& w) { return w.text == "winter"; }));
+
+    // The notes keep to the lines their box holds (2 to 33 units down the notes panel,
+    // which follows the 58 units of the data panel); the last line shown ends cut.
+    double lowest = 0;
+    int cutLines = 0;
+    for (const TPdfWord& w : words)
+        if (w.yMin > 58 * PointsPerUnit) {
+            lowest = std::max(lowest, w.yMax);
+            cutLines += w.text.endsWith(u'\u2026') ? 1 : 0;
+        }
+    EXPECT_LE(lowest, (58 + 33) * PointsPerUnit);
+    EXPECT_EQ(cutLines, 1);
 }
 
 TEST_F(FrmRelatorioTest, ScalingFailuresAreShownAndLeaveThePanelWhereItGot)

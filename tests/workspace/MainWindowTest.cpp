@@ -204,10 +204,10 @@ TEST_F(MainWindowTest, TheLanguageSwitchTranslatesTheResultsGridAndTheHints)
     EXPECT_EQ(1, pSystem->Config->GetLanguage());
     EXPECT_TRUE(pSystem->Config->Modified);
     EXPECT_EQ(1, pDataModule->pDictionary->Language());
-    EXPECT_EQ("FC Atual (bpm)", grid.Cells(1, 0));
+    EXPECT_EQ("FC Real (bpm)", grid.Cells(1, 0));
     EXPECT_EQ("FC Prev (bpm)", grid.Cells(2, 0));
-    EXPECT_EQ("VO2 Atual (ml/kg/min)", grid.Cells(3, 0));
-    EXPECT_EQ("Repouso", grid.Cells(0, 1));
+    EXPECT_EQ("VO2 Real (ml/kg/min)", grid.Cells(3, 0));
+    EXPECT_EQ("Início", grid.Cells(0, 1));
     EXPECT_EQ("LV", grid.Cells(0, 2));
     EXPECT_EQ("Pico", grid.Cells(0, 3));
     EXPECT_EQ("--", grid.Cells(2, 1));

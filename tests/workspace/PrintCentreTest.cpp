@@ -19,10 +19,12 @@
 #include "workspace/FrmRelatorio.h"
 #include "workspace/PrescriptionController.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -36,16 +38,7 @@ bool Near(QColor a, QColor b) { return ColorsNear(a, b, 12); }
 constexpr double PointsPerUnit = 72.0 / 2.54 / 24.0;
 constexpr double DotsPerPoint = 300.0 / 72.0;
 
-// A word of a printed page with its box in points.
-struct TWord {
-    QString text;
-    double xMin = 0;
-    double yMin = 0;
-    double xMax = 0;
-    double yMax = 0;
-    double X() const { return (xMin + xMax) / 2; }
-    double Y() const { return (yMin + yMax) / 2; }
-};
+using TWord = TPdfWord;
 
 // The sections of a run, in the order of the print options' boxes.
 struct TSections {
@@ -198,20 +191,7 @@ protected:
         return Text(pdf, page).split(QRegularExpression(R"(\s+)"), Qt::SkipEmptyParts);
     }
 
-    static std::vector<TWord> Words(const QString& pdf, int page = 1)
-    {
-        const QString xml = RunTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page),
-                                                  pdf, "-"});
-        static const QRegularExpression pattern(
-            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
-        std::vector<TWord> words;
-        for (auto it = pattern.globalMatch(xml); it.hasNext();) {
-            const auto match = it.next();
-            words.push_back({match.captured(5), match.captured(1).toDouble(), match.captured(2).toDouble(),
-                             match.captured(3).toDouble(), match.captured(4).toDouble()});
-        }
-        return words;
-    }
+    static std::vector<TWord> Words(const QString& pdf, int page = 1) { return PdfWords(pdf, page); }
 
     static std::vector<TWord> WordsNamed(const QString& pdf, const QString& text, int page = 1)
     {
@@ -233,10 +213,7 @@ protected:
         return line;
     }
 
-    static int PageCount(const QString& pdf)
-    {
-        return QRegularExpression(R"(Pages:\s+(\d+))").match(RunTool("pdfinfo", {pdf})).captured(1).toInt();
-    }
+    static int PageCount(const QString& pdf) { return PdfPageCount(pdf); }
 
     static QString PageSize(const QString& pdf)
     {
@@ -385,16 +362,28 @@ TEST_F(PrintCentreTest, NothingChosenPrintsNothing)
     EXPECT_EQ(ScreenCursor(), crDefault);
 }
 
-TEST_F(PrintCentreTest, WithoutAPrinterEverySectionRunsAndNothingBreaks)
+// Without a printer the documents become PDF files in the documents folder, and the box
+// names those that were written: no workout in May, no cards.
+TEST_F(PrintCentreTest, WithoutAPrinterTheBoxNamesTheDocumentsWritten)
 {
     Printer()->SetOutputPdf({});
     Printer()->SetSystemPrintersVisible(false);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString report = "Helena Souza - " + FormatDateTime("yyyy-mm-dd", Date()) + " - Report.pdf";
     {
-        DialogScript script;  // no box at all
-        Run({true, true, true, true, true});
+        DialogScript script;
+        script.ExpectBox("No printer is installed. The report was saved as PDF files in this folder:\n" + folder + "\n\n"
+                             + report,
+                         "VYMEX Rorurododozor", MB_OK | MB_ICONINFORMATION, IDOK);
+        Run({true, true, true, true, true}, EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31));
+    }
+    EXPECT_EQ(centre->pProgressBar->Position(), 90);
+    EXPECT_TRUE(Text(QDir(folder).filePath(report)).contains("Helena Souza"));
+    {
+        DialogScript script;  // nothing written, nothing said
+        Run({.cards = true}, EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31));
     }
     Printer()->SetSystemPrintersVisible(true);
-    EXPECT_EQ(centre->pProgressBar->Position(), 90);
     EXPECT_EQ(pFrmRelatorio, nullptr);
 }
 
@@ -562,6 +551,40 @@ TEST_F(PrintCentreTest, PlannerColoursTheScheduledDaysInRangeAndListsThemInTheLe
     EXPECT_TRUE(Near(Dot(page, 30 * PointsPerUnit, planner.Y()), Colour(Blue))) << "report colours";
     EXPECT_TRUE(Text(pdf).contains(DateToStr(EncodeDate(2024, 3, 6))));
 }
+
+struct TLegendCase {
+    const char* name;
+    int extraWorkouts;         // beside the six of the fixture in 2024
+    bool legendBeginsOnPage1;
+};
+
+class PrintCentreLegendTest : public PrintCentreTest, public ::testing::WithParamInterface<TLegendCase> {};
+
+// Below the twelve months of a year there is room for 22 legend lines. A legend that fits
+// whole on a page of its own goes there instead of leaving its last lines alone on the
+// next page; one too long for any page breaks between its lines.
+TEST_P(PrintCentreLegendTest, TheLegendStaysInOnePieceWhenAPageHoldsIt)
+{
+    for (int i = 1; i <= GetParam().extraWorkouts; ++i)
+        Schedule(EncodeDate(2024, 1, 1) + 3 * i, QStringLiteral("Extra%1").arg(i), Purple, {{90, 100}});
+    Run({.planner = true}, EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31));
+
+    ASSERT_EQ(PageCount(Job(1)), 2);
+    EXPECT_EQ(Text(Job(1), 1).contains("Legend :"), GetParam().legendBeginsOnPage1);
+    EXPECT_TRUE(Text(Job(1), 1).contains("December"));
+    const QStringList second = Tokens(Job(1), 2);
+    EXPECT_TRUE(second.contains("Legend"));
+    EXPECT_TRUE(second.contains(QStringLiteral("Extra%1").arg(GetParam().extraWorkouts)));
+    if (!GetParam().legendBeginsOnPage1) {
+        EXPECT_TRUE(second.contains("Base"));
+        EXPECT_TRUE(second.contains("Extra1"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PrintCentreLegendTest,
+                         ::testing::Values(TLegendCase{"TwentyThreeGoTogether", 17, false},
+                                           TLegendCase{"FiftyBreakBetweenLines", 44, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TYearsCase {
     const char* name;

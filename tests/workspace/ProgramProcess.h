@@ -42,19 +42,18 @@ public:
 
     bool Ready() const { return folder.isValid() && copied_; }
 
-    // Starts a copy whose boxes go to its own record file; with holdMs each box stays open
-    // that long before it is answered.
+    // Starts a copy of program in environment whose boxes go to its own record file; with
+    // holdMs each box stays open that long before it is answered.
     QProcess& Start(const QString& record, int holdMs = 0)
     {
         running_.push_back(std::make_unique<QProcess>());
         QProcess& process = *running_.back();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(TBoxRecorder::Variable, QDir(folder.path()).absoluteFilePath(record));
+        QProcessEnvironment recording = environment;
+        recording.insert(TBoxRecorder::Variable, QDir(folder.path()).absoluteFilePath(record));
         if (holdMs > 0)
-            environment.insert(TBoxRecorder::HoldVariable, QString::number(holdMs));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(environment);
-        process.start(folder.filePath("VymexPeriod"), {});
+            recording.insert(TBoxRecorder::HoldVariable, QString::number(holdMs));
+        process.setProcessEnvironment(recording);
+        process.start(program, {});
         process.waitForStarted();
         return process;
     }
@@ -91,8 +90,17 @@ public:
     }
 
     QTemporaryDir folder;
+    QString program = folder.filePath("VymexPeriod");
+    QProcessEnvironment environment = OffscreenEnvironment();
 
 private:
+    static QProcessEnvironment OffscreenEnvironment()
+    {
+        QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
+        offscreen.insert("QT_QPA_PLATFORM", "offscreen");
+        return offscreen;
+    }
+
     bool copied_ = true;
     std::vector<std::unique_ptr<QProcess>> running_;
 };

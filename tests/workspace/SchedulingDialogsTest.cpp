@@ -207,6 +207,7 @@ TEST_F(SchedulingDialogsTest, LeavingTheDateEditWithNoValidDateReportsItAndKeeps
             Leave(dialog.pFlatMaskEditAssessDate, dialog.pFlatButtonOk);
         }
         EXPECT_EQ(c.expected, dialog.EnteredDate) << c.text.toStdString();
+        EXPECT_EQ(DateToStr(c.expected), dialog.pFlatMaskEditAssessDate->Text()) << "the edit shows the date kept";
     }
 }
 
@@ -277,7 +278,7 @@ TEST_F(SchedulingDialogsTest, VTDataHasItsTitlesBeforeAnyValueAndAGridThatTakesN
 
     pDataModule->pDictionary->SetLanguage(1);
     TpFrmVTData translated;
-    EXPECT_EQ(QStringList({" |FC Atual (bpm)|FC Prev (bpm)|VO2 Atual (ml/kg/min)", "Repouso||--|--", "LV||--|",
+    EXPECT_EQ(QStringList({" |FC Real (bpm)|FC Prev (bpm)|VO2 Real (ml/kg/min)", "Início||--|--", "LV||--|",
                            "Pico|||"}),
               CellsOf(*translated.pStringGridResults));
     EXPECT_EQ("Dados da Avaliação de LV", translated.windowTitle());

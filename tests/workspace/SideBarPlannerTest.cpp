@@ -22,7 +22,10 @@
 
 #include <QDrag>
 #include <QMimeData>
+#include <QFontInfo>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include <array>
 #include <functional>
@@ -233,6 +236,57 @@ TEST_F(SideBarPlannerTest, EachGroupFillsItsTreeWithItsItemTypeAndStartEmptiesTh
     for (const TvgDBTreeView* tree : {window->pDBTreeViewWorkouts, window->pDBTreeViewMicrocycles,
                                       window->pDBTreeViewMesocycles, window->pDBTreeViewMacrocycles})
         EXPECT_EQ(0, tree->Count()) << tree->objectName().toStdString();
+}
+
+// Measured with the font each text is drawn in: every text fits its box at the window's
+// default size and at a large one; with room enough the texts keep the widget's font.
+TEST_F(SideBarPlannerTest, EveryPlannerTextFitsItsCellAtTheDefaultAndALargeSize)
+{
+    window->SetFormState(90);
+    window->YearPlanner->SetYear(2024);
+    for (const QSize& size : {QSize(792, 579), QSize(1280, 1024)}) {
+        SCOPED_TRACE(size.width());
+        window->resize(size);
+        QApplication::processEvents();
+        const TYearPlanner& planner = *window->YearPlanner;
+        const QList<TYearPlannerText> texts = planner.Texts();
+        ASSERT_EQ(3 + 37 + 12 + 366, texts.size()) << "2024: arrows and year, weekdays, months, days";
+        QStringList cut;
+        for (const TYearPlannerText& text : texts) {
+            const QFontMetricsF metrics(text.Font);
+            if (metrics.horizontalAdvance(text.Text) > text.Box.width() || metrics.height() > text.Box.height())
+                cut << QStringLiteral("%1 in %2 x %3").arg(text.Text).arg(text.Box.width()).arg(text.Box.height());
+        }
+        EXPECT_EQ("", cut.join(", ").toStdString());
+        if (size.width() == 1280) {
+            EXPECT_EQ(QFontInfo(planner.font()).pixelSize(), texts.back().Font.pixelSize()) << "the day numbers";
+        }
+    }
+}
+
+// A name that the side bar's width cuts shows whole in its tooltip; a name that fits leaves
+// the tree's own hint.
+TEST_F(SideBarPlannerTest, ACutItemNameShowsWholeInItsTooltip)
+{
+    window->resize(792, 579);
+    ShowGroup(1);
+    QApplication::processEvents();
+    TvgDBTreeView& tree = *window->pDBTreeViewWorkouts;
+    const auto tooltipAt = [&tree](const QTreeWidgetItem* node) {
+        QToolTip::hideText();
+        const QPoint point = tree.visualItemRect(node).center();
+        QHelpEvent help(QEvent::ToolTip, point, tree.viewport()->mapToGlobal(point));
+        QApplication::sendEvent(tree.viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const QTreeWidgetItem* cut = tree.findItems("Aerobic Endurance", Qt::MatchExactly).value(0);
+    ASSERT_NE(nullptr, cut);
+    ASSERT_LT(tree.visualItemRect(cut).width(), tree.fontMetrics().horizontalAdvance(cut->text(0)))
+        << "the default side bar cuts the name";
+    EXPECT_EQ("Aerobic Endurance", tooltipAt(cut));
+    const QTreeWidgetItem* whole = tree.findItems("Intervals", Qt::MatchExactly).value(0);
+    ASSERT_NE(nullptr, whole);
+    EXPECT_NE("Intervals", tooltipAt(whole));
 }
 
 // A group holds no workout, even when nothing hangs below it; Ok goes back to the state

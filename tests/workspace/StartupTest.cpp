@@ -1,6 +1,7 @@
 // The program itself, started as real processes from a folder of their own, so that the
 // lock file beside the executable is this test's.
 #include "database/Installer.h"
+#include "tests/support/InstallTree.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/workspace/ProgramProcess.h"
 
@@ -10,20 +11,26 @@
 
 namespace {
 
+// The already-running box as the box recorder writes it.
+const QString AlreadyRunningRecord =
+    QStringLiteral("Erro\t10\tJá existe uma Ruzevovoravi sendo executado.\\nEsta execução será encerrada.\n");
+
 class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(program.Ready());
+        ASSERT_TRUE(processes.Ready());
         InstallDatabase(DefaultDatabaseDirectory());
     }
 
-    QProcess& Start(const QString& record) { return program.Start(record); }
+    QProcess& Start(const QString& record) { return processes.Start(record); }
     static bool WaitForMainWindow() { return ProgramProcesses::WaitForMainWindow().IsValid(); }
-    QString Record(const QString& name) const { return program.Record(name); }
+    QString Record(const QString& name) const { return processes.Record(name); }
 
-    ProgramProcesses program;
-    QTemporaryDir& folder = program.folder;
+    ProgramProcesses processes;
+    QTemporaryDir& folder = processes.folder;
+    QString& program = processes.program;
+    QProcessEnvironment& environment = processes.environment;
 };
 
 }  // namespace
@@ -41,8 +48,7 @@ TEST_F(StartupTest, ASecondCopyShowsTheAlreadyRunningBoxAndEndsAndANewOneStartsA
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(QProcess::NormalExit, second.exitStatus());
     EXPECT_EQ(0, second.exitCode());
-    EXPECT_EQ("Erro\t10\tJá existe uma Ruzevovoravi sendo executado.\\nEsta execução será encerrada.\n",
-              Record("second.txt"));
+    EXPECT_EQ(AlreadyRunningRecord, Record("second.txt"));
     EXPECT_EQ(QProcess::Running, first.state());
     EXPECT_EQ(QString(), Record("first.txt"));
 
@@ -55,12 +61,36 @@ TEST_F(StartupTest, ASecondCopyShowsTheAlreadyRunningBoxAndEndsAndANewOneStartsA
     EXPECT_EQ(1, QFile(folder.filePath("lck.dat")).size());
 }
 
-TEST_F(StartupTest, AFolderWhereTheLockFileCannotBeCreatedEndsTheProgramWithTheCreateBox)
+TEST_F(StartupTest, AProgramFolderTheUserCannotWriteKeepsTheLockInTheRuntimeFolder)
 {
     if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes into read-only folders";
+        GTEST_SKIP() << "the superuser writes into read-only folders (the platform tests cover this as another user)";
     QTemporaryDir records;
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    QProcess& first = Start(records.filePath("first.txt"));
+    const bool started = WaitForMainWindow();
+    QProcess& second = Start(records.filePath("second.txt"));
+    const bool refused = second.waitForFinished(20000);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(started) << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(QFile::exists(folder.filePath("lck.dat")));
+    EXPECT_EQ(1, QFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/VymexPeriod/lck.dat").size());
+    QFile record(records.filePath("second.txt"));
+    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+    EXPECT_EQ(AlreadyRunningRecord, QString::fromUtf8(record.readAll()));
+}
+
+TEST_F(StartupTest, NoPlaceForTheLockFileEndsTheProgramWithTheCreateBox)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser writes into read-only folders (the platform tests cover this as another user)";
+    QTemporaryDir records;
+    QTemporaryDir openRuntime;
+    QFile::setPermissions(openRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                  | QFile::WriteOther | QFile::ExeOther);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", openRuntime.path());
     QProcess& process = Start(records.filePath("record.txt"));
     const bool finished = process.waitForFinished(20000);
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -68,10 +98,9 @@ TEST_F(StartupTest, AFolderWhereTheLockFileCannotBeCreatedEndsTheProgramWithTheC
     EXPECT_EQ(0, process.exitCode());
     QFile record(records.filePath("record.txt"));
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
-    EXPECT_EQ("Erro\t10\tErro ao criar dados da aplicação - 001.\\nO aplicativo será encerrado.\\n\\nO arquivo \"" +
-                  folder.filePath("lck.dat") +
-                  "\", que impede que duas cópias do programa rodem ao mesmo tempo, não pôde ser criado: não há "
-                  "permissão de gravação na pasta.\n",
+    EXPECT_EQ("Erro\t10\tErro ao criar dados da aplicação - 001.\\nO aplicativo será encerrado.\\n\\nNem a pasta do "
+              "programa \"" + folder.path() + "\" nem a pasta de execução do usuário aceitam o arquivo que impede que "
+              "duas cópias do programa rodem ao mesmo tempo.\n",
               QString::fromUtf8(record.readAll()));
 }
 
@@ -88,4 +117,30 @@ TEST_F(StartupTest, ALockFileThatCannotBeOpenedEndsTheProgramWithTheOpenBox)
                   "\", que impede que duas cópias do programa rodem ao mesmo tempo, não pôde ser aberto: a pasta onde "
                   "ele fica não existe.\n",
               Record("record.txt"));
+}
+
+// The program as a package installs it, started by a user who never ran it.
+TEST_F(StartupTest, TheInstalledProgramStartsForANewUserWithItsDictionaryAndRefusesASecondCopy)
+{
+    const QString prefix = folder.filePath("prefix");
+    ASSERT_TRUE(InstallBuildInto(prefix));
+    program = prefix + "/bin/VymexPeriod";
+    const QString home = folder.filePath("new-user");
+    environment.insert("HOME", home);
+    environment.insert("XDG_CONFIG_HOME", home + "/.config");
+    environment.insert("XDG_DATA_HOME", home + "/.local/share");
+
+    QProcess& first = Start("first.txt");
+    ASSERT_TRUE(WaitForMainWindow()) << first.readAllStandardError().toStdString();
+    QProcess& second = Start("second.txt");
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(AlreadyRunningRecord, Record("second.txt"));
+    EXPECT_EQ(QString(), Record("first.txt"));
+
+    first.kill();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ("Installed the database in " + home + "/.local/share/vymex/database\n",
+              QString::fromUtf8(first.readAllStandardOutput()));
+    EXPECT_FALSE(QString::fromUtf8(first.readAllStandardError()).contains("dictionary"))
+        << "the dictionary is found under share/vymex";
 }

@@ -85,10 +85,11 @@ protected:
     }
 
     // A stored prescription of Ana, Monday to Saturday, opened through the list page.
-    void OpenStoredPrescription()
+    void OpenStoredPrescription(const QString& operatorName = QString())
     {
         AddPrescription(7, 1);
-        Exec("UPDATE PRESCRIPTIONS SET INITIALDATE='2006-01-02', NEXTEVALDATE='2006-03-03', DAYSOFWEEKAV=252");
+        Exec(QStringLiteral("UPDATE PRESCRIPTIONS SET INITIALDATE='2006-01-02', NEXTEVALDATE='2006-03-03', "
+                            "DAYSOFWEEKAV=252, OPERATORNAME='%1'").arg(operatorName));
         SelectSubject("Ana");
         Click(window->pFlatButtonEditPrescription);
         ASSERT_EQ(50, window->FormState);
@@ -191,11 +192,12 @@ TEST_F(SubjectPagesTest, LeavingTheBirthDateRefusesADayAfterToday)
         QString box;
         QString title;
         bool focusBack;
+        TDateTime date;
     };
     const Case cases[] = {
-        {Digits(Date() + 1), "It's not a valid birth date", "Error", true},
-        {Digits(Date()), "", "", false},
-        {"99999999", NotADate, Title, false},
+        {Digits(Date() + 1), "It's not a valid birth date", "Error", true, Date() + 1},
+        {Digits(Date()), "", "", false, Date()},
+        {"99999999", NotADate, Title, false, 0},
     };
     Click(window->pFlatButtonNewSubject);
     TFlatMaskEdit* birthDate = window->pFlatEditSubjectBirthDate;
@@ -208,7 +210,25 @@ TEST_F(SubjectPagesTest, LeavingTheBirthDateRefusesADayAfterToday)
         window->pFlatEditAddress->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(c.focusBack ? static_cast<QWidget*>(birthDate) : window->pFlatEditAddress,
                   QApplication::focusWidget());
+        EXPECT_EQ(c.box == NotADate ? QStringLiteral("  /  /    ") : DateToStr(c.date), birthDate->Text())
+            << "a refused text does not stay for a new subject, which has no birth date yet";
     }
+}
+
+// An edited subject's field shows its stored birth date again after a text that is no date.
+TEST_F(SubjectPagesTest, ARefusedBirthDateGivesWayToTheStoredOne)
+{
+    SelectSubject("Ana");
+    Click(window->pFlatButtonEditSubject);
+    TFlatMaskEdit* birthDate = window->pFlatEditSubjectBirthDate;
+    ASSERT_EQ(DateToStr(EncodeDate(1980, 3, 1)), birthDate->Text());
+    Type(birthDate, "31021981");
+    {
+        DialogScript script;
+        script.ExpectBox(NotADate, Title, ErrorBox, IDOK);
+        Leave(birthDate);
+    }
+    EXPECT_EQ(DateToStr(EncodeDate(1980, 3, 1)), birthDate->Text());
 }
 
 TEST_F(SubjectPagesTest, ASubjectIsEditedAndSavedThroughThePage)
@@ -303,7 +323,7 @@ TEST_F(SubjectPagesTest, PrescriptionButtonsWorkOnTheSelectedRowsAndDeleteSubjec
 
 // Leaving a date field hands the date to the open prescription: a changed date is kept and
 // marks the prescription changed; the same date changes nothing; no date is refused by the
-// application's handler and the prescription keeps its date.
+// application's handler and the prescription keeps its date, which the field shows again.
 TEST_F(SubjectPagesTest, LeavingThePrescriptionDatesChangesTheOpenPrescription)
 {
     OpenStoredPrescription();
@@ -321,6 +341,7 @@ TEST_F(SubjectPagesTest, LeavingThePrescriptionDatesChangesTheOpenPrescription)
     const Case cases[] = {
         {&W::pFlatEditPrescriptionDate, DateToStr(initial), false, initial, next, 50},
         {&W::pFlatEditNextEvalDate, "31/31/2020", true, initial, next, 50},
+        {&W::pFlatEditPrescriptionDate, "31/02/2027", true, initial, next, 50},
         {&W::pFlatEditNextEvalDate, DateToStr(EncodeDate(2030, 5, 4)), false, initial, EncodeDate(2030, 5, 4), 80},
         {&W::pFlatEditPrescriptionDate, DateToStr(EncodeDate(2030, 1, 7)), false, EncodeDate(2030, 1, 7),
          EncodeDate(2030, 5, 4), 80},
@@ -335,6 +356,8 @@ TEST_F(SubjectPagesTest, LeavingThePrescriptionDatesChangesTheOpenPrescription)
         Leave(field);
         EXPECT_DOUBLE_EQ(c.initial, Prescription().GetInitialDate());
         EXPECT_DOUBLE_EQ(c.next, Prescription().GetNextEvaluationDate());
+        EXPECT_EQ(DateToStr(c.initial), window->pFlatEditPrescriptionDate->Text()) << "the screen shows what is kept";
+        EXPECT_EQ(DateToStr(c.next), window->pFlatEditNextEvalDate->Text());
         EXPECT_EQ(c.state, window->FormState);
         EXPECT_EQ(c.state == 80, window->SavePrescription->Enabled());
     }
@@ -429,15 +452,59 @@ TEST_F(SubjectPagesTest, LibraryButtonsOpenTheirPageAndRefillTheirCombo)
     }
 }
 
-// The operator's name follows the combo's text when the user leaves it.
+// The operator's name follows the combo's text when the user leaves it; the prescription,
+// which stores the name, then has a change to save.
 TEST_F(SubjectPagesTest, LeavingTheOperatorComboSetsTheCurrentOperatorsName)
 {
-    OpenNewPrescription();
+    OpenStoredPrescription();
     TFlatComboBox* combo = window->pFlatComboBoxOperator;
     Type(combo, "Nova Pessoa");
     Leave(combo);
     EXPECT_EQ("Nova Pessoa", pSystem->Operator->GetName());
-    EXPECT_EQ(50, window->FormState) << "the operator is written with the next save, not marked as a change";
+    EXPECT_EQ(80, window->FormState);
+    window->SavePrescriptionClick(nullptr);
+    EXPECT_EQ(QStringList({"Nova Pessoa"}), Rows("SELECT OPERATORNAME FROM PRESCRIPTIONS WHERE ID=7"));
+}
+
+// Opening a prescription shows the operator it was saved with, a new one the current
+// operator; tabbing through the box changes nothing, and the next save keeps the name.
+TEST_F(SubjectPagesTest, APrescriptionShowsItsOperatorAndTabbingThroughKeepsIt)
+{
+    pSystem->Operator->SetName("Someone Else");
+    OpenStoredPrescription("Carla Coach");
+    TFlatComboBox* combo = window->pFlatComboBoxOperator;
+    EXPECT_EQ("Carla Coach", combo->Text());
+    combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(combo, Qt::Key_Tab);
+    ASSERT_FALSE(combo->hasFocus());
+    EXPECT_EQ("Carla Coach", pSystem->Operator->GetName());
+    EXPECT_EQ(50, window->FormState) << "nothing changed";
+
+    Type(window->pFlatEditNextEvalDate, Digits(EncodeDate(2006, 4, 4)));
+    Leave(window->pFlatEditNextEvalDate);
+    window->SavePrescriptionClick(nullptr);
+    EXPECT_EQ(QStringList({"Carla Coach|2006-04-04"}),
+              Rows("SELECT OPERATORNAME, NEXTEVALDATE FROM PRESCRIPTIONS WHERE ID=7"));
+
+    window->ClosePrescriptionClick(nullptr);
+    combo->SetText("");
+    OpenNewPrescription();
+    EXPECT_EQ("Carla Coach", combo->Text()) << "a new prescription is saved with the current operator";
+}
+
+// Both lists show their dates as the date fields take them: in the short date format.
+TEST_F(SubjectPagesTest, TheListsShowDatesInTheShortDateFormat)
+{
+    AddPrescription(7, 1);
+    Exec("UPDATE PRESCRIPTIONS SET INITIALDATE='2006-01-02'");
+    window->SetFormState(20);
+    SelectSubject("Ana");
+    const auto shown = [](const TDBGridKXP& grid, const char* field) {
+        const TDataSet& query = *grid.DataSet();
+        return grid.model()->index(0, query.FieldByName(field)->Index()).data().toString();
+    };
+    EXPECT_EQ(DateToStr(EncodeDate(1980, 3, 1)), shown(*window->DBGrid1, "DATANASCIMENTO"));
+    EXPECT_EQ(DateToStr(EncodeDate(2006, 1, 2)), shown(*window->DBGrid2, "INITIALDATE"));
 }
 
 // The button enters the planner state only when the controller starts the quick reference.

@@ -169,6 +169,26 @@ TEST_F(WorkoutControllerTest, LibraryWorkoutShowsItsDetailsIntervalsZonesAndBars
     EXPECT_FALSE(Shown(window->pFlatGroupBoxScrollPeriods));
 }
 
+// The colour box takes no input, yet its swatch shows the workout's own colour, not grey.
+TEST_F(WorkoutControllerTest, TheColourBoxShowsTheWorkoutsColour)
+{
+    window->resize(792, 579);
+    window->SetFormState(70);
+    for (const auto& [workout, colour] : {std::pair{13, QColor(0x80, 0xC0, 0xE0)}, std::pair{20, QColor(255, 0, 0)}}) {
+        SCOPED_TRACE(workout);
+        pWorkoutController->ShowWorkout(workout);
+        QApplication::processEvents();
+        TFlatColorComboBox& box = *window->pFlatColorComboBoxWorkoutColor;
+        ASSERT_FALSE(box.isEnabled());
+        const QImage shown = box.grab().toImage();
+        int matching = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                matching += shown.pixelColor(x, y) == colour;
+        EXPECT_GE(matching, 26 * 10) << "the inside of the 28 x 12 swatch";
+    }
+}
+
 // 16 pixels per zone below the interval's own, then its share of the zone's 16, the part
 // left out truncated; a blank name shows as one blank in the grid and nothing on the bar.
 TEST_F(WorkoutControllerTest, BarHeightsFollowZoneAndEndPercentage)

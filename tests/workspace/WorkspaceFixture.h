@@ -11,6 +11,22 @@
 
 #include <memory>
 
+// A new assessment on the date with every value scheduling needs, its zones built.
+inline TPhysicalEvaluation& AddCompleteAssessment(TExercisePrescription& prescription, TDateTime date)
+{
+    prescription.NewEvaluation(date);
+    TPhysicalEvaluation& evaluation = *prescription.GetCurrentEvaluation();
+    evaluation.SetRestingHR(60);
+    evaluation.SetVTHR(150);
+    evaluation.SetPeakHR(185);
+    evaluation.SetPredictedPeakHR(190);
+    evaluation.SetSecondMinuteHR(120);
+    evaluation.SetVTVO2(30.0f);
+    evaluation.SetPeakVO2(40.0f);
+    evaluation.RebuildZones();
+    return evaluation;
+}
+
 // A fresh copy of the installed database, the data module with the program's handler of
 // exceptions, and the main window shown and active.
 class WorkspaceFixture : public ModelDatabase {
@@ -48,22 +64,6 @@ protected:
     static void AddPrescription(int id, int subjectId)
     {
         Exec(QStringLiteral("INSERT INTO PRESCRIPTIONS (ID, IDSUBJECT) VALUES (%1, %2)").arg(id).arg(subjectId));
-    }
-
-    // A new assessment on the date with every value scheduling needs, its zones built.
-    static TPhysicalEvaluation& AddCompleteAssessment(TExercisePrescription& prescription, TDateTime date)
-    {
-        prescription.NewEvaluation(date);
-        TPhysicalEvaluation& evaluation = *prescription.GetCurrentEvaluation();
-        evaluation.SetRestingHR(60);
-        evaluation.SetVTHR(150);
-        evaluation.SetPeakHR(185);
-        evaluation.SetPredictedPeakHR(190);
-        evaluation.SetSecondMinuteHR(120);
-        evaluation.SetVTVO2(30.0f);
-        evaluation.SetPeakVO2(40.0f);
-        evaluation.RebuildZones();
-        return evaluation;
     }
 
     std::unique_ptr<TpMainFormPeriodization> window;

@@ -1,0 +1,174 @@
+// Photographs every page and dialog of VymexPeriod, in English and in Portuguese, at the
+// window's default size, as the X server shows them, to look at:
+//   QT_QPA_PLATFORM=xcb DISPLAY=:N tour_shots OUTPUT_FOLDER
+// Runs on a temporary home with a fresh database and the sample prescription of the tests.
+#include "database/Installer.h"
+#include "model/DataModule.h"
+#include "platform/engine/Aliases.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FlatControls.h"
+#include "platform/ui/ModalHost.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/workspace/WindowTour.h"
+#include "workspace/ApplicationException.h"
+#include "workspace/Main.h"
+#include "workspace/PrescriptionController.h"
+#include "workspace/TLibraries.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+class Camera {
+public:
+    explicit Camera(QString folder) : folder_(std::move(folder)) {}
+
+    void SetPass(int language, const QString& size)
+    {
+        prefix_ = (language == 0 ? QStringLiteral("en-") : QStringLiteral("pt-")) + size;
+    }
+
+    void Shoot(QWidget& widget, const QString& name) const
+    {
+        widget.raise();
+        widget.activateWindow();
+        for (int round = 0; round < 5; ++round)
+            QApplication::processEvents();
+        const QRect frame = widget.frameGeometry();
+        const QPixmap shot = widget.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+        const QString path = QDir(folder_).filePath(prefix_ + name + QStringLiteral(".png"));
+        if (!shot.save(path))
+            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    }
+
+private:
+    QString folder_;
+    QString prefix_;
+};
+
+// Shows every box and form that the program runs modally, photographs it and answers No
+// or Cancel.
+class CameraHost : public ModalHost {
+public:
+    CameraHost(const Camera& camera, QString name) : camera_(camera), name_(std::move(name)) {}
+
+    int ShowBox(const TBoxRequest& box) override
+    {
+        const std::unique_ptr<QMessageBox> message = MakeMessageBox(box, nullptr);
+        message->show();
+        camera_.Shoot(*message, name_);
+        return (box.Flags & MB_BUTTONMASK) == MB_OK ? IDOK : (box.Flags & MB_BUTTONMASK) == MB_YESNO ? IDNO : IDCANCEL;
+    }
+
+    int ExecDialog(QDialog& dialog) override
+    {
+        dialog.show();
+        camera_.Shoot(dialog, name_);
+        dialog.hide();
+        return mrCancel;
+    }
+
+    std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value) override
+    {
+        QInputDialog dialog;
+        dialog.setWindowTitle(caption);
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(value);
+        dialog.show();
+        camera_.Shoot(dialog, name_);
+        return std::nullopt;
+    }
+
+private:
+    const Camera& camera_;
+    QString name_;
+};
+
+// Runs the command with every modal window it opens photographed under the name.
+template <class Command>
+void ShootModal(const Camera& camera, const QString& name, Command command)
+{
+    CameraHost host(camera, name);
+    ModalHost* const previous = InstallModalHost(&host);
+    command();
+    InstallModalHost(previous);
+}
+
+void ShootLanguage(TpMainFormPeriodization& window, const Camera& camera)
+{
+    for (const WindowTour::TPageStop& stop : WindowTour::PageStops()) {
+        stop.show(window);
+        camera.Shoot(window, stop.name);
+    }
+    for (const WindowTour::TDialogStop& stop : WindowTour::DialogStops()) {
+        const std::unique_ptr<QDialog> dialog = stop.make(window);
+        dialog->show();
+        camera.Shoot(*dialog, stop.name);
+        dialog->close();
+    }
+    ShootModal(camera, QStringLiteral("box-ok-cancel"), [&] { pPrescriptionController->DeletePrescription(1); });
+    ShootModal(camera, QStringLiteral("box-error"), [&] {
+        window.pFlatButtonNewSubjectClick(nullptr);
+        window.pFlatButtonSaveSubjectClick(nullptr);
+    });
+    ShootModal(camera, QStringLiteral("box-yes-no"), [&] { window.pFlatButtonColorsDefaultClick(nullptr); });
+    ShootModal(camera, QStringLiteral("colour-dialog"),
+               [&] { window.OnZoneColorPanelClick(window.pFlatPanelColorZone[0]); });
+    ShootModal(camera, QStringLiteral("picture-dialog"), [&] { window.pFlatButtonChangeLogoClick(nullptr); });
+    ShootModal(camera, QStringLiteral("printer-dialog"), [&] { window.ConfigurePrinterClick(nullptr); });
+    ShootModal(camera, QStringLiteral("input-box"), [&] {
+        TpFrmLibraries libraries;
+        libraries.pFlatButtonNewClick(nullptr);
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tour_shots OUTPUT_FOLDER\n");
+        return 2;
+    }
+    TestEnvironment::IsolateFromUser();
+    TApplication app(argc, argv);
+    Application->SetTitle(QStringLiteral("Vymex Rorurododozor"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4").arg(VYMEX_VERSION_MAJOR).arg(VYMEX_VERSION_MINOR).arg(VYMEX_VERSION_PATCH).arg(VYMEX_VERSION_TWEAK));
+    const QString database = TestEnvironment::Home() + QStringLiteral("/database");
+    InstallDatabase(database);
+    EngineAliases::AddAlias(DatabaseAlias, database);
+    {
+        TpDataModule dataModule;
+        pDataModule = &dataModule;
+        Application->OnException = ApplicationException;
+        WindowTour::StoreSamplePrescription();
+        QDir().mkpath(QString::fromLocal8Bit(argv[1]));
+        Camera camera(QString::fromLocal8Bit(argv[1]));
+        for (int language : {0, 1}) {
+            TpMainFormPeriodization window;
+            window.move(0, 0);
+            window.show();
+            WindowTour::SwitchLanguage(window, language);
+            camera.SetPass(language, QString());
+            ShootLanguage(window, camera);
+            // The pages of an enlarged window, as far as the screen takes it.
+            window.resize(window.screen()->availableSize());
+            camera.SetPass(language, QStringLiteral("large-"));
+            for (const WindowTour::TPageStop& stop : WindowTour::PageStops()) {
+                stop.show(window);
+                camera.Shoot(window, stop.name);
+            }
+            window.hide();
+        }
+        pDataModule = nullptr;
+    }
+    TestEnvironment::RemoveHome();
+    return 0;
+}
