@@ -58,7 +58,8 @@ public:
     {
         const int value = Integer(number);
         if (value < MinHeartRate || value > MaxHeartRate)
-            RefuseLine(number, Translate("%1 of %2 bpm is impossible: it must be between 1 and 300 bpm.").arg(what).arg(value));
+            RefuseLine(number,
+                       Translate("%1 of %2 bpm is impossible: it must be between 1 and 300 bpm.").arg(what).arg(value));
         return value;
     }
 
@@ -74,8 +75,9 @@ public:
         const double tenths = match.captured(2).toDouble();
         const auto value = static_cast<float>(whole + tenths / 10.0);
         if (!(value > 0.0f && value <= MaxVO2))
-            RefuseLine(number, Translate("%1 of %2 ml/kg/min is impossible: it must be above 0 and at most 150 ml/kg/min.")
-                                   .arg(what, Line(number).trimmed()));
+            RefuseLine(number,
+                       Translate("%1 of %2 ml/kg/min is impossible: it must be above 0 and at most 150 ml/kg/min.")
+                           .arg(what, Line(number).trimmed()));
         return value;
     }
 
@@ -102,7 +104,8 @@ private:
     const QString& Line(int number) const
     {
         if (number > lines_.size())
-            RefuseLine(number, Translate("The file ends before this line (it has %1 lines; 13 are needed).").arg(lines_.size()));
+            RefuseLine(number, Translate("The file ends before this line (it has %1 lines; 13 are needed).")
+                                   .arg(lines_.size()));
         return lines_[number - 1];
     }
 

@@ -81,7 +81,8 @@ TpFrmPrintReport::TpFrmPrintReport(QWidget* owner)
     }
     // A box follows the user's toggle, by mouse or keyboard; setting it by code raises nothing.
     const auto follow = [this](TFlatCheckBox* box, void (TpFrmPrintReport::*handler)(QObject*)) {
-        connect(box, &QCheckBox::clicked, this, [this, box, handler] { RunGuarded(box, [&] { (this->*handler)(box); }); });
+        connect(box, &QCheckBox::clicked, this,
+                [this, box, handler] { RunGuarded(box, [&] { (this->*handler)(box); }); });
     };
     follow(pFlatCheckBoxPrescriptionData, &TpFrmPrintReport::pFlatCheckBoxPrescriptionDataMouseUp);
     follow(pFlatCheckBoxTrainingZones, &TpFrmPrintReport::pFlatCheckBoxTrainingZonesMouseUp);

@@ -231,7 +231,10 @@ QString TRegistry::StorePath()
 
 QString TRegistry::CurrentPath() const { return currentKey_; }
 
-std::optional<TRegistry::TDamagedStore> TRegistry::TakeDamagedStore() { return std::exchange(PendingDamage(), std::nullopt); }
+std::optional<TRegistry::TDamagedStore> TRegistry::TakeDamagedStore()
+{
+    return std::exchange(PendingDamage(), std::nullopt);
+}
 
 QString TRegistry::Resolve(const QString& key) const
 {

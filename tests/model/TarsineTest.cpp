@@ -101,16 +101,20 @@ TEST_F(ResultFile, ReadsOneDecimalWhateverSeparatorWriterAndReaderUse)
 
 TEST_F(ResultFile, MalformedFilesReadFalseWithTheLineAndTheReasonAndKeepWhatWasConverted)
 {
-    const QByteArray twelveLines = ResultLines("31.5", "42.0").left(ResultLines("31.5", "42.0").lastIndexOf("\r\n2024"));
+    const QByteArray complete = ResultLines("31.5", "42.0");
+    const QByteArray twelveLines = complete.left(complete.lastIndexOf("\r\n2024"));
+    const auto notOneDecimal = [](const char* line) {
+        return QStringLiteral("Line 6 of %1: \"") + line + "\" is not a number with one decimal, such as 31.5.";
+    };
     const struct {
         const char* what;
         QByteArray content;
         QString reason;
     } cases[] = {
-        {"two decimals", ResultLines("31.55", "42.0"), "Line 6 of %1: \"31.55\" is not a number with one decimal, such as 31.5."},
-        {"no decimal", ResultLines("42", "42.0"), "Line 6 of %1: \"42\" is not a number with one decimal, such as 31.5."},
-        {"two separators", ResultLines("31..5", "42.0"), "Line 6 of %1: \"31..5\" is not a number with one decimal, such as 31.5."},
-        {"empty VO2", ResultLines("", "42.0"), "Line 6 of %1: \"\" is not a number with one decimal, such as 31.5."},
+        {"two decimals", ResultLines("31.55", "42.0"), notOneDecimal("31.55")},
+        {"no decimal", ResultLines("42", "42.0"), notOneDecimal("42")},
+        {"two separators", ResultLines("31..5", "42.0"), notOneDecimal("31..5")},
+        {"empty VO2", ResultLines("", "42.0"), notOneDecimal("")},
         {"31 February", ResultLines("31.5", "42.0", "31", "2"),
          "Lines 11 to 13 of %1: day 31, month 2, year 2024 is not a date that exists."},
         {"month 13", ResultLines("31.5", "42.0", "1", "13"),

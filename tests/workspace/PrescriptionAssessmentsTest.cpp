@@ -601,7 +601,8 @@ TEST_F(ImportTest, AnUnreadableFileAnUnknownSubjectAndCancelImportNothing)
          "Line 13 of the result file \"%1\": The file ends before this line (it has 12 lines; 13 are needed)."},
         {"a VO2 with two decimals", QByteArray(ResultFile).replace("31.5", "31.55"), 0,
          "Line 6 of the result file \"%1\": \"31.55\" is not a number with one decimal, such as 31.5."},
-        {"31 February", QByteArray(ResultFile).replace("\r\n3\r\n2006", "\r\n2\r\n2006").replace("\r\n14\r\n", "\r\n31\r\n"), 0,
+        {"31 February",
+         QByteArray(ResultFile).replace("\r\n3\r\n2006", "\r\n2\r\n2006").replace("\r\n14\r\n", "\r\n31\r\n"), 0,
          "Lines 11 to 13 of the result file \"%1\": day 31, month 2, year 2006 is not a date that exists."},
         {"a negative peak heart rate", QByteArray(ResultFile).replace("\r\n180\r\n", "\r\n-180\r\n"), 0,
          "Line 4 of the result file \"%1\": The peak heart rate of -180 bpm is impossible: it must be between 1 and "
