@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
@@ -168,6 +169,28 @@ TEST(WindowMessagesTest, ConnectionsBeyondTheLimitAreRefusedAndTheWindowStaysRea
     EXPECT_EQ(RunSender({"post", WindowClass, Caption, "0x8014", "7", "0"}), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
     EXPECT_EQ(received, QList<std::uint64_t>{7});
+}
+
+// A connection that stops in the middle of a frame, or never sends one, is closed once it
+// has been idle for the idle time; the window stays reachable.
+TEST(WindowMessagesTest, AConnectionIdleForTheIdleTimeIsClosed)
+{
+    QList<std::uint64_t> received;
+    TMessageWindow window(WindowClass, Caption, [&](TMessage& message) { received << message.WParam; });
+    QLocalSocket halfFrame;
+    halfFrame.connectToServer(FindWindow(WindowClass, Caption).SocketPath());
+    ASSERT_TRUE(halfFrame.waitForConnected(2000));
+    halfFrame.write(QByteArray("\0\x14\x80", 3));
+    ASSERT_TRUE(halfFrame.waitForBytesWritten(2000));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return halfFrame.state() == QLocalSocket::UnconnectedState; },
+                                TMessageWindow::IdleTimeoutMs + 3000));
+    EXPECT_GE(clock.elapsed(), TMessageWindow::IdleTimeoutMs - 500) << "not before the idle time";
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_EQ(RunSender({"post", WindowClass, Caption, "0x8014", "5", "0"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
+    EXPECT_EQ(received, QList<std::uint64_t>{5});
 }
 
 }  // namespace
