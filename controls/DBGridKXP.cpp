@@ -2,6 +2,7 @@
 
 #include "controls/Paleta.h"
 #include "platform/engine/DataSet.h"
+#include "platform/ui/Application.h"
 
 #include <QDragMoveEvent>
 #include <QFrame>
@@ -114,14 +115,15 @@ TDBGridKXP::TDBGridKXP(QWidget* owner)
     setSelectionMode(SingleSelection);
     verticalHeader()->setFixedWidth(kLarguraDoIndicador);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& atual) { AcompanharGrade(atual); });
+            [this](const QModelIndex& atual) { RunGuarded(this, [&] { AcompanharGrade(atual); }); });
     // A reset forgets the current cell although the record stayed where it was.
     connect(modelo_, &QAbstractItemModel::modelReset, this, [this] { SeguirRegistroAtual(); });
 
     // Drags over the title row reach the grid through its header.
     setAcceptDrops(true);
-    horizontalHeader()->viewport()->setAcceptDrops(true);
-    horizontalHeader()->viewport()->installEventFilter(this);
+    titulos_ = horizontalHeader()->viewport();
+    titulos_->setAcceptDrops(true);
+    titulos_->installEventFilter(this);
 
     marcador_->setAttribute(Qt::WA_TransparentForMouseEvents);
     marcador_->setAutoFillBackground(true);
@@ -241,7 +243,7 @@ void TDBGridKXP::mousePressEvent(QMouseEvent* evento)
     if (!OnCliqueDoMouse)
         return;
     const QPoint ponto = viewport()->mapTo(this, evento->position().toPoint());
-    OnCliqueDoMouse(this, evento->button(), evento->modifiers(), ponto.x(), ponto.y());
+    RunGuarded(this, [&] { OnCliqueDoMouse(this, evento->button(), evento->modifiers(), ponto.x(), ponto.y()); });
 }
 
 int TDBGridKXP::LinhaDaGrade(QPoint ponto) const
@@ -308,7 +310,7 @@ void TDBGridKXP::ArrastarSobre(QDragMoveEvent& evento, QPoint pontoNaGrade)
     }
     bool aceito = false;
     if (OnDragOver)
-        OnDragOver(this, &evento, aceito);
+        RunGuarded(this, [&] { OnDragOver(this, &evento, aceito); });
     if (aceito)
         evento.acceptProposedAction();
     else
@@ -342,10 +344,12 @@ void TDBGridKXP::dropEvent(QDropEvent* evento)
     QTableView::dropEvent(evento);
 }
 
+// Compared by the pointer kept at construction: a header being replaced is half destroyed
+// while its viewport's last events arrive, so the grid must not ask it for its viewport then.
 bool TDBGridKXP::eventFilter(QObject* objeto, QEvent* evento)
 {
-    QWidget* titulos = horizontalHeader()->viewport();
-    if (objeto != titulos)
+    QWidget* titulos = titulos_;
+    if (titulos == nullptr || objeto != titulos)
         return QTableView::eventFilter(objeto, evento);
     switch (evento->type()) {
     case QEvent::DragEnter:

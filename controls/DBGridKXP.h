@@ -99,6 +99,8 @@ private:
 
     TModeloDoDataSet* modelo_;
     QFrame* marcador_;
+    // The title row's viewport that drags over the titles arrive through.
+    QPointer<QWidget> titulos_;
     bool marcaLinhaAtiva_ = true;
     bool sinalizarArrasto_ = false;
     int linhaDoMarcador_ = -1;

@@ -12,7 +12,6 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -56,12 +55,13 @@ public:
     bool Has(qsizetype bytes) const { return pos_ + bytes <= data_.size(); }
 
     std::uint8_t Byte() { return static_cast<std::uint8_t>(data_[pos_++]); }
+    // Byte by byte: a copy out of the buffer trips a false bounds warning under sanitizers.
     std::int32_t Int()
     {
-        std::int32_t value;
-        std::memcpy(&value, data_.constData() + pos_, sizeof value);
-        pos_ += sizeof value;
-        return qFromLittleEndian(value);
+        std::uint32_t value = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            value |= std::uint32_t{Byte()} << shift;
+        return static_cast<std::int32_t>(value);
     }
     float Float() { return std::bit_cast<float>(Int()); }
 

@@ -2,6 +2,7 @@
 #include "model/Subject.h"
 #include "model/WriteTransaction.h"
 #include "platform/engine/EngineErrors.h"
+#include "platform/engine/Field.h"
 #include "platform/engine/Query.h"
 
 namespace {
@@ -21,7 +22,7 @@ void ExecuteMappingKeyViolation(TQuery& query)
 void TPersistentSubject::CheckCode(bool inserting)
 {
     auto query = NewStatement({"SELECT ID FROM AVALIADOS WHERE MATRICULA=:CODE"});
-    query->ParamByName("CODE")->SetAsString(DomainObject->GetCode());
+    query->ParamByName("CODE")->SetAsString(FitToFieldSize(DomainObject->GetCode(), TSubject::CodeSize));
     query->Open();
     bool refused = false;
     for (query->First(); !query->Eof() && !refused; query->Next())

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -149,19 +150,28 @@ bool TPhysicalEvaluation::IsComplete() const
            VTVO2 > 0.0f;
 }
 
+namespace {
+// Heart rates and percentages come typed or from the registry, so a product or a bound can
+// leave the integer range: it is computed wide and held at the nearest integer.
+int HeldToInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+}
+
+std::int64_t Share(int heartRate, int percent) { return std::int64_t{heartRate} * percent / 100; }
+
+// The bound, kept below the next reference's heart rate.
+int Capped(std::int64_t bound, int next) { return HeldToInt(bound < next ? bound : std::int64_t{next} - 1); }
+}  // namespace
+
 int TPhysicalEvaluation::CalculateHeartRate(TZoneReference reference, int percent) const
 {
     switch (reference) {
-    case zrResting: {
-        const int c = RestingHR * percent / 100;
-        return c < VTHR ? c : VTHR - 1;
-    }
-    case zrVT: {
-        const int c = VTHR * percent / 100;
-        return c < PeakHR ? c : PeakHR - 1;
-    }
-    case zrPeak: return PeakHR * percent / 100;
-    case zrMax: return PredictedPeakHR * percent / 100;
+    case zrResting: return Capped(Share(RestingHR, percent), VTHR);
+    case zrVT: return Capped(Share(VTHR, percent), PeakHR);
+    case zrPeak: return HeldToInt(Share(PeakHR, percent));
+    case zrMax: return HeldToInt(Share(PredictedPeakHR, percent));
     }
     return 0;
 }
@@ -201,13 +211,13 @@ void TPhysicalEvaluation::RebuildZones()
 // The shift set by a narrow zone carries on to the lower bounds of the zones after it.
 void TPhysicalEvaluation::WidenZones()
 {
-    int shift = 0;
+    std::int64_t shift = 0;
     for (int i = 0; i < Zones.Count(); ++i) {
         auto* zone = static_cast<TScheduledTrainingZone*>(Zones.Items(i));
-        zone->SetInitialHR(zone->GetInitialHR() + shift);
-        if (zone->GetFinalHR() - zone->GetInitialHR() < MinimumZoneWidth) {
-            shift = zone->GetInitialHR() - zone->GetFinalHR() + MinimumZoneWidth;
-            zone->SetFinalHR(zone->GetFinalHR() + shift);
+        zone->SetInitialHR(HeldToInt(zone->GetInitialHR() + shift));
+        if (std::int64_t{zone->GetFinalHR()} - zone->GetInitialHR() < MinimumZoneWidth) {
+            shift = std::int64_t{zone->GetInitialHR()} - zone->GetFinalHR() + MinimumZoneWidth;
+            zone->SetFinalHR(HeldToInt(zone->GetFinalHR() + shift));
         }
     }
 }

@@ -23,7 +23,8 @@ protected:
     TSubject* DomainObject;
 
 private:
-    // Refuses a registration code that another subject's row carries.
+    // Refuses a registration code that another subject's row carries, compared as the
+    // column will keep it.
     void CheckCode(bool inserting);
     void BindFields(TQuery& query);
 };
@@ -31,6 +32,9 @@ private:
 // The person whose training is planned.
 class TSubject : public TPersistentSubject {
 public:
+    // Characters the registration code's column MATRICULA keeps.
+    static constexpr int CodeSize = 15;
+
     TSubject() : TPersistentSubject(this) {}
     ~TSubject() override = default;
 

@@ -10,8 +10,9 @@ public:
     TTarsine() = default;
     virtual ~TTarsine() = default;
 
-    // True when all 13 lines were read; never raises. Fields converted before a failure
-    // keep their new values.
+    // True when all 13 lines were read and every value is one a person can have; never
+    // raises. Fields converted before a failure keep their new values; Failure says which
+    // line failed and why.
     bool ReadResultFile();
 
     // Copies the measured values through the assessment's setters, in the order the
@@ -45,6 +46,6 @@ public:
     int VTToPeak = 0;
     TDateTime AssessDate = 0;
 
-private:
-    void ReadLines(const QStringList& lines);
+    // Why the last read failed, for the user; empty after a read that succeeded.
+    QString Failure;
 };

@@ -110,6 +110,6 @@ void TpFrmPrimeiraExecucao::done(int result)
 bool TpFrmPrimeiraExecucao::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Memo1->viewport() && event->type() == QEvent::MouseButtonPress)
-        Memo1MouseDown(Memo1);
+        RunGuarded(Memo1, [this] { Memo1MouseDown(Memo1); });
     return QDialog::eventFilter(watched, event);
 }

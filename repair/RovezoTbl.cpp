@@ -153,7 +153,8 @@ void TpFrmPrincipalReparador::CreateChoiceAndProgress(QWidget* box)
     pComboBoxTabelas->setEditable(false);
     pComboBoxTabelas->setMaxVisibleItems(17);
     pComboBoxTabelas->addItem(QStringLiteral("Todas as bases"));
-    connect(pComboBoxTabelas, &QComboBox::activated, this, [this] { pComboBoxTabelasChange(pComboBoxTabelas); });
+    connect(pComboBoxTabelas, &QComboBox::activated, this,
+            [this] { RunGuarded(pComboBoxTabelas, [this] { pComboBoxTabelasChange(pComboBoxTabelas); }); });
 
     GroupBox2 = GroupBox(box, "GroupBox2", QStringLiteral(" Verificação "), {203, 10, 185, 53});
     GroupBox2->setAutoFillBackground(true);
@@ -168,7 +169,8 @@ QPushButton* TpFrmPrincipalReparador::CommandButton(QWidget* parent, const char*
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(16, top, 155, 25);
-    connect(button, &QPushButton::clicked, this, [this, button, handler] { (this->*handler)(button); });
+    connect(button, &QPushButton::clicked, this,
+            [this, button, handler] { RunGuarded(button, [&] { (this->*handler)(button); }); });
     return button;
 }
 
@@ -200,13 +202,15 @@ void TpFrmPrincipalReparador::CreateLogArea(QWidget* box)
     pBotaoImprimirMensagem = new QPushButton(QStringLiteral("&Imprimir"), box);
     pBotaoImprimirMensagem->setObjectName(QStringLiteral("pBotaoImprimirMensagem"));
     pBotaoImprimirMensagem->setGeometry(77, 250, 89, 23);
-    connect(pBotaoImprimirMensagem, &QPushButton::clicked, this,
-            [this] { pBotaoImprimirMensagemClick(pBotaoImprimirMensagem); });
+    connect(pBotaoImprimirMensagem, &QPushButton::clicked, this, [this] {
+        RunGuarded(pBotaoImprimirMensagem, [this] { pBotaoImprimirMensagemClick(pBotaoImprimirMensagem); });
+    });
 
     pButtonLimpar = new QPushButton(QStringLiteral("Limpar"), box);
     pButtonLimpar->setObjectName(QStringLiteral("pButtonLimpar"));
     pButtonLimpar->setGeometry(221, 250, 89, 23);
-    connect(pButtonLimpar, &QPushButton::clicked, this, [this] { pButtonLimparClick(pButtonLimpar); });
+    connect(pButtonLimpar, &QPushButton::clicked, this,
+            [this] { RunGuarded(pButtonLimpar, [this] { pButtonLimparClick(pButtonLimpar); }); });
 
     Image2 = new QLabel(box);
     Image2->setObjectName(QStringLiteral("Image2"));
@@ -223,7 +227,8 @@ QAction* TpFrmPrincipalReparador::MenuItem(QMenu* menu, const char* name, const 
     QAction* item = menu->addAction(caption);
     item->setObjectName(QString::fromLatin1(name));
     if (handler != nullptr)
-        connect(item, &QAction::triggered, this, [this, item, handler] { (this->*handler)(item); });
+        connect(item, &QAction::triggered, this,
+                [this, item, handler] { RunGuarded(item, [&] { (this->*handler)(item); }); });
     return item;
 }
 
@@ -237,7 +242,8 @@ void TpFrmPrincipalReparador::CreateMenu()
     pMenuItemBasedeDados->setObjectName(QStringLiteral("pMenuItemBasedeDados"));
     pMenuItemBasedeDados->setProperty(TagProperty, 0);
     pMenuPrincipal->addMenu(pMenuItemBasedeDados);
-    connect(pMenuItemBasedeDados, &QMenu::aboutToShow, this, [this] { SelecionaBaseDeDados(pMenuItemBasedeDados); });
+    connect(pMenuItemBasedeDados, &QMenu::aboutToShow, this,
+            [this] { RunGuarded(pMenuItemBasedeDados, [this] { SelecionaBaseDeDados(pMenuItemBasedeDados); }); });
     pMenuItemTodasAsBases = MenuItem(pMenuItemBasedeDados, "pMenuItemTodasAsBases", QStringLiteral("&Todas as bases"), nullptr);
 
     pMenuItemAcao = new QMenu(QStringLiteral("&Operação"), this);
@@ -295,13 +301,25 @@ void TpFrmPrincipalReparador::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
-    FormShow(this);
+    RunGuarded(this, [this] { FormShow(this); });
 }
 
+// A settings file found damaged at the start was set aside: the user learns why the settings
+// are back at their defaults.
 void TpFrmPrincipalReparador::FormShow(QObject*)
 {
     pLabelPeriodization->setText(Translate(QStringLiteral("Ruzevovoravi")));
     pLabelPeriodization->adjustSize();
+    const std::optional<TRegistry::TDamagedStore> damaged = TRegistry::TakeDamagedStore();
+    if (!damaged)
+        return;
+    QString text = Translate(QStringLiteral("O arquivo de configurações \"%1\" não pôde ser lido (%2); as "
+                                            "configurações voltaram aos valores padrão."))
+                       .arg(damaged->Path, damaged->Reason);
+    if (!damaged->KeptAs.isEmpty())
+        text += QStringLiteral("\n") +
+                Translate(QStringLiteral("O arquivo danificado foi guardado como \"%1\".")).arg(damaged->KeptAs);
+    Application->MessageBox(text, Translate(QStringLiteral("Atenção!")), MB_OK | MB_ICONWARNING);
 }
 
 void TpFrmPrincipalReparador::SelecionaBaseDeDados(QObject* Sender)

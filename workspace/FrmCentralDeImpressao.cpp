@@ -216,7 +216,7 @@ void TFrmCentralDeImpressao::FormActivate(QObject*) { pBotaoCancelar->repaint();
 void TFrmCentralDeImpressao::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate(this);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded(this, [this] { FormActivate(this); });
 }
 
 bool TFrmCentralDeImpressao::AtualizarProgresso(int iPosicao)

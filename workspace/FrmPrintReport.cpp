@@ -80,16 +80,15 @@ TpFrmPrintReport::TpFrmPrintReport(QWidget* owner)
         this->*Sections()[row].box = box;
     }
     // A box follows the user's toggle, by mouse or keyboard; setting it by code raises nothing.
-    connect(pFlatCheckBoxPrescriptionData, &QCheckBox::clicked, this,
-            [this] { pFlatCheckBoxPrescriptionDataMouseUp(pFlatCheckBoxPrescriptionData); });
-    connect(pFlatCheckBoxTrainingZones, &QCheckBox::clicked, this,
-            [this] { pFlatCheckBoxTrainingZonesMouseUp(pFlatCheckBoxTrainingZones); });
-    connect(pFlatCheckBoxSchedule, &QCheckBox::clicked, this,
-            [this] { pFlatCheckBoxScheduleMouseUp(pFlatCheckBoxSchedule); });
-    connect(pFlatCheckBoxWorkout, &QCheckBox::clicked, this,
-            [this] { pFlatCheckBoxWorkoutMouseUp(pFlatCheckBoxWorkout); });
-    connect(pFlatCheckBoxPlanner, &QCheckBox::clicked, this,
-            [this] { pFlatCheckBoxPlannerMouseUp(pFlatCheckBoxPlanner); });
+    const auto follow = [this](TFlatCheckBox* box, void (TpFrmPrintReport::*handler)(QObject*)) {
+        connect(box, &QCheckBox::clicked, this,
+                [this, box, handler] { RunGuarded(box, [&] { (this->*handler)(box); }); });
+    };
+    follow(pFlatCheckBoxPrescriptionData, &TpFrmPrintReport::pFlatCheckBoxPrescriptionDataMouseUp);
+    follow(pFlatCheckBoxTrainingZones, &TpFrmPrintReport::pFlatCheckBoxTrainingZonesMouseUp);
+    follow(pFlatCheckBoxSchedule, &TpFrmPrintReport::pFlatCheckBoxScheduleMouseUp);
+    follow(pFlatCheckBoxWorkout, &TpFrmPrintReport::pFlatCheckBoxWorkoutMouseUp);
+    follow(pFlatCheckBoxPlanner, &TpFrmPrintReport::pFlatCheckBoxPlannerMouseUp);
 
     FlatPanel1 = new TFlatPanel(FlatGroupBox1);
     FlatPanel1->setObjectName(QStringLiteral("FlatPanel1"));
@@ -158,14 +157,14 @@ void TpFrmPrintReport::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        RunGuarded(this, [this] { FormShow(); });
 }
 
 void TpFrmPrintReport::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
     if (!event->spontaneous())
-        FormClose();
+        RunGuarded(this, [this] { FormClose(); });
 }
 
 void TpFrmPrintReport::FormShow()

@@ -4,6 +4,7 @@
 #include "platform/dictionary/Dictionary.h"
 #include "platform/dictionary/Translator.h"
 #include "platform/engine/Query.h"
+#include "platform/registry/Registry.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBTreeView.h"
 #include "platform/ui/Dialogs.h"
@@ -57,6 +58,35 @@ void PassOnly(QChar& key, bool passes)
 {
     if (!passes)
         key = QChar();
+}
+
+// A settings file that could not be read was set aside while the configuration loaded: the
+// user learns why the settings are back at their defaults.
+void TellOfDamagedSettings()
+{
+    const std::optional<TRegistry::TDamagedStore> damaged = TRegistry::TakeDamagedStore();
+    if (!damaged)
+        return;
+    QString text = Translate("The settings file \"%1\" could not be read (%2), so the settings were reset to their "
+                             "defaults.")
+                       .arg(damaged->Path, damaged->Reason);
+    if (!damaged->KeptAs.isEmpty())
+        text += "\n" + Translate("The damaged file was kept as \"%1\".").arg(damaged->KeptAs);
+    Application->MessageBox(text, Translate("Vymex Rorurododozor"), MB_OK | MB_ICONWARNING);
+}
+
+bool IsAnnouncement(const TMessage& message)
+{
+    return message.Msg == WM_ASSESSMENTRESULT || message.Msg == WM_ASSESSMENTRESULT2;
+}
+
+// Every announcement names the one result file (LParam is not read), so one waiting to be
+// handled stands for any that follow it.
+bool SameKind(const TMessage& waiting, const TMessage& later)
+{
+    if (IsAnnouncement(waiting) && IsAnnouncement(later))
+        return waiting.WParam == later.WParam;
+    return TMessageWindow::SameMessage(waiting, later);
 }
 
 // The locale of each language of the dictionary: English, then (Brazilian) Portuguese.
@@ -291,8 +321,8 @@ void TpMainFormPeriodization::BindKeyFilters()
 void TpMainFormPeriodization::RegisterMessageWindow()
 {
     try {
-        messageWindow_ = std::make_unique<TMessageWindow>(WindowClassName, WindowCaption,
-                                                          [this](TMessage& message) { Dispatch(message); });
+        messageWindow_ = std::make_unique<TMessageWindow>(
+            WindowClassName, WindowCaption, [this](TMessage& message) { Dispatch(message); }, SameKind);
     } catch (const Exception& error) {
         Application->HandleException(this, error);
     }
@@ -332,13 +362,13 @@ void TpMainFormPeriodization::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        RunGuarded(this, [this] { FormShow(); });
 }
 
 void TpMainFormPeriodization::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    FormResize();
+    RunGuarded(this, [this] { FormResize(); });
 }
 
 void TpMainFormPeriodization::FormShow()
@@ -349,11 +379,15 @@ void TpMainFormPeriodization::FormShow()
         delete pFrmSplash;
         pFrmSplash = nullptr;
     }
+    TellOfDamagedSettings();
 }
 
+// A close whose question or save fails is refused, as one the user turned down.
 void TpMainFormPeriodization::closeEvent(QCloseEvent* event)
 {
-    if (!FormClose()) {
+    bool closes = false;
+    RunGuarded(this, [&] { closes = FormClose(); });
+    if (!closes) {
         event->ignore();
         return;
     }
@@ -372,7 +406,7 @@ bool TpMainFormPeriodization::eventFilter(QObject* watched, QEvent* event)
     const QString text = static_cast<QKeyEvent*>(event)->text();
     if (widget == target && widget->window() == this && text.size() == 1) {
         QChar key = text.front();
-        FormKeyPress(this, key);
+        RunGuarded(this, [&] { FormKeyPress(this, key); });
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -519,7 +553,7 @@ void TpMainFormPeriodization::ShowLanguage(int language)
 
 void TpMainFormPeriodization::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == WM_ASSESSMENTRESULT || Message.Msg == WM_ASSESSMENTRESULT2)
+    if (IsAnnouncement(Message))
         ImportAssessmentMessage(Message);
 }
 

@@ -632,7 +632,8 @@ void TpMainFormPeriodization::ImportAssessmentMessage(TMessage& Message)
     const bool imported = pPrescriptionController->ImportAssessment();
     FollowSelectedSubject();
     if (!imported) {
-        ShowError(Translate("Error importing VT Assessment data."));
+        const QString& reason = pPrescriptionController->ImportFailure;
+        ShowError(Translate("Error importing VT Assessment data.") + (reason.isEmpty() ? QString() : "\n\n" + reason));
         return;
     }
     SetFormState(50);

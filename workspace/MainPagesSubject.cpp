@@ -152,7 +152,7 @@ void TpMainFormPeriodization::TitleSubjectGrids()
 void TpMainFormPeriodization::BuildSubjectDataPage(QWidget& page)
 {
     pFlatEditSubjectName = Entry("pFlatEditSubjectName", 50);
-    pFlatEditSubjectID = Entry("pFlatEditSubjectID");
+    pFlatEditSubjectID = Entry("pFlatEditSubjectID", TSubject::CodeSize);
     pFlatComboBoxSubjectGender = List("pFlatComboBoxSubjectGender", {"Male", "Female"});
     pFlatEditSubjectBirthDate = MaskEntry("pFlatEditSubjectBirthDate", "!99/99/0000;1;_", 10);
     pFlatEditAddress = Entry("pFlatEditAddress", 50);

@@ -119,8 +119,10 @@ public:
     void PlannerClick();
 
     // The assessment the assessment program left in its result file, into the subject's last
-    // prescription or a new one. True when imported and shown.
+    // prescription or a new one. True when imported and shown; otherwise ImportFailure says
+    // why (empty when the user cancelled).
     bool ImportAssessment();
+    QString ImportFailure;
 
     // The Path parameter of a database alias; an empty text when it cannot be read.
     static QString GetAliasPath(const QString& AliasName);

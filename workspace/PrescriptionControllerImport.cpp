@@ -30,13 +30,22 @@ int AskAddToLastPrescription()
 // prescription could be saved but never found again.
 bool TPrescriptionController::ImportAssessment()
 {
+    ImportFailure.clear();
     TarsineReader = std::make_unique<TTarsine>();
     const struct ReleaseReader {
         std::unique_ptr<TTarsine>& reader;
         ~ReleaseReader() { reader.reset(); }
     } release{TarsineReader};
-    if (!TarsineReader->ReadResultFile() || !SubjectExists(TarsineReader->SubjectID))
+    if (!TarsineReader->ReadResultFile()) {
+        ImportFailure = TarsineReader->Failure;
         return false;
+    }
+    if (!SubjectExists(TarsineReader->SubjectID)) {
+        ImportFailure = Translate("Line 1 of the result file \"%1\": subject %2 is not in the subjects table.")
+                            .arg(TTarsine::ResultFilePath())
+                            .arg(TarsineReader->SubjectID);
+        return false;
+    }
     TQuery& prescriptions = *pDataModule->pQueryPrescriptions;
     prescriptions.Close();
     prescriptions.ParamByName("SubjectID")->SetAsInteger(TarsineReader->SubjectID);

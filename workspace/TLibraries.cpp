@@ -189,14 +189,14 @@ void TpFrmLibraries::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (!event->spontaneous())
-        FormShow();
+        RunGuarded(this, [this] { FormShow(); });
 }
 
 void TpFrmLibraries::hideEvent(QHideEvent* event)
 {
     QDialog::hideEvent(event);
     if (!event->spontaneous())
-        FormClose();
+        RunGuarded(this, [this] { FormClose(); });
 }
 
 void TpFrmLibraries::FormShow()

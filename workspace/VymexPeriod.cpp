@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -20,6 +22,28 @@ void ShowStartError(TApplication& application, const QString& text)
     application.MessageBox(text, QStringLiteral("Erro"), MB_OK | MB_ICONERROR);
 }
 
+// What became of the lock file and why, added to the two messages about it.
+QString LockFileTrouble(const QString& path, const QString& whatFailed, int error)
+{
+    if (path.isEmpty())
+        return QStringLiteral("\n\nNem a pasta do programa \"%1\" nem a pasta de execução do usuário aceitam o arquivo "
+                              "que impede que duas cópias do programa rodem ao mesmo tempo.")
+            .arg(QCoreApplication::applicationDirPath());
+    QString reason;
+    switch (error) {
+    case EACCES:
+    case EPERM: reason = QStringLiteral("não há permissão de gravação na pasta"); break;
+    case EROFS: reason = QStringLiteral("a pasta está num disco somente de leitura"); break;
+    case ENOSPC:
+    case EDQUOT: reason = QStringLiteral("o disco está cheio"); break;
+    case ENOENT: reason = QStringLiteral("a pasta onde ele fica não existe"); break;
+    default: reason = QString::fromLocal8Bit(std::strerror(error));
+    }
+    return QStringLiteral("\n\nO arquivo \"%1\", que impede que duas cópias do programa rodem ao mesmo tempo, não pôde "
+                          "ser %2: %3.")
+        .arg(path, whatFailed, reason);
+}
+
 bool TakeInstanceLock(TApplication& application, TInstanceLock& lock)
 {
     const QString path = TInstanceLock::PathFor(QCoreApplication::applicationDirPath(), QStringLiteral("VymexPeriod"),
@@ -27,10 +51,14 @@ bool TakeInstanceLock(TApplication& application, TInstanceLock& lock)
     switch (lock.Acquire(path)) {
     case TInstanceLock::TResult::Locked: return true;
     case TInstanceLock::TResult::CreateFailed:
-        ShowStartError(application, QStringLiteral("Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado."));
+        ShowStartError(application,
+                       QStringLiteral("Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado.") +
+                           LockFileTrouble(path, QStringLiteral("criado"), lock.Error()));
         return false;
     case TInstanceLock::TResult::OpenFailed:
-        ShowStartError(application, QStringLiteral("Erro ao avaliar dados da aplicação - 002.\nO aplicativo será encerrado."));
+        ShowStartError(application,
+                       QStringLiteral("Erro ao avaliar dados da aplicação - 002.\nO aplicativo será encerrado.") +
+                           LockFileTrouble(path, QStringLiteral("aberto"), lock.Error()));
         return false;
     case TInstanceLock::TResult::HeldElsewhere:
         ShowStartError(application,

@@ -57,6 +57,9 @@ struct TDatabase::Connection {
     CachedStatement& Prepare(const QString& sql);
     // Raises the connection's last error as an EDBEngineError.
     [[noreturn]] void RaiseLast(int resultCode, const QString& context = QString());
+    // Raises the last error of running the statement: its SQL, or the table files it uses
+    // when another program holds them.
+    [[noreturn]] void RaiseStatement(int resultCode, const CachedStatement& statement, const QString& sql);
 
     bool Release(const QString& path);
     bool InTransaction() const { return sqlite3_get_autocommit(db) == 0; }

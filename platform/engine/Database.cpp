@@ -76,6 +76,20 @@ namespace {
 
 const QLatin1String NoSuchTable("no such table: ");
 
+// Why the database's folder cannot be used, said for the user.
+QString WhyNoFolder(const QString& directory, const QString& alias)
+{
+    if (directory.isEmpty())
+        return alias.isEmpty() ? QStringLiteral("No database folder is set.")
+                               : QStringLiteral("The database alias \"%1\" in \"%2\" gives no folder name.")
+                                     .arg(alias, EngineAliases::ConfigPath());
+    const QString folder = alias.isEmpty() ? QStringLiteral("The database folder \"%1\"").arg(directory)
+                                           : QStringLiteral("The folder \"%1\" of the database alias \"%2\"")
+                                                 .arg(directory, alias);
+    return QFileInfo::exists(directory) ? folder + QStringLiteral(" is a file, not a folder.")
+                                        : folder + QStringLiteral(" does not exist.");
+}
+
 // Collects the attached files a statement uses, and refuses to create or write anything in
 // the main database: every program shares that file, and a table there would hide the table
 // file of the same name.
@@ -192,6 +206,15 @@ TDatabase::Connection::~Connection()
 void TDatabase::Connection::RaiseLast(int resultCode, const QString& context)
 {
     TableFile::Raise(db, resultCode, context);
+}
+
+void TDatabase::Connection::RaiseStatement(int resultCode, const CachedStatement& statement, const QString& sql)
+{
+    QStringList tables;
+    for (const Attached& a : attached_)
+        if (std::find(statement.schemas.begin(), statement.schemas.end(), a.schema) != statement.schemas.end())
+            tables << a.path;
+    TableFile::Raise(db, resultCode, sql.simplified(), tables);
 }
 
 QString TDatabase::Connection::SchemaFor(const QString& path)
@@ -409,13 +432,20 @@ void TDatabase::Connect()
         const std::optional<QString> found = EngineAliases::FindAlias(aliasName_);
         if (!found)
             throw EDBEngineError({{EngineCode::AliasNotFound, EngineCode::Text(EngineCode::AliasNotFound)},
-                                  {EngineCode::AliasNotFound, QStringLiteral("Alias: %1").arg(aliasName_)}});
+                                  {EngineCode::AliasNotFound, QStringLiteral("Alias: %1").arg(aliasName_)},
+                                  {EngineCode::AliasNotFound,
+                                   QStringLiteral("No database alias \"%1\" is registered in \"%2\"; installing "
+                                                  "the database registers it.")
+                                       .arg(aliasName_, EngineAliases::ConfigPath())}});
         directory = *found;
     }
     const QFileInfo info(directory);
     if (directory.isEmpty() || !info.isDir())
-        throw EDBEngineError({{EngineCode::DirectoryNotFound, EngineCode::Text(EngineCode::DirectoryNotFound)},
-                              {EngineCode::DirectoryNotFound, QStringLiteral("Directory: %1").arg(directory)}});
+        throw EDBEngineError(
+            {{EngineCode::DirectoryNotFound, EngineCode::Text(EngineCode::DirectoryNotFound)},
+             {EngineCode::DirectoryNotFound,
+              QStringLiteral("Directory: %1").arg(directory.isEmpty() ? QStringLiteral("(none)") : directory)},
+             {EngineCode::DirectoryNotFound, WhyNoFolder(directory, aliasName_)}});
     Session()->SetActiveQuietly();
     const QString path = QDir::cleanPath(info.absoluteFilePath());
     // A database installed before the engine kept its lookup indexes gets them here.

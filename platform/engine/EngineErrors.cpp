@@ -39,6 +39,28 @@ QString Text(std::uint16_t code)
     }
 }
 
+std::vector<TDBError> LockConflict(std::uint16_t code, const QStringList& tables)
+{
+    std::vector<TDBError> errors{{code, Text(code)}};
+    if (!tables.isEmpty())
+        errors.push_back({code, QStringLiteral("Table: %1").arg(tables.join(QStringLiteral(", ")))});
+    switch (code) {
+    case RecordLocked:
+        errors.push_back({code, QStringLiteral("Another program is writing to the table right now; try again in a "
+                                               "moment.")});
+        break;
+    case TableInUse:
+        errors.push_back({code, QStringLiteral("Another program has the table open; close it there and try again.")});
+        break;
+    case TableLocked:
+        errors.push_back({code, QStringLiteral("Another program is working on the table alone (as a repair or a "
+                                               "pack does); try again when it has finished.")});
+        break;
+    default: break;
+    }
+    return errors;
+}
+
 }  // namespace EngineCode
 
 EDBEngineError::EDBEngineError(std::uint16_t code) : EDBEngineError(code, EngineCode::Text(code)) {}

@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -63,6 +64,12 @@ struct TDBError {
 
     std::uint8_t Category() const { return EngineCode::Category(ErrorCode); }
 };
+
+namespace EngineCode {
+// The entries of a lock conflict: the code's text, the table files (when known) and what
+// the user can do about it.
+std::vector<TDBError> LockConflict(std::uint16_t code, const QStringList& tables);
+}  // namespace EngineCode
 
 // An error of the database engine: a list of entries, each a code and a message. The
 // exception's message is the entries' messages joined by line breaks.

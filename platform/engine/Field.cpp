@@ -12,6 +12,14 @@ TField::TField(TDataSet* dataSet, QString fieldName, TFieldType dataType, int si
 QVariant TField::Value() const { return dataSet_->CurrentValue(index_); }
 bool TField::IsNull() const { return Value().isNull(); }
 int TField::AsInteger() const { return Values::ToInteger(Value()); }
+QString FitToFieldSize(const QString& text, int size)
+{
+    qsizetype end = 0;
+    for (int characters = 0; end < text.size() && characters < size; ++characters)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
+    return text.left(end);
+}
+
 QString TField::AsString() const { return Values::ToString(Value()); }
 double TField::AsFloat() const { return Values::ToFloat(Value()); }
 TDateTime TField::AsDateTime() const { return Values::ToDateTime(Value()); }

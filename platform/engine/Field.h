@@ -9,6 +9,10 @@
 
 class TDataSet;
 
+// The text as a string field of size characters keeps it: its first size characters
+// (characters, not UTF-16 units, as the table files count them).
+QString FitToFieldSize(const QString& text, int size);
+
 // One column of a dataset's current record. Reading a null value gives 0, "", false, 0.0
 // or an empty blob; setters need the dataset in edit or insert state and convert the
 // value to the field's type (a date keeps the date only, a string is cut to its size).

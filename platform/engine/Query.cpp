@@ -322,9 +322,8 @@ void TQuery::ExecSQL()
     int rc = sqlite3_step(statement.stmt);
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(statement.stmt);
-    if (rc != SQLITE_DONE) {
-        connection.RaiseLast(rc, Text().simplified());
-    }
+    if (rc != SQLITE_DONE)
+        connection.RaiseStatement(rc, statement, Text());
     rowsAffected_ = sqlite3_changes(connection.db);
 }
 
@@ -387,9 +386,8 @@ void TQuery::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
         rows.push_back(std::move(row));
         rc = sqlite3_step(statement->stmt);
     }
-    if (rc != SQLITE_DONE) {
-        connection.RaiseLast(rc, Text().simplified());
-    }
+    if (rc != SQLITE_DONE)
+        connection.RaiseStatement(rc, *statement, Text());
 }
 
 void TQuery::DoClose() {}

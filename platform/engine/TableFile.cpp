@@ -444,11 +444,14 @@ std::uint16_t CodeOf(int extendedResultCode, const QString& message)
     }
 }
 
-void Raise(sqlite3* db, int resultCode, const QString& context)
+void Raise(sqlite3* db, int resultCode, const QString& context, const QStringList& tables)
 {
     const int extended = db ? sqlite3_extended_errcode(db) : resultCode;
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(resultCode));
     const std::uint16_t code = CodeOf((extended & 0xFF) == (resultCode & 0xFF) ? extended : resultCode, message);
+    // Another program holds the table: the user is told which and what to do, not the SQL.
+    if (EngineCode::Category(code) == EngineCode::CatLockConflict)
+        throw EDBEngineError(EngineCode::LockConflict(code, tables));
     std::vector<TDBError> errors{{code, EngineCode::Text(code)}};
     QString detail = message;
     if (!context.isEmpty())

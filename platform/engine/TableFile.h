@@ -3,6 +3,7 @@
 #include "platform/engine/FieldDefs.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -63,8 +64,10 @@ struct Statement {
 sqlite3* OpenConnection(const QString& path, bool readOnly, int busyTimeoutMs);
 void Exec(sqlite3* db, const QString& sql);
 
-// An EDBEngineError from a SQLite result code and the connection's message.
-[[noreturn]] void Raise(sqlite3* db, int resultCode, const QString& context = QString());
+// An EDBEngineError from a SQLite result code and the connection's message; a lock conflict
+// names the given table files instead of the context.
+[[noreturn]] void Raise(sqlite3* db, int resultCode, const QString& context = QString(),
+                        const QStringList& tables = QStringList());
 std::uint16_t CodeOf(int extendedResultCode, const QString& message);
 
 }  // namespace TableFile

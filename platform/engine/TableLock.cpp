@@ -49,7 +49,7 @@ bool StillNamed(int fd, const QString& path)
 
 [[noreturn]] void RaiseLock(std::uint16_t code, const QString& path)
 {
-    throw EDBEngineError({{code, EngineCode::Text(code)}, {code, QStringLiteral("Table: %1").arg(path)}});
+    throw EDBEngineError(EngineCode::LockConflict(code, {path}));
 }
 
 }  // namespace

@@ -13,9 +13,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 namespace {
 const QChar Separator = u'\\';
@@ -48,6 +51,12 @@ private:
     int fd_ = -1;
 };
 
+std::optional<TRegistry::TDamagedStore>& PendingDamage()
+{
+    static std::optional<TRegistry::TDamagedStore> damage;
+    return damage;
+}
+
 void SetAside(const QString& path, const QString& reason)
 {
     const QString aside =
@@ -56,6 +65,55 @@ void SetAside(const QString& path, const QString& reason)
     std::fprintf(stderr, "registry: %s cannot be read (%s); %s\n", qPrintable(path), qPrintable(reason),
                  moved ? qPrintable(QStringLiteral("kept as %1, starting empty").arg(aside))
                        : "it could not be moved aside, settings read as missing");
+    PendingDamage() = TRegistry::TDamagedStore{path, moved ? aside : QString(), reason};
+}
+
+// What tells one version of the store file from another: a write replaces the file, an
+// outside writer changes its time or size.
+struct FileStamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+
+    bool operator==(const FileStamp& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> StampOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+// The store as this process last read or wrote it, parsed once and reused while the file
+// stays that version.
+struct ParsedStore {
+    QString path;
+    FileStamp stamp;
+    QJsonObject store;
+};
+
+std::optional<ParsedStore>& LastParsed()
+{
+    static std::optional<ParsedStore> parsed;
+    return parsed;
+}
+
+void Remember(const QString& path, const QJsonObject& store)
+{
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (stamp)
+        LastParsed() = ParsedStore{path, *stamp, store};
+    else
+        LastParsed().reset();
 }
 
 bool IsWellFormed(const QJsonDocument& document)
@@ -73,9 +131,13 @@ bool IsWellFormed(const QJsonDocument& document)
 QJsonObject ReadStore()
 {
     const QString path = TRegistry::StorePath();
-    QFile file(path);
-    if (!file.exists())
+    const std::optional<FileStamp> stamp = StampOf(path);
+    if (!stamp)
         return {};
+    const std::optional<ParsedStore>& parsed = LastParsed();
+    if (parsed && parsed->path == path && parsed->stamp == *stamp)
+        return parsed->store;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "registry: %s cannot be opened: %s\n", qPrintable(path), qPrintable(file.errorString()));
         return {};
@@ -91,6 +153,7 @@ QJsonObject ReadStore()
         SetAside(path, QStringLiteral("not an object of keys"));
         return {};
     }
+    LastParsed() = ParsedStore{path, *stamp, document.object()};
     return document.object();
 }
 
@@ -102,7 +165,10 @@ bool WriteStore(const QJsonObject& store)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(QJsonDocument(store).toJson(QJsonDocument::Indented));
-    return file.commit();
+    if (!file.commit())
+        return false;
+    Remember(path, store);
+    return true;
 }
 
 QStringList Segments(const QString& path) { return path.split(Separator, Qt::SkipEmptyParts); }
@@ -164,6 +230,11 @@ QString TRegistry::StorePath()
 }
 
 QString TRegistry::CurrentPath() const { return currentKey_; }
+
+std::optional<TRegistry::TDamagedStore> TRegistry::TakeDamagedStore()
+{
+    return std::exchange(PendingDamage(), std::nullopt);
+}
 
 QString TRegistry::Resolve(const QString& key) const
 {

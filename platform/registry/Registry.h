@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // The one root of the store: the settings of the current user.
 using HKEY = std::uintptr_t;
@@ -18,8 +19,10 @@ inline constexpr HKEY HKEY_CURRENT_USER = 0x80000001u;
 //   { "Software\\Talvoran\\Vymex": { "ButtonVisible": { "type": "text", "value": "1" } } }
 // Opening a key reads the current file; each write re-reads it, changes the one value and
 // replaces the file atomically under an inter-process lock, so concurrent writers of
-// different values lose nothing. A file that cannot be parsed is renamed aside
-// (registry.json.damaged-<time>) and reported on standard error, never overwritten.
+// different values lose nothing. The file is parsed once and reused while it stays the
+// version last read or written. A file that cannot be parsed is renamed aside
+// (registry.json.damaged-<time>), reported on standard error and kept for the program to
+// tell its user (TakeDamagedStore), never overwritten.
 class TRegistry {
 public:
     TRegistry();
@@ -48,6 +51,16 @@ public:
 
     // The store file: ${XDG_CONFIG_HOME:-~/.config}/vymex/registry.json.
     static QString StorePath();
+
+    // A store file found damaged: where it was, where it was kept (empty when it could not be
+    // moved aside) and why it could not be read.
+    struct TDamagedStore {
+        QString Path;
+        QString KeptAs;
+        QString Reason;
+    };
+    // The last damaged store found since the previous call, once.
+    static std::optional<TDamagedStore> TakeDamagedStore();
 
 private:
     QString Resolve(const QString& key) const;

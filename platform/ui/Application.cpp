@@ -60,14 +60,11 @@ void TApplication::HandleException(QObject* sender, const Exception& error)
     }
 }
 
+// The last line of defence: controls catch what their own handlers raise before it reaches
+// the toolkit's frames.
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const Exception& error) {
-        HandleException(receiver, error);
-    } catch (const std::exception& error) {
-        HandleException(receiver, Exception(QString::fromUtf8(error.what())));
-    }
-    return false;
+    bool handled = false;
+    RunGuarded(receiver, [&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }

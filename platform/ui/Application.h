@@ -8,8 +8,10 @@
 #include <QString>
 #include <QTranslator>
 
+#include <exception>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QObject;
 
@@ -57,3 +59,23 @@ private:
 
 // The one application object, set while it exists.
 extern TApplication* Application;
+
+// Runs code that the toolkit calls into (an event override, a slot of one of the toolkit's
+// signals, a queued call). An exception it raises goes to the application's handler right
+// here, with sender as the receiver: unwinding on through the toolkit's own frames, which
+// are built without clean-up, would leak what they hold and leave their state half changed.
+template <class TCode>
+void RunGuarded(QObject* sender, TCode&& code)
+{
+    try {
+        std::forward<TCode>(code)();
+    } catch (const Exception& error) {
+        if (!Application)
+            throw;
+        Application->HandleException(sender, error);
+    } catch (const std::exception& error) {
+        if (!Application)
+            throw;
+        Application->HandleException(sender, Exception(QString::fromUtf8(error.what())));
+    }
+}

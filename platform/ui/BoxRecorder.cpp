@@ -1,11 +1,14 @@
 #include "platform/ui/BoxRecorder.h"
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 
 int TBoxRecorder::ShowBox(const TBoxRequest& box)
 {
     Write(QStringLiteral("%1\t%2\t%3").arg(box.Caption, QString::number(box.Flags, 16), box.Text));
+    Hold();
     const int defaultIndex = (box.Flags & 0xF00) >> 8;
     switch (box.Flags & MB_BUTTONMASK) {
     case MB_OKCANCEL: return defaultIndex == 0 ? IDOK : IDCANCEL;
@@ -20,6 +23,7 @@ int TBoxRecorder::ShowBox(const TBoxRequest& box)
 int TBoxRecorder::ExecDialog(QDialog& dialog)
 {
     Write(QStringLiteral("form\t%1").arg(dialog.objectName()));
+    Hold();
     return mrCancel;
 }
 
@@ -39,12 +43,21 @@ void TBoxRecorder::Write(const QString& line) const
     file.write(escaped.toUtf8() + '\n');
 }
 
+void TBoxRecorder::Hold() const
+{
+    if (holdMs_ <= 0)
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(holdMs_, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 bool TBoxRecorder::InstallFromEnvironment()
 {
     const QString path = qEnvironmentVariable(Variable);
     if (path.isEmpty())
         return false;
-    static TBoxRecorder recorder(path);
+    static TBoxRecorder recorder(path, qEnvironmentVariableIntValue(HoldVariable));
     InstallModalHost(&recorder);
     return true;
 }

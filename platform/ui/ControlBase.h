@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/Application.h"
 #include "platform/ui/ControlEvents.h"
 
 #include <QFocusEvent>
@@ -63,21 +64,41 @@ public:
     void SetTag(int tag) { tag_ = tag; }
 
 protected:
+    // The handlers run where the toolkit called in, so what they raise is handled here.
     void focusInEvent(QFocusEvent* event) override
     {
-        QtBase::focusInEvent(event);
-        if (OnEnter && ControlEventRules::IsFocusMoveInWindow(event->reason()))
-            OnEnter(this);
+        RunGuarded(this, [&] {
+            QtBase::focusInEvent(event);
+            if (OnEnter && ControlEventRules::IsFocusMoveInWindow(event->reason()))
+                OnEnter(this);
+        });
     }
 
     void focusOutEvent(QFocusEvent* event) override
     {
-        QtBase::focusOutEvent(event);
-        if (OnExit && ControlEventRules::IsFocusMoveInWindow(event->reason()))
-            OnExit(this);
+        RunGuarded(this, [&] {
+            QtBase::focusOutEvent(event);
+            if (OnExit && ControlEventRules::IsFocusMoveInWindow(event->reason()))
+                OnExit(this);
+        });
     }
 
     void keyPressEvent(QKeyEvent* event) override
+    {
+        RunGuarded(this, [&] { PressKey(event); });
+    }
+
+    // A slot of one of the toolkit's own signals that raises an event.
+    void RaiseGuarded(const TNotifyEvent& handler)
+    {
+        RunGuarded(this, [&] {
+            if (handler)
+                handler(this);
+        });
+    }
+
+private:
+    void PressKey(QKeyEvent* event)
     {
         int key = event->key();
         if (OnKeyDown) {
@@ -106,6 +127,5 @@ protected:
         QtBase::keyPressEvent(event);
     }
 
-private:
     int tag_ = 0;
 };

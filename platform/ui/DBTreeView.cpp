@@ -116,7 +116,7 @@ void TvgDBTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QTreeWidget::mouseDoubleClickEvent(event);
     if (OnDblClick)
-        OnDblClick(this);
+        RunGuarded(this, [this] { OnDblClick(this); });
 }
 
 void TvgDBTreeView::startDrag(Qt::DropActions supportedActions)
@@ -124,8 +124,16 @@ void TvgDBTreeView::startDrag(Qt::DropActions supportedActions)
     TTreeNode* node = Selected();
     if (!node)
         return;
-    if (OnStartDrag)
-        OnStartDrag(this);
+    bool started = true;
+    if (OnStartDrag) {
+        started = false;
+        RunGuarded(this, [&] {
+            OnStartDrag(this);
+            started = true;
+        });
+    }
+    if (!started)
+        return;
     auto* data = new QMimeData;
     data->setData(DragFormat, QByteArray::number(node->Data));
     auto* drag = new QDrag(this);

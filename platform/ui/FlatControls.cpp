@@ -124,12 +124,14 @@ TFlatButton::TFlatButton(QWidget* parent, const QString& caption) : TControlEven
 
 void TFlatButton::Clicked()
 {
-    if (OnClick)
-        OnClick(this);
-    if (modalResult_ == 0)
-        return;
-    if (auto* dialog = qobject_cast<QDialog*>(window()))
-        dialog->done(modalResult_);
+    RunGuarded(this, [this] {
+        if (OnClick)
+            OnClick(this);
+        if (modalResult_ == 0)
+            return;
+        if (auto* dialog = qobject_cast<QDialog*>(window()))
+            dialog->done(modalResult_);
+    });
 }
 
 TFlatSpeedButton::TFlatSpeedButton(QWidget* parent, const QString& caption) : TControlEvents(parent)
@@ -137,20 +139,14 @@ TFlatSpeedButton::TFlatSpeedButton(QWidget* parent, const QString& caption) : TC
     setText(caption);
     setStyleSheet(ButtonSheet);
     setAutoRaise(true);
-    connect(this, &QToolButton::clicked, this, [this] {
-        if (OnClick)
-            OnClick(this);
-    });
+    connect(this, &QToolButton::clicked, this, [this] { RaiseGuarded(OnClick); });
 }
 
 TFlatEdit::TFlatEdit(QWidget* parent) : TControlEvents(parent)
 {
     new TSelectOnEntry(*this, *this);
     setStyleSheet(EditSheet);
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange)
-            OnChange(this);
-    });
+    connect(this, &QLineEdit::textChanged, this, [this] { RaiseGuarded(OnChange); });
 }
 
 int TFlatEdit::MaxLength() const { return maxLength() == 32767 ? 0 : maxLength(); }
@@ -228,11 +224,7 @@ void TFlatComboBox::SetColor(TColor color)
     SetBackground(*this, QPalette::Button, color);
 }
 
-void TFlatComboBox::RaiseChange()
-{
-    if (OnChange)
-        OnChange(this);
-}
+void TFlatComboBox::RaiseChange() { RaiseGuarded(OnChange); }
 
 TFlatColorComboBox::TFlatColorComboBox(QWidget* parent) : TControlEvents(parent)
 {
@@ -244,10 +236,7 @@ TFlatColorComboBox::TFlatColorComboBox(QWidget* parent) : TControlEvents(parent)
         {0xFF0000, "Blue"},    {0xFF00FF, "Fuchsia"}, {0xFFFF00, "Aqua"}, {0xFFFFFF, "White"}};
     for (const auto& [color, name] : standard)
         AddColor(color, QString::fromLatin1(name));
-    connect(this, &QComboBox::activated, this, [this] {
-        if (OnChange)
-            OnChange(this);
-    });
+    connect(this, &QComboBox::activated, this, [this] { RaiseGuarded(OnChange); });
 }
 
 // A disabled box still shows its colour: only its frame and arrow grey out.
@@ -289,17 +278,14 @@ void TFlatColorComboBox::RefreshTexts()
 
 TFlatCheckBox::TFlatCheckBox(QWidget* parent, const QString& caption) : TControlEvents(caption, parent)
 {
-    connect(this, &QCheckBox::toggled, this, [this] {
-        if (OnClick)
-            OnClick(this);
-    });
+    connect(this, &QCheckBox::toggled, this, [this] { RaiseGuarded(OnClick); });
 }
 
 TFlatRadioButton::TFlatRadioButton(QWidget* parent, const QString& caption) : TControlEvents(caption, parent)
 {
     connect(this, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked && OnClick)
-            OnClick(this);
+        if (checked)
+            RaiseGuarded(OnClick);
     });
 }
 
@@ -348,16 +334,13 @@ void TFlatPanel::mouseReleaseEvent(QMouseEvent* event)
 {
     QFrame::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
-        OnClick(this);
+        RunGuarded(this, [this] { OnClick(this); });
 }
 
 TFlatMemo::TFlatMemo(QWidget* parent) : TControlEvents(parent)
 {
     setStyleSheet(EditSheet);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (OnChange)
-            OnChange(this);
-    });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { RaiseGuarded(OnChange); });
 }
 
 QStringList TFlatMemo::Lines() const

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -27,17 +29,19 @@ TInstanceLock::~TInstanceLock()
         ::close(handle_);
 }
 
-bool TInstanceLock::CreateWithOneByte(const QString& path)
+int TInstanceLock::CreateWithOneByte(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
     const int file = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (file < 0)
-        return errno == EEXIST;  // another copy created it first
-    const bool written = ::write(file, "a", 1) == 1;
+        return errno == EEXIST ? 0 : errno;  // EEXIST: another copy created it first
+    const ssize_t written = ::write(file, "a", 1);
+    // A write that stores nothing without an error is a full disk.
+    const int error = written == 1 ? 0 : written < 0 ? errno : ENOSPC;
     ::close(file);
-    if (!written)
+    if (error != 0)
         ::unlink(name.constData());
-    return written;
+    return error;
 }
 
 QString TInstanceLock::PathFor(const QString& programFolder, const QString& programName, const QString& fileName)
@@ -56,14 +60,19 @@ TInstanceLock::TResult TInstanceLock::Acquire(const QString& path)
 {
     if (handle_ >= 0)
         return TResult::Locked;
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        error_ = 0;
         return TResult::CreateFailed;
-    if (!QFileInfo::exists(path) && !CreateWithOneByte(path))
+    }
+    error_ = QFileInfo::exists(path) ? 0 : CreateWithOneByte(path);
+    if (error_ != 0)
         return TResult::CreateFailed;
     // Write access is what an exclusive record lock needs here; the content is never written.
     const int file = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (file < 0)
+    if (file < 0) {
+        error_ = errno;
         return TResult::OpenFailed;
+    }
     struct flock region {};
     region.l_type = F_WRLCK;
     region.l_whence = SEEK_SET;

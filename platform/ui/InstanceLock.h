@@ -27,8 +27,12 @@ public:
     // Creates the file when missing, opens it and takes the lock without waiting.
     TResult Acquire(const QString& path);
     bool IsLocked() const { return handle_ >= 0; }
+    // The system's error number of a failed creation or opening (errno), 0 otherwise.
+    int Error() const { return error_; }
 
 private:
-    static bool CreateWithOneByte(const QString& path);
+    // 0 when the file exists with its one byte; the system's error number otherwise.
+    static int CreateWithOneByte(const QString& path);
     int handle_ = -1;
+    int error_ = 0;
 };

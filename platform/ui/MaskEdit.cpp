@@ -136,10 +136,7 @@ TFlatMaskEdit::TFlatMaskEdit(QWidget* parent) : TControlEvents(parent)
 {
     new TSelectOnEntry(*this, *this);
     setStyleSheet("border: none; padding: 1px 3px; selection-background-color: #8fb7cf;");
-    connect(this, &QLineEdit::textChanged, this, [this] {
-        if (OnChange)
-            OnChange(this);
-    });
+    connect(this, &QLineEdit::textChanged, this, [this] { RaiseGuarded(OnChange); });
 }
 
 void TFlatMaskEdit::SetEditMask(const QString& mask)

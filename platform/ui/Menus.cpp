@@ -1,5 +1,7 @@
 #include "platform/ui/Menus.h"
 
+#include "platform/ui/Application.h"
+
 namespace {
 const char* const MenuSheet =
     "QMenu { background: #fbf9f5; border: 1px solid #8a867c; padding: 2px; }"
@@ -57,10 +59,13 @@ void TMenuItem::MakeSubMenu()
     connect(menu_.get(), &QMenu::aboutToShow, this, &TMenuItem::Click);
 }
 
+// Reached from the toolkit's menus only, so what the handler raises is handled here.
 void TMenuItem::Click()
 {
-    if (OnClick)
-        OnClick(this);
+    RunGuarded(this, [this] {
+        if (OnClick)
+            OnClick(this);
+    });
 }
 
 TMainMenu::TMainMenu(QWidget* parent) : QMenuBar(parent)
@@ -88,8 +93,10 @@ TPopupMenu::TPopupMenu(QWidget* parent) : QMenu(parent)
 {
     setStyleSheet(MenuSheet);
     connect(this, &QMenu::aboutToShow, this, [this] {
-        if (OnPopup)
-            OnPopup(this);
+        RunGuarded(this, [this] {
+            if (OnPopup)
+                OnPopup(this);
+        });
     });
 }
 

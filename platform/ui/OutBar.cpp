@@ -1,5 +1,7 @@
 #include "platform/ui/OutBar.h"
 
+#include "platform/ui/Application.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -24,7 +26,7 @@ TDCOutBarGroup::TDCOutBarGroup(TDCOutBar& bar, const QString& caption)
     header_->setStyleSheet(HeaderSheet);
     layout_->setContentsMargins(0, 0, 0, 0);
     connect(header_, &QPushButton::clicked, this, [this] {
-        bar_.SetActiveGroup(Index());
+        RunGuarded(&bar_, [this] { bar_.SetActiveGroup(Index()); });
         header_->setChecked(bar_.ActiveGroup() == Index());
     });
 }

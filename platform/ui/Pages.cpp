@@ -1,5 +1,7 @@
 #include "platform/ui/Pages.h"
 
+#include "platform/ui/Application.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -29,21 +31,25 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override
     {
-        const int index = tabAt(event->position().toPoint());
-        if (index >= 0 && index != currentIndex() && !owner_.UserMayChange()) {
-            event->accept();
-            return;
-        }
-        QTabBar::mousePressEvent(event);
+        RunGuarded(&owner_, [&] {
+            const int index = tabAt(event->position().toPoint());
+            if (index >= 0 && index != currentIndex() && !owner_.UserMayChange()) {
+                event->accept();
+                return;
+            }
+            QTabBar::mousePressEvent(event);
+        });
     }
 
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (!owner_.UserMayChange()) {
-            event->accept();
-            return;
-        }
-        QTabBar::keyPressEvent(event);
+        RunGuarded(&owner_, [&] {
+            if (!owner_.UserMayChange()) {
+                event->accept();
+                return;
+            }
+            QTabBar::keyPressEvent(event);
+        });
     }
 
     void wheelEvent(QWheelEvent* event) override { event->ignore(); }
@@ -62,8 +68,10 @@ bool IsInside(const QWidget* widget, const QWidget* container)
 TNotebook::TNotebook(QWidget* parent) : QStackedWidget(parent)
 {
     connect(this, &QStackedWidget::currentChanged, this, [this] {
-        if (OnPageChanged)
-            OnPageChanged(this);
+        RunGuarded(this, [this] {
+            if (OnPageChanged)
+                OnPageChanged(this);
+        });
     });
 }
 
@@ -161,30 +169,37 @@ bool TvgPageControl::UserMayChange()
 
 void TvgPageControl::keyPressEvent(QKeyEvent* event)
 {
-    const bool switchesTab = (event->modifiers() & Qt::ControlModifier) &&
-                             (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
-                              event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown);
-    if (switchesTab && !UserMayChange()) {
-        event->accept();
-        return;
-    }
-    QTabWidget::keyPressEvent(event);
+    RunGuarded(this, [&] {
+        const bool switchesTab = (event->modifiers() & Qt::ControlModifier) &&
+                                 (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
+                                  event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown);
+        if (switchesTab && !UserMayChange()) {
+            event->accept();
+            return;
+        }
+        QTabWidget::keyPressEvent(event);
+    });
 }
 
+// The toolkit's signals: what the handlers raise is handled here.
 void TvgPageControl::CurrentChanged()
 {
-    if (!byCode_ && OnChange)
-        OnChange(this);
+    RunGuarded(this, [this] {
+        if (!byCode_ && OnChange)
+            OnChange(this);
+    });
 }
 
 void TvgPageControl::FocusChanged(QWidget* old, QWidget* now)
 {
-    const bool wasInside = IsInside(old, this);
-    const bool isInside = IsInside(now, this);
-    if (!wasInside && isInside && OnEnter)
-        OnEnter(this);
-    else if (wasInside && !isInside && now != nullptr && now->window() == window() && OnExit)
-        OnExit(this);
+    RunGuarded(this, [&] {
+        const bool wasInside = IsInside(old, this);
+        const bool isInside = IsInside(now, this);
+        if (!wasInside && isInside && OnEnter)
+            OnEnter(this);
+        else if (wasInside && !isInside && now != nullptr && now->window() == window() && OnExit)
+            OnExit(this);
+    });
 }
 
 TTabSet::TTabSet(QWidget* parent) : QTabBar(parent)
@@ -193,8 +208,10 @@ TTabSet::TTabSet(QWidget* parent) : QTabBar(parent)
     setExpanding(false);
     setDrawBase(true);
     connect(this, &QTabBar::currentChanged, this, [this] {
-        if (!byCode_ && OnChange)
-            OnChange(this);
+        RunGuarded(this, [this] {
+            if (!byCode_ && OnChange)
+                OnChange(this);
+        });
     });
 }
 

@@ -24,11 +24,25 @@ public:
         : QLineEdit(parent), grid_(grid), column_(column), row_(row)
     {
         setFrame(false);
-        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { grid_.UserEdited(column_, row_, text); });
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+            RunGuarded(&grid_, [&] { grid_.UserEdited(column_, row_, text); });
+        });
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
+    {
+        RunGuarded(&grid_, [&] { PressKey(event); });
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        RunGuarded(&grid_, [&] { grid_.FocusLeft(event->reason()); });
+    }
+
+private:
+    void PressKey(QKeyEvent* event)
     {
         const QString text = event->text();
         if (!ControlEventRules::TypesCharacter(*event)) {
@@ -49,13 +63,6 @@ protected:
         QLineEdit::keyPressEvent(&replaced);
     }
 
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        QLineEdit::focusOutEvent(event);
-        grid_.FocusLeft(event->reason());
-    }
-
-private:
     TStringGrid& grid_;
     int column_;
     int row_;
@@ -215,21 +222,26 @@ bool TStringGrid::MaySelect(int ACol, int ARow)
     return canSelect;
 }
 
+// Asked by the toolkit's key handling: a handler that raises refuses the move.
 QModelIndex TStringGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex next = QTableWidget::moveCursor(cursorAction, modifiers);
-    return next.isValid() && MaySelect(next.column(), next.row()) ? next : currentIndex();
+    bool may = false;
+    RunGuarded(this, [&] { may = next.isValid() && MaySelect(next.column(), next.row()); });
+    return may ? next : currentIndex();
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* event)
 {
-    const QModelIndex pressed = indexAt(event->position().toPoint());
-    if (pressed.isValid() && pressed != currentIndex() && !MaySelect(pressed.column(), pressed.row())) {
-        setFocus(Qt::MouseFocusReason);
-        event->accept();
-        return;
-    }
-    QTableWidget::mousePressEvent(event);
+    RunGuarded(this, [&] {
+        const QModelIndex pressed = indexAt(event->position().toPoint());
+        if (pressed.isValid() && pressed != currentIndex() && !MaySelect(pressed.column(), pressed.row())) {
+            setFocus(Qt::MouseFocusReason);
+            event->accept();
+            return;
+        }
+        QTableWidget::mousePressEvent(event);
+    });
 }
 
 void TStringGrid::UserEdited(int ACol, int ARow, const QString& Value)
@@ -247,7 +259,7 @@ void TStringGrid::FilterKey(QChar& key)
 void TStringGrid::focusOutEvent(QFocusEvent* event)
 {
     QTableWidget::focusOutEvent(event);
-    FocusLeft(event->reason());
+    RunGuarded(this, [&] { FocusLeft(event->reason()); });
 }
 
 // The grid and its cell editor are one control: focus moving between them is no exit.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
+#include "platform/ui/Application.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>
@@ -10,6 +11,9 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,12 +22,9 @@ namespace {
 
 enum class Kind : quint8 { Post = 0, Send = 1 };
 constexpr qint64 FrameSize = 1 + 4 + 8 + 8;
+// Frames a connection may have waiting unread before it is read from again.
+constexpr qint64 BufferedFrames = 16;
 constexpr int ConnectTimeoutMs = 2000;
-
-struct TFrame {
-    Kind kind;
-    TMessage message;
-};
 
 QString SocketPath(const QString& className, const QString& caption)
 {
@@ -86,8 +87,10 @@ QString SocketFolder()
 
 }  // namespace WindowMessages
 
-TMessageWindow::TMessageWindow(const QString& className, const QString& caption, TDispatch dispatch, QObject* parent)
-    : QObject(parent), dispatch_(std::move(dispatch)), server_(std::make_unique<QLocalServer>())
+TMessageWindow::TMessageWindow(const QString& className, const QString& caption, TDispatch dispatch,
+                               TSameKind sameKind, QObject* parent)
+    : QObject(parent), dispatch_(std::move(dispatch)), sameKind_(std::move(sameKind)),
+      server_(std::make_unique<QLocalServer>())
 {
     const QString path = SocketPath(className, caption);
     // Listening would silently replace the socket of a live window; a dead one is left over
@@ -96,31 +99,68 @@ TMessageWindow::TMessageWindow(const QString& className, const QString& caption,
         throw EInOutError(QStringLiteral("A window \"%1\" of class %2 is already registered").arg(caption, className));
     QLocalServer::removeServer(path);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
+    server_->setMaxPendingConnections(1);
     if (!server_->listen(path))
         throw EInOutError(QStringLiteral("Cannot register the window \"%1\": %2").arg(caption, server_->errorString()));
     connect(server_.get(), &QLocalServer::newConnection, this, &TMessageWindow::Accept);
 }
 
-TMessageWindow::~TMessageWindow() { server_->close(); }
+// The connections go with the server while every member they report to still exists.
+TMessageWindow::~TMessageWindow()
+{
+    server_->close();
+    server_.reset();
+}
 
+bool TMessageWindow::SameMessage(const TMessage& waiting, const TMessage& later)
+{
+    return waiting.Msg == later.Msg && waiting.WParam == later.WParam && waiting.LParam == later.LParam;
+}
+
+// Beyond the limit connections are left waiting, first in the server and then in the
+// system's queue, whose overflow the system refuses; each one that closes lets one more in.
 void TMessageWindow::Accept()
 {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+    while (connections_ < MaxConnections && server_->hasPendingConnections()) {
+        QLocalSocket* socket = server_->nextPendingConnection();
         if (!PeerIsThisUser(*socket)) {
             socket->abort();
-            socket->deleteLater();
+            delete socket;
             continue;
         }
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-        if (socket->bytesAvailable() > 0)
-            Read(socket);
+        Watch(socket);
     }
+}
+
+// A connection may hold a few frames unread and stays open while it sends something.
+void TMessageWindow::Watch(QLocalSocket* socket)
+{
+    ++connections_;
+    connect(socket, &QObject::destroyed, this, [this] {
+        --connections_;
+        QMetaObject::invokeMethod(this, &TMessageWindow::Accept, Qt::QueuedConnection);
+    });
+    socket->setReadBufferSize(FrameSize * BufferedFrames);
+    auto* idle = new QTimer(socket);
+    idle->setSingleShot(true);
+    idle->setInterval(IdleTimeoutMs);
+    connect(idle, &QTimer::timeout, socket, [socket] {
+        socket->abort();
+        socket->deleteLater();
+    });
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, idle] {
+        idle->start();
+        Read(socket);
+    });
+    idle->start();
+    if (socket->bytesAvailable() > 0)
+        Read(socket);
 }
 
 void TMessageWindow::Read(QLocalSocket* socket)
 {
-    QList<TFrame> frames;
+    bool received = false;
     while (socket->bytesAvailable() >= FrameSize) {
         QDataStream in(socket->read(FrameSize));
         in.setByteOrder(QDataStream::LittleEndian);
@@ -131,37 +171,62 @@ void TMessageWindow::Read(QLocalSocket* socket)
         in >> kind >> msg >> wParam >> lParam;
         if (kind > static_cast<quint8>(Kind::Send)) {
             socket->abort();
+            socket->deleteLater();
             break;
         }
-        frames.append({static_cast<Kind>(kind), TMessage{msg, wParam, lParam, 0}});
+        Enqueue(TMessage{msg, wParam, lParam, 0}, kind == static_cast<quint8>(Kind::Send) ? socket : nullptr);
+        received = true;
     }
-    // Each message is handled from the event loop, in the order it came, as a posted message
-    // is: not inside this connection's own signal, which the handler could outlive.
-    const QPointer<QLocalSocket> connection(socket);
-    for (const TFrame& frame : frames)
-        QMetaObject::invokeMethod(
-            this, [this, connection, frame] { Handle(frame.kind == Kind::Send, frame.message, connection); },
-            Qt::QueuedConnection);
+    // Handled from the event loop, as a posted message is: not inside this connection's own
+    // signal, which the handler could outlive.
+    if (received)
+        QMetaObject::invokeMethod(this, [this] { HandleWaiting(); }, Qt::QueuedConnection);
 }
 
-void TMessageWindow::Handle(bool answer, TMessage message, const QPointer<QLocalSocket>& connection)
+void TMessageWindow::Enqueue(const TMessage& message, QLocalSocket* answerTo)
 {
-    if (!answer) {
-        dispatch_(message);
-        return;
-    }
-    // The sender gets its answer also when the handler raises; the error then travels on.
-    const auto reply = qScopeGuard([&connection, &message] {
-        if (connection.isNull())
+    auto same = std::find_if(waiting_.begin(), waiting_.end(),
+                             [&](const TWaiting& waiting) { return sameKind_(waiting.message, message); });
+    if (same == waiting_.end()) {
+        if (waiting_.size() >= MaxWaiting) {
+            if (answerTo)
+                Answer({answerTo}, 0);
             return;
-        QByteArray result;
-        QDataStream out(&result, QIODevice::WriteOnly);
-        out.setByteOrder(QDataStream::LittleEndian);
-        out << static_cast<qint64>(message.Result);
-        connection->write(result);
-        connection->flush();
-    });
-    dispatch_(message);
+        }
+        waiting_.append(TWaiting{message, {}});
+        same = std::prev(waiting_.end());
+    }
+    if (answerTo)
+        same->answerTo.append(answerTo);
+}
+
+// One at a time: a call while a message is being handled (from a loop of its handler's own)
+// leaves the waiting ones to the call that handles it, which takes them in order after it.
+void TMessageWindow::HandleWaiting()
+{
+    if (handling_)
+        return;
+    handling_ = true;
+    const auto done = qScopeGuard([this] { handling_ = false; });
+    while (!waiting_.isEmpty()) {
+        TWaiting next = waiting_.takeFirst();
+        RunGuarded(this, [&] { dispatch_(next.message); });
+        Answer(next.answerTo, next.message.Result);
+    }
+}
+
+void TMessageWindow::Answer(const QList<QPointer<QLocalSocket>>& senders, std::int64_t result)
+{
+    QByteArray frame;
+    QDataStream out(&frame, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << static_cast<qint64>(result);
+    for (const QPointer<QLocalSocket>& sender : senders) {
+        if (sender.isNull())
+            continue;
+        sender->write(frame);
+        sender->flush();
+    }
 }
 
 TWindowHandle FindWindow(const QString& className, const QString& caption)

@@ -15,6 +15,11 @@
 // and caption; a message posted to it travels over a local socket in the user's runtime
 // folder (XDG_RUNTIME_DIR), which only that user can reach, and is handed to the window's
 // Dispatch on its GUI thread. Connections from any other user are refused.
+//
+// Messages are handled one at a time: one arriving while Dispatch runs (a box or a busy
+// window of the handler open) waits and is handled after it, and a message of the same kind
+// as one already waiting joins that one. Connections are bounded in number, in what they
+// may send unread and in idle time, so no sender can use up the window's resources.
 
 inline constexpr unsigned WM_APP = 0x8000;
 
@@ -44,20 +49,42 @@ class TMessageWindow : public QObject {
 
 public:
     using TDispatch = std::function<void(TMessage& Message)>;
+    // Whether a later message asks for nothing that a waiting one does not ask for already.
+    using TSameKind = std::function<bool(const TMessage& waiting, const TMessage& later)>;
+
+    // Limits of the connections.
+    static constexpr int MaxConnections = 32;
+    static constexpr int IdleTimeoutMs = 10000;
+    static constexpr int MaxWaiting = 64;
 
     // Raises EInOutError when the runtime folder is unsafe or a live window already has
-    // this class name and caption.
+    // this class name and caption. Without sameKind, messages of equal Msg, WParam and
+    // LParam are of one kind.
     TMessageWindow(const QString& className, const QString& caption, TDispatch dispatch,
-                   QObject* parent = nullptr);
+                   TSameKind sameKind = SameMessage, QObject* parent = nullptr);
     ~TMessageWindow() override;
 
+    static bool SameMessage(const TMessage& waiting, const TMessage& later);
+
 private:
+    struct TWaiting {
+        TMessage message;
+        QList<QPointer<QLocalSocket>> answerTo;  // the senders that wait for the result
+    };
+
     void Accept();
+    void Watch(QLocalSocket* socket);
     void Read(QLocalSocket* socket);
-    void Handle(bool answer, TMessage message, const QPointer<QLocalSocket>& connection);
+    void Enqueue(const TMessage& message, QLocalSocket* answerTo);
+    void HandleWaiting();
+    static void Answer(const QList<QPointer<QLocalSocket>>& senders, std::int64_t result);
 
     TDispatch dispatch_;
+    TSameKind sameKind_;
     std::unique_ptr<QLocalServer> server_;
+    QList<TWaiting> waiting_;
+    bool handling_ = false;
+    int connections_ = 0;
 };
 
 // The registered window of that class name and caption, or an empty handle.

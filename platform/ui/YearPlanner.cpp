@@ -1,6 +1,7 @@
 #include "platform/ui/YearPlanner.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/ui/Application.h"
 
 #include <QCursor>
 #include <QDragMoveEvent>
@@ -354,23 +355,25 @@ int TYearPlanner::YearStepAt(QPointF point) const
 void TYearPlanner::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton) {
-        if (const int step = YearStepAt(event->position())) {
-            SetYear(year_ + step);
-            return;
+    RunGuarded(this, [&] {
+        if (event->button() == Qt::LeftButton) {
+            if (const int step = YearStepAt(event->position())) {
+                SetYear(year_ + step);
+                return;
+            }
         }
-    }
-    if (event->button() == Qt::LeftButton && OnClick)
-        OnClick(this);
-    else if (event->button() == Qt::RightButton && OnMouseRightClick)
-        OnMouseRightClick(this);
+        if (event->button() == Qt::LeftButton && OnClick)
+            OnClick(this);
+        else if (event->button() == Qt::RightButton && OnMouseRightClick)
+            OnMouseRightClick(this);
+    });
 }
 
 void TYearPlanner::mouseDoubleClickEvent(QMouseEvent* event)
 {
     QWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && OnDblClick)
-        OnDblClick(this);
+        RunGuarded(this, [this] { OnDblClick(this); });
 }
 
 void TYearPlanner::mouseMoveEvent(QMouseEvent* event)
@@ -409,7 +412,7 @@ void TYearPlanner::dragMoveEvent(QDragMoveEvent* event)
     bool accept = false;
     const QPoint point = event->position().toPoint();
     if (OnDragOver)
-        OnDragOver(this, event->source(), point.x(), point.y(), accept);
+        RunGuarded(this, [&] { OnDragOver(this, event->source(), point.x(), point.y(), accept); });
     if (accept)
         event->acceptProposedAction();
     else
@@ -421,5 +424,5 @@ void TYearPlanner::dropEvent(QDropEvent* event)
     const QPoint point = event->position().toPoint();
     event->acceptProposedAction();
     if (OnDragDrop)
-        OnDragDrop(this, event->source(), point.x(), point.y());
+        RunGuarded(this, [&] { OnDragDrop(this, event->source(), point.x(), point.y()); });
 }

@@ -90,6 +90,37 @@ TEST_F(Evaluations, HeartRateBoundsTruncateAndCapBelowTheNextReference)
     EXPECT_EQ(evaluation->CalculateHeartRate(zrVT, 100), -1);
 }
 
+// Typed heart rates and stored percentages have no bounds: products and caps beyond the
+// integer range are held at it (the sanitizer run checks that nothing overflows on the way).
+TEST_F(Evaluations, HeartRateBoundsBeyondTheIntegerRangeAreHeldAtIt)
+{
+    constexpr int most = std::numeric_limits<int>::max();
+    constexpr int least = std::numeric_limits<int>::min();
+    const struct {
+        int resting, vt, peak, reference, percent, expected;
+    } cases[] = {
+        {most, most, most, zrResting, 110, most - 1},
+        {60, most, most, zrVT, 110, most - 1},
+        {60, 150, most, zrPeak, 110, most},
+        {60, 150, least, zrPeak, 110, least},
+        {60, 150, most, zrPeak, -110, least},
+        {60, least, 180, zrResting, 100, least},
+        {60, 150, least, zrVT, 100, least},
+        {60, 150, 180, zrPeak, most, most},
+    };
+    for (const auto& c : cases) {
+        SetHeartRates(c.resting, c.vt, c.peak);
+        EXPECT_EQ(evaluation->CalculateHeartRate(static_cast<TZoneReference>(c.reference), c.percent), c.expected)
+            << c.resting << " " << c.vt << " " << c.peak << " reference " << c.reference << " at " << c.percent;
+    }
+    SetHeartRates(most, most, most);
+    evaluation->RebuildZones();
+    for (int i = 0; i < evaluation->Zones.Count(); ++i) {
+        const auto* zone = static_cast<const TScheduledTrainingZone*>(evaluation->Zones.Items(i));
+        EXPECT_LE(zone->GetInitialHR(), zone->GetFinalHR()) << "zone " << zone->GetNumber();
+    }
+}
+
 TEST_F(Evaluations, VTToPeakIsTruncatedFromSinglePrecision)
 {
     const struct {

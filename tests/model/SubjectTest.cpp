@@ -1,3 +1,4 @@
+#include "database/Schema.h"
 #include "model/Subject.h"
 #include "platform/core/Exceptions.h"
 #include "tests/model/ModelDatabase.h"
@@ -93,6 +94,37 @@ TEST_F(Subjects, DuplicateCodeIsRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(SaveError(edited), DuplicateCode);
     EXPECT_EQ(edited.GetState(), psChanged);
     EXPECT_EQ(SubjectRows(), before);
+}
+
+// The column keeps 15 characters, so two codes alike in those collide once stored. A code
+// of characters outside the 16-bit range counts characters as the column does.
+TEST_F(Subjects, ACodeIsComparedAsTheColumnKeepsIt)
+{
+    const std::vector<TFieldDef>& fields = FindTableDef("AVALIADOS")->Fields;
+    const auto code = std::find_if(fields.begin(), fields.end(), [](const TFieldDef& field) {
+        return field.Name.compare("MATRICULA", Qt::CaseInsensitive) == 0;
+    });
+    ASSERT_NE(code, fields.end());
+    EXPECT_EQ(TSubject::CodeSize, code->Size) << "the code's size follows the table's definition";
+    TSubject first;
+    Fill(first, "Ana", "ABCDEFGHIJKLMNO-first", EncodeDate(1990, 1, 1));
+    first.Save();
+    EXPECT_EQ(Rows("SELECT MATRICULA FROM AVALIADOS"), QStringList{"ABCDEFGHIJKLMNO"});
+
+    TSubject second;
+    Fill(second, "Bia", "ABCDEFGHIJKLMNO-second", EncodeDate(1991, 1, 1));
+    EXPECT_EQ(SaveError(second), DuplicateCode);
+    second.SetCode("ABCDEFGHIJKLMN-second");
+    EXPECT_EQ(SaveError(second), "saved");
+
+    const QString wide = QString::fromUtf8("\U0001F600").repeated(15);
+    TSubject third;
+    Fill(third, "Carla", wide + "x", EncodeDate(1992, 1, 1));
+    third.Save();
+    TSubject fourth;
+    Fill(fourth, "Dora", wide + "y", EncodeDate(1993, 1, 1));
+    EXPECT_EQ(SaveError(fourth), DuplicateCode);
+    EXPECT_EQ(Rows("SELECT MATRICULA FROM AVALIADOS WHERE ID = 3"), QStringList{wide});
 }
 
 TEST_F(Subjects, SameNameAndBirthDateIsRefusedWithItsOwnMessage)

@@ -99,32 +99,84 @@ TEST_F(ResultFile, ReadsOneDecimalWhateverSeparatorWriterAndReaderUse)
     }
 }
 
-TEST_F(ResultFile, MalformedFilesReadFalseAndKeepWhatWasConverted)
+TEST_F(ResultFile, MalformedFilesReadFalseWithTheLineAndTheReasonAndKeepWhatWasConverted)
 {
+    const QByteArray complete = ResultLines("31.5", "42.0");
+    const QByteArray twelveLines = complete.left(complete.lastIndexOf("\r\n2024"));
+    const auto notOneDecimal = [](const char* line) {
+        return QStringLiteral("Line 6 of %1: \"") + line + "\" is not a number with one decimal, such as 31.5.";
+    };
     const struct {
         const char* what;
         QByteArray content;
+        QString reason;
     } cases[] = {
-        {"two decimals", ResultLines("31.55", "42.0")},
-        {"no decimal", ResultLines("42", "42.0")},
-        {"two separators", ResultLines("31..5", "42.0")},
-        {"empty VO2", ResultLines("", "42.0")},
-        {"31 February", ResultLines("31.5", "42.0", "31", "2")},
-        {"month 13", ResultLines("31.5", "42.0", "1", "13")},
-        {"12 lines", ResultLines("31.5", "42.0").left(ResultLines("31.5", "42.0").lastIndexOf("2024"))},
-        {"letters in a heart rate", "17\r\n6a1\r\n"},
-        {"empty file", ""},
+        {"two decimals", ResultLines("31.55", "42.0"), notOneDecimal("31.55")},
+        {"no decimal", ResultLines("42", "42.0"), notOneDecimal("42")},
+        {"two separators", ResultLines("31..5", "42.0"), notOneDecimal("31..5")},
+        {"empty VO2", ResultLines("", "42.0"), notOneDecimal("")},
+        {"31 February", ResultLines("31.5", "42.0", "31", "2"),
+         "Lines 11 to 13 of %1: day 31, month 2, year 2024 is not a date that exists."},
+        {"month 13", ResultLines("31.5", "42.0", "1", "13"),
+         "Lines 11 to 13 of %1: day 1, month 13, year 2024 is not a date that exists."},
+        {"12 lines", twelveLines, "Line 13 of %1: The file ends before this line (it has 12 lines; 13 are needed)."},
+        {"letters in a heart rate", "17\r\n6a1\r\n", "Line 2 of %1: \"6a1\" is not a whole number."},
+        {"empty file", "", "Line 1 of %1: \"\" is not a whole number."},
     };
+    const QString file = "the result file \"" + folder.filePath("Result.qvr") + "\"";
     for (const auto& c : cases) {
         Write(c.content);
         TTarsine tarsine;
         EXPECT_FALSE(tarsine.ReadResultFile()) << c.what;
+        EXPECT_EQ(c.reason.arg(file), tarsine.Failure) << c.what;
     }
     Write(ResultLines("31.55", "42.0"));
     TTarsine tarsine;
     ASSERT_FALSE(tarsine.ReadResultFile());
     EXPECT_EQ(tarsine.PredictedPeakHR, 185) << "lines before the failure keep their values";
     EXPECT_EQ(tarsine.VTVO2, 0.0f);
+}
+
+// Values no person can have: heart rates outside 1 to 300 bpm, VO2 not above 0 or above
+// 150 ml/kg/min. The bounds themselves are read.
+TEST_F(ResultFile, ImpossibleValuesReadFalseWithTheLineAndTheReason)
+{
+    const auto withLine = [](int number, const QByteArray& value) {
+        QList<QByteArray> lines = ResultLines("31.5", "42.0").split('\n');
+        lines[number - 1] = value + "\r";
+        return lines.join('\n');
+    };
+    const QString heartRate = "%1 of %2 bpm is impossible: it must be between 1 and 300 bpm.";
+    const QString vo2 = "%1 of %2 ml/kg/min is impossible: it must be above 0 and at most 150 ml/kg/min.";
+    const struct {
+        int line;
+        QByteArray value;
+        QString reason;  // empty: read
+    } cases[] = {
+        {2, "-5", heartRate.arg("The resting heart rate", "-5")},
+        {2, "0", heartRate.arg("The resting heart rate", "0")},
+        {2, "1", ""},
+        {3, "301", heartRate.arg("The heart rate at the threshold", "301")},
+        {3, "300", ""},
+        {4, "2147483647", heartRate.arg("The peak heart rate", "2147483647")},
+        {5, "-2147483648", heartRate.arg("The predicted peak heart rate", "-2147483648")},
+        {8, "999", heartRate.arg("The heart rate two minutes into recovery", "999")},
+        {6, "0.0", vo2.arg("The VO2 at the threshold", "0.0")},
+        {6, "0.1", ""},
+        {7, "9999.0", vo2.arg("The peak VO2", "9999.0")},
+        {7, "150.1", vo2.arg("The peak VO2", "150.1")},
+        {7, "150,0", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        Write(withLine(c.line, c.value));
+        TTarsine tarsine;
+        EXPECT_EQ(c.reason.isEmpty(), tarsine.ReadResultFile());
+        const QString failure = QStringLiteral("Line %1 of the result file \"%2\": %3")
+                                    .arg(c.line)
+                                    .arg(folder.filePath("Result.qvr"), c.reason);
+        EXPECT_EQ(c.reason.isEmpty() ? QString() : failure, tarsine.Failure);
+    }
 }
 
 TEST_F(ResultFile, LinesAfterTheThirteenthAndAnyLineEndAreAccepted)
@@ -141,6 +193,8 @@ TEST_F(ResultFile, MissingFileFolderOrEmptyFolderSettingReadsFalse)
 {
     TTarsine missingFile;
     EXPECT_FALSE(missingFile.ReadResultFile());
+    EXPECT_EQ("The result file \"" + folder.filePath("Result.qvr") + "\" cannot be read: No such file or directory.",
+              missingFile.Failure);
 
     UseFolder(folder.filePath("absent"));
     TTarsine missingFolder;
@@ -153,6 +207,7 @@ TEST_F(ResultFile, MissingFileFolderOrEmptyFolderSettingReadsFalse)
     UseFolder("");
     TTarsine noFolder;
     EXPECT_FALSE(noFolder.ReadResultFile());
+    EXPECT_EQ("No exchange folder is set, so there is no result file to read.", noFolder.Failure);
     QDir::setCurrent(previous);
 }
 

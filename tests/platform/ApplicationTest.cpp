@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/FlatControls.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -103,11 +104,13 @@ TEST(DialogScript, ModalFormsAreFilledAndClosedByTheScript)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// The control catches what its handler raises where the toolkit called in, before it could
+// unwind through the toolkit's frames.
 TEST(Application, AnExceptionInAnEventHandlerReachesTheHandlerWithItsSender)
 {
-    QPushButton button("Save");
+    TFlatButton button(nullptr, "Save");
     button.show();
-    QObject::connect(&button, &QPushButton::clicked, [] { throw EConvertError("'12a' is not a valid integer value"); });
+    button.OnClick = [](QObject*) { throw EConvertError("'12a' is not a valid integer value"); };
 
     QObject* sender = nullptr;
     QString className;

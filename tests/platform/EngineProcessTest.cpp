@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <functional>
 
 using namespace EngineFixture;
 
@@ -101,6 +102,40 @@ TEST_F(EngineProcess, TableHeldByAnotherProgramCannotBeDeletedRecreatedOrPacked)
     table.SetTableName(QStringLiteral("GOALS.DB"));
     table.DeleteTable();
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("GOALS.DB"))));
+}
+
+// What the user reads when another program holds a table: which table and what to do, never
+// the statement's SQL.
+TEST_F(EngineProcess, ALockRefusalNamesTheTableAndWhatToDo)
+{
+    CreateTable(dir, IdTable(QStringLiteral("GOALS.DB"), {{QStringLiteral("GOAL"), TFieldType::ftString, 40}}));
+    database->Close();
+    database->BusyTimeout = 100;
+    const QString goals = Path(QStringLiteral("GOALS.DB"));
+    const auto refusal = [](const std::function<void()>& operation) {
+        try {
+            operation();
+        } catch (const EDBEngineError& error) {
+            return error.Message();
+        }
+        return QStringLiteral("done");
+    };
+
+    StartHelper({QStringLiteral("write"), dir, QStringLiteral("GOALS")});
+    EXPECT_EQ("Table is being written by another program.\nTable: " + goals +
+                  "\nAnother program is writing to the table right now; try again in a moment.",
+              refusal([&] { Exec({QStringLiteral("INSERT INTO GOALS (ID, GOAL) VALUES (99, 'Run')")}); }));
+    ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);
+    helper.waitForFinished();
+    database->Close();
+
+    StartHelper({QStringLiteral("hold"), dir, QStringLiteral("goals")});
+    TTable table;
+    table.SetDatabaseName(QStringLiteral("DatabaseTest"));
+    table.SetTableName(QStringLiteral("GOALS.DB"));
+    EXPECT_EQ("Table is in use by another program.\nTable: " + goals +
+                  "\nAnother program has the table open; close it there and try again.",
+              refusal([&] { table.DeleteTable(); }));
 }
 
 }  // namespace

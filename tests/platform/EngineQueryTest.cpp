@@ -3,6 +3,10 @@
 #include "platform/engine/Aliases.h"
 #include "platform/engine/Values.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <functional>
@@ -391,6 +395,59 @@ TEST_F(EngineQuery, EighteenTablesThroughOneConnectionTwiceInVaryingOrder)
     auto join = Query({QStringLiteral("SELECT COUNT(*) N FROM TABLE0 A, TABLE17 B")});
     join->Open();
     EXPECT_EQ(join->FieldByName(QStringLiteral("N"))->AsInteger(), 4);
+}
+
+// What the user reads when the database cannot be reached: which alias or folder, and why.
+TEST(EngineAlias, AConnectionThatCannotOpenSaysWhichAliasOrFolderAndWhy)
+{
+    QTemporaryDir folder;
+    QFile file(folder.filePath("plain.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString aliases = EngineAliases::ConfigPath();
+    QFile config(aliases);
+    const QByteArray before = config.open(QIODevice::ReadOnly) ? config.readAll() : QByteArray();
+    config.close();
+    const auto restore = qScopeGuard([&] {
+        if (config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            config.write(before);
+        config.close();
+    });
+    const auto message = [](const QString& alias) {
+        TDatabase database;
+        database.SetAliasName(alias);
+        try {
+            database.Open();
+        } catch (const EDBEngineError& error) {
+            return error.Message();
+        }
+        return QStringLiteral("opened");
+    };
+    EngineAliases::AddAlias("Gone", folder.filePath("gone"));
+    EngineAliases::AddAlias("File", file.fileName());
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    QJsonObject root = QJsonDocument::fromJson(config.readAll()).object();
+    config.close();
+    QJsonObject entries = root.value("aliases").toObject();
+    entries.insert("Number", 42);
+    root.insert("aliases", entries);
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    config.write(QJsonDocument(root).toJson());
+    config.close();
+
+    EXPECT_EQ("Unknown database.\nAlias: Nowhere\nNo database alias \"Nowhere\" is registered in \"" + aliases +
+                  "\"; installing the database registers it.",
+              message("Nowhere"));
+    EXPECT_EQ("Directory is not accessible.\nDirectory: (none)\nThe database alias \"Number\" in \"" + aliases +
+                  "\" gives no folder name.",
+              message("Number"));
+    EXPECT_EQ("Directory is not accessible.\nDirectory: " + QDir::cleanPath(folder.filePath("gone")) +
+                  "\nThe folder \"" + QDir::cleanPath(folder.filePath("gone")) +
+                  "\" of the database alias \"Gone\" does not exist.",
+              message("Gone"));
+    EXPECT_EQ("Directory is not accessible.\nDirectory: " + file.fileName() + "\nThe folder \"" + file.fileName() +
+                  "\" of the database alias \"File\" is a file, not a folder.",
+              message("File"));
 }
 
 TEST(EngineAlias, NamesMatchRegardlessOfCaseAndMissingOnesRaiseOnConnect)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 const QString ProgramKey = QStringLiteral("Software\\Talvoran\\Vymex\\Rorurododozor");
@@ -188,8 +189,55 @@ TEST_F(Registry, ADamagedFileIsKeptAsideAndReported)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), damaged);
 
+    const std::optional<TRegistry::TDamagedStore> notice = TRegistry::TakeDamagedStore();
+    ASSERT_TRUE(notice.has_value()) << "kept for the program to tell its user";
+    EXPECT_EQ(notice->Path, TRegistry::StorePath());
+    EXPECT_EQ(notice->KeptAs, StoreFolder().filePath(aside.first()));
+    EXPECT_FALSE(notice->Reason.isEmpty());
+    EXPECT_FALSE(TRegistry::TakeDamagedStore().has_value()) << "told once";
+
     ASSERT_TRUE(registry.OpenKey(ProgramKey, true));
     registry.WriteInteger("Language", 1);
     EXPECT_EQ(StoreJson().value(ProgramKey).toObject().value("Language").toObject().value("value").toInt(), 1);
+}
+
+// Bytes this process has read through system calls so far.
+qint64 BytesRead()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A large store is read from disk once; opening keys again reuses it until the file changes,
+// also in place and to the same size.
+TEST_F(Registry, AStoreIsReadOnceAndReadAgainWhenItChanges)
+{
+    const QByteArray padding(1 << 20, 'x');
+    const auto store = [&](char language) {
+        return QByteArray(R"({ "Software\\Talvoran\\Vymex\\Rorurododozor": { "Language": { "type": "integer", )"
+                          R"("value": )") +
+               language + R"( }, "Padding": { "type": "text", "value": ")" + padding + R"(" } } })";
+    };
+    WriteStoreText(store('0'));
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKey(ProgramKey, false));
+    ASSERT_EQ(registry.ReadInteger("Language"), 0);
+
+    const qint64 before = BytesRead();
+    ASSERT_GE(before, 0);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(registry.OpenKey("\\" + ProgramKey, false));
+        EXPECT_TRUE(registry.KeyExists("\\Software\\Talvoran"));
+    }
+    EXPECT_LT(BytesRead() - before, padding.size()) << "the unchanged file is not read again";
+
+    WriteStoreText(store('1'));
+    ASSERT_TRUE(registry.OpenKey("\\" + ProgramKey, false));
+    EXPECT_EQ(registry.ReadInteger("Language"), 1);
 }
 }  // namespace

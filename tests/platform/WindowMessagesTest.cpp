@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
@@ -24,8 +25,11 @@ int RunSender(const QStringList& arguments, QByteArray* output = nullptr)
     QProcess sender;
     sender.start(Helper(), arguments);
     // The receiver answers on this thread, so keep its events running while the other waits.
-    while (!sender.waitForFinished(10))
+    // The end may be seen by either call, so the state decides.
+    while (sender.state() != QProcess::NotRunning) {
+        sender.waitForFinished(10);
         QCoreApplication::processEvents();
+    }
     if (output)
         *output = sender.readAllStandardOutput().trimmed();
     return sender.exitCode();
@@ -114,6 +118,79 @@ TEST(WindowMessagesTest, AMessageQueuedBehindAHandlerThatWaitsInALoopOfItsOwnSti
     PostTwiceAndHangUp(1, 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 2; }, 5000)) << received.size();
     EXPECT_EQ(received, (QList<std::uint64_t>{1, 2}));
+}
+
+// A message arriving while another one's handler waits in a loop of its own (a box) is
+// handled after it, never inside it, and those of one kind waiting together are handled once.
+TEST(WindowMessagesTest, MessagesArrivingDuringAHandlerWaitAndThoseOfOneKindJoin)
+{
+    QList<std::uint64_t> received;
+    int depth = 0;
+    int deepest = 0;
+    TMessageWindow window(WindowClass, Caption, [&](TMessage& message) {
+        deepest = std::max(deepest, ++depth);
+        received << message.WParam;
+        if (message.WParam == 1) {
+            QProcess later;
+            later.start(Helper(), {"flood", "3", WindowClass, Caption, "0x8014", "2", "0"});
+            later.waitForFinished(10000);
+            later.start(Helper(), {"post", WindowClass, Caption, "0x8014", "3", "0"});
+            later.waitForFinished(10000);
+            QTest::qWait(500);
+        }
+        --depth;
+    });
+    EXPECT_EQ(RunSender({"post", WindowClass, Caption, "0x8014", "1", "0"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() >= 3; }, 5000)) << received.size();
+    QTest::qWait(300);
+    EXPECT_EQ(received, (QList<std::uint64_t>{1, 2, 3}));
+    EXPECT_EQ(deepest, 1);
+}
+
+// Idle connections beyond the limit wait in the system's queue or are refused there; the
+// window keeps its descriptors and takes messages again once they are gone.
+TEST(WindowMessagesTest, ConnectionsBeyondTheLimitAreRefusedAndTheWindowStaysReachable)
+{
+    QList<std::uint64_t> received;
+    TMessageWindow window(WindowClass, Caption, [&](TMessage& message) { received << message.WParam; });
+    const auto descriptors = [] { return QDir("/proc/self/fd").entryList(QDir::Files | QDir::System).size(); };
+    const qsizetype before = descriptors();
+    QProcess idle;
+    idle.start(Helper(), {"idle", "1100", "1500", WindowClass, Caption});
+    qsizetype most = before;
+    while (idle.state() != QProcess::NotRunning) {
+        idle.waitForFinished(10);
+        QCoreApplication::processEvents();
+        most = std::max(most, descriptors());
+    }
+    const QString report = QString::fromUtf8(idle.readAllStandardOutput()).trimmed();
+    EXPECT_LT(report.section(' ', 1, 1).toInt(), 1100 / 4) << report.toStdString();
+    EXPECT_LE(most - before, TMessageWindow::MaxConnections + 10) << report.toStdString();
+    EXPECT_EQ(RunSender({"post", WindowClass, Caption, "0x8014", "7", "0"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
+    EXPECT_EQ(received, QList<std::uint64_t>{7});
+}
+
+// A connection that stops in the middle of a frame, or never sends one, is closed once it
+// has been idle for the idle time; the window stays reachable.
+TEST(WindowMessagesTest, AConnectionIdleForTheIdleTimeIsClosed)
+{
+    QList<std::uint64_t> received;
+    TMessageWindow window(WindowClass, Caption, [&](TMessage& message) { received << message.WParam; });
+    QLocalSocket halfFrame;
+    halfFrame.connectToServer(FindWindow(WindowClass, Caption).SocketPath());
+    ASSERT_TRUE(halfFrame.waitForConnected(2000));
+    halfFrame.write(QByteArray("\0\x14\x80", 3));
+    ASSERT_TRUE(halfFrame.waitForBytesWritten(2000));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return halfFrame.state() == QLocalSocket::UnconnectedState; },
+                                TMessageWindow::IdleTimeoutMs + 3000));
+    EXPECT_GE(clock.elapsed(), TMessageWindow::IdleTimeoutMs - 500) << "not before the idle time";
+    EXPECT_TRUE(received.isEmpty());
+    EXPECT_EQ(RunSender({"post", WindowClass, Caption, "0x8014", "5", "0"}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
+    EXPECT_EQ(received, QList<std::uint64_t>{5});
 }
 
 }  // namespace

@@ -520,8 +520,10 @@ TEST_F(ConfigPagesTest, TheImportMessageImportsOnlyOnTheStartPage)
     const QString activePrescription =
         "There are an active exercise prescription.\nPlease close the exercise prescription before exporting data "
         "from Tarsine.";
-    // No result file was left, so the import fails.
-    const QString importFailed = "Error importing VT Assessment data.";
+    // No result file was left in the exchange folder (the program's own), so the import fails.
+    const QString importFailed = "Error importing VT Assessment data.\n\nThe result file \"" +
+                                 QCoreApplication::applicationDirPath() +
+                                 "/Result.qvr\" cannot be read: No such file or directory.";
     const std::vector<Case> cases = {
         {10, WM_ASSESSMENTRESULT, 0, ""},
         {50, WM_ASSESSMENTRESULT, 0, ""},

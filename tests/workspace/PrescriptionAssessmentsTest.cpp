@@ -5,6 +5,7 @@
 #include "model/ScheduledWorkout.h"
 #include "model/Subject.h"
 #include "model/SystemConfig.h"
+#include "platform/dictionary/Dictionary.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
@@ -582,7 +583,8 @@ TEST_F(ImportTest, TheAnnouncementLeavesTheSubjectListConsistent)
     EXPECT_FALSE(window->OpenPrescription->Enabled());
 }
 
-// Every refusal leaves nothing open; Cancel leaves the subject's list on the imported subject.
+// Every refusal leaves nothing open and says which line failed and why; Cancel leaves the
+// subject's list on the imported subject.
 TEST_F(ImportTest, AnUnreadableFileAnUnknownSubjectAndCancelImportNothing)
 {
     AddSubject(2, "Bia");
@@ -591,14 +593,23 @@ TEST_F(ImportTest, AnUnreadableFileAnUnknownSubjectAndCancelImportNothing)
         const char* what;
         QByteArray content;  // empty: no file
         int answer;
+        QString failure;  // %1: the result file
     };
     const Case cases[] = {
-        {"no file", {}, 0},
-        {"twelve lines", QByteArray(ResultFile).left(QByteArray(ResultFile).lastIndexOf("\r\n2006")), 0},
-        {"a VO2 with two decimals", QByteArray(ResultFile).replace("31.5", "31.55"), 0},
-        {"31 February", QByteArray(ResultFile).replace("\r\n3\r\n2006", "\r\n2\r\n2006").replace("\r\n14\r\n", "\r\n31\r\n"), 0},
-        {"a subject the table does not hold", QByteArray(ResultFile).replace(0, 1, "9"), 0},
-        {"Cancel", QByteArray(ResultFile).replace(0, 1, "2"), IDCANCEL},
+        {"no file", {}, 0, "The result file \"%1\" cannot be read: No such file or directory."},
+        {"twelve lines", QByteArray(ResultFile).left(QByteArray(ResultFile).lastIndexOf("\r\n2006")), 0,
+         "Line 13 of the result file \"%1\": The file ends before this line (it has 12 lines; 13 are needed)."},
+        {"a VO2 with two decimals", QByteArray(ResultFile).replace("31.5", "31.55"), 0,
+         "Line 6 of the result file \"%1\": \"31.55\" is not a number with one decimal, such as 31.5."},
+        {"31 February",
+         QByteArray(ResultFile).replace("\r\n3\r\n2006", "\r\n2\r\n2006").replace("\r\n14\r\n", "\r\n31\r\n"), 0,
+         "Lines 11 to 13 of the result file \"%1\": day 31, month 2, year 2006 is not a date that exists."},
+        {"a negative peak heart rate", QByteArray(ResultFile).replace("\r\n180\r\n", "\r\n-180\r\n"), 0,
+         "Line 4 of the result file \"%1\": The peak heart rate of -180 bpm is impossible: it must be between 1 and "
+         "300 bpm."},
+        {"a subject the table does not hold", QByteArray(ResultFile).replace(0, 1, "9"), 0,
+         "Line 1 of the result file \"%1\": subject 9 is not in the subjects table."},
+        {"Cancel", QByteArray(ResultFile).replace(0, 1, "2"), IDCANCEL, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -611,6 +622,8 @@ TEST_F(ImportTest, AnUnreadableFileAnUnknownSubjectAndCancelImportNothing)
                 script.ExpectBox(ImportQuestion, "VYMEX Rorurododozor", ImportQuestionFlags, c.answer);
             EXPECT_FALSE(controller->ImportAssessment());
         }
+        EXPECT_EQ(c.failure.isEmpty() ? QString() : c.failure.arg(exchange.filePath("Result.qvr")),
+                  controller->ImportFailure);
         EXPECT_EQ(nullptr, controller->TarsineReader);
         EXPECT_EQ(nullptr, controller->CurrentPrescription);
         EXPECT_EQ(nullptr, controller->CurrentSubject);
@@ -618,6 +631,35 @@ TEST_F(ImportTest, AnUnreadableFileAnUnknownSubjectAndCancelImportNothing)
     }
     EXPECT_EQ(1, pDataModule->pQueryPrescriptions->RecordCount()) << "opened on the imported subject";
     EXPECT_EQ(QStringList{"30"}, Rows("SELECT ID FROM PRESCRIPTIONS"));
+}
+
+// The import's box keeps its text and adds the line and the reason, in the user's language.
+TEST_F(ImportTest, TheImportErrorSaysWhichLineFailedAndWhy)
+{
+    WriteResult(QByteArray(ResultFile).replace("42.0", "9999.0"));
+    const QString file = exchange.filePath("Result.qvr");
+    const struct {
+        int language;
+        QString box, title;
+    } cases[] = {
+        {0,
+         "Error importing VT Assessment data.\n\nLine 7 of the result file \"" + file +
+             "\": The peak VO2 of 9999.0 ml/kg/min is impossible: it must be above 0 and at most 150 ml/kg/min.",
+         "Error"},
+        {1,
+         "Erro ao importar os dados da avaliação de LV.\n\nLinha 7 do arquivo de resultado \"" + file +
+             "\": O VO2 de pico de 9999.0 ml/kg/min é impossível: deve ser maior que 0 e no máximo 150 ml/kg/min.",
+         "Erro"},
+    };
+    TMessage announcement{WM_ASSESSMENTRESULT, 1, 0, 0};
+    for (const auto& c : cases) {
+        pDataModule->pDictionary->SetLanguage(c.language);
+        DialogScript script;
+        script.ExpectBox(c.box, c.title, MB_OK | MB_ICONERROR, IDOK);
+        window->ImportAssessmentMessage(announcement);
+        EXPECT_EQ(10, window->FormState);
+    }
+    pDataModule->pDictionary->SetLanguage(0);
 }
 
 }  // namespace

@@ -1,21 +1,11 @@
 // The program itself, started as real processes from a folder of their own, so that the
 // lock file beside the executable is this test's.
 #include "database/Installer.h"
-#include "platform/ui/BoxRecorder.h"
-#include "platform/ui/WindowMessages.h"
 #include "tests/support/InstallTree.h"
 #include "tests/support/TestEnvironment.h"
-#include "workspace/Main.h"
+#include "tests/workspace/ProgramProcess.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
-
-#include <gtest/gtest.h>
 
 #include <unistd.h>
 
@@ -29,65 +19,18 @@ class StartupTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        const QString bin = QCoreApplication::applicationDirPath();
-        for (const char* file : {"VymexPeriod", "VymexPeriod.mld"})
-            ASSERT_TRUE(QFile::copy(bin + "/" + file, folder.filePath(file)));
+        ASSERT_TRUE(processes.Ready());
         InstallDatabase(DefaultDatabaseDirectory());
     }
 
-    void TearDown() override
-    {
-        for (auto& process : running) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
+    QProcess& Start(const QString& record) { return processes.Start(record); }
+    static bool WaitForMainWindow() { return ProgramProcesses::WaitForMainWindow().IsValid(); }
+    QString Record(const QString& name) const { return processes.Record(name); }
 
-    // Starts a copy of program in environment whose boxes go to its own record file.
-    QProcess& Start(const QString& record)
-    {
-        running.push_back(std::make_unique<QProcess>());
-        QProcess& process = *running.back();
-        QProcessEnvironment recording = environment;
-        recording.insert(TBoxRecorder::Variable, QDir(folder.path()).absoluteFilePath(record));
-        process.setProcessEnvironment(recording);
-        process.start(program, {});
-        process.waitForStarted();
-        return process;
-    }
-
-    // Waits until the main window of a running copy answers window messages.
-    static bool WaitForMainWindow()
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 20000) {
-            if (FindWindow(TpMainFormPeriodization::WindowClassName, TpMainFormPeriodization::WindowCaption))
-                return true;
-            QThread::msleep(100);
-        }
-        return false;
-    }
-
-    QString Record(const QString& name) const
-    {
-        QFile file(folder.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    QTemporaryDir folder;
-    QString program = folder.filePath("VymexPeriod");
-    QProcessEnvironment environment = OffscreenEnvironment();
-    std::vector<std::unique_ptr<QProcess>> running;
-
-private:
-    static QProcessEnvironment OffscreenEnvironment()
-    {
-        QProcessEnvironment offscreen = QProcessEnvironment::systemEnvironment();
-        offscreen.insert("QT_QPA_PLATFORM", "offscreen");
-        return offscreen;
-    }
+    ProgramProcesses processes;
+    QTemporaryDir& folder = processes.folder;
+    QString& program = processes.program;
+    QProcessEnvironment& environment = processes.environment;
 };
 
 }  // namespace
@@ -155,8 +98,25 @@ TEST_F(StartupTest, NoPlaceForTheLockFileEndsTheProgramWithTheCreateBox)
     EXPECT_EQ(0, process.exitCode());
     QFile record(records.filePath("record.txt"));
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
-    EXPECT_EQ("Erro\t10\tErro ao criar dados da aplicação - 001.\\nO aplicativo será encerrado.\n",
+    EXPECT_EQ("Erro\t10\tErro ao criar dados da aplicação - 001.\\nO aplicativo será encerrado.\\n\\nNem a pasta do "
+              "programa \"" + folder.path() + "\" nem a pasta de execução do usuário aceitam o arquivo que impede que "
+              "duas cópias do programa rodem ao mesmo tempo.\n",
               QString::fromUtf8(record.readAll()));
+}
+
+// A lock file that cannot be opened (here a link to a folder that does not exist) says which
+// file and why.
+TEST_F(StartupTest, ALockFileThatCannotBeOpenedEndsTheProgramWithTheOpenBox)
+{
+    ASSERT_TRUE(QFile::link(folder.filePath("missing/lck.dat"), folder.filePath("lck.dat")));
+    QProcess& process = Start("record.txt");
+    ASSERT_TRUE(process.waitForFinished(20000));
+    EXPECT_EQ(0, process.exitCode());
+    EXPECT_EQ("Erro\t10\tErro ao avaliar dados da aplicação - 002.\\nO aplicativo será encerrado.\\n\\nO arquivo \"" +
+                  folder.filePath("lck.dat") +
+                  "\", que impede que duas cópias do programa rodem ao mesmo tempo, não pôde ser aberto: a pasta onde "
+                  "ele fica não existe.\n",
+              Record("record.txt"));
 }
 
 // The program as a package installs it, started by a user who never ran it.

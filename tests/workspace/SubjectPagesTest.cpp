@@ -239,6 +239,9 @@ TEST_F(SubjectPagesTest, ASubjectIsEditedAndSavedThroughThePage)
     EXPECT_EQ("Ana Souza", window->pFlatEditSubjectName->Text());
     EXPECT_EQ("Female", window->pFlatComboBoxSubjectGender->Text());
 
+    Type(window->pFlatEditSubjectID, "ABCDEFGHIJKLMNO-first");
+    EXPECT_EQ("ABCDEFGHIJKLMNO", window->pFlatEditSubjectID->Text()) << "no more than the code's column keeps";
+    Type(window->pFlatEditSubjectID, "A-1");
     Type(window->pFlatEditSubjectName, "Ana Maria Souza");
     Type(window->pFlatEditCity, "Porto");
     Type(window->pFlatEditState, "p1r");
