@@ -17,8 +17,8 @@
 #include "platform/ui/DBTreeView.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/YearPlanner.h"
-#include "workspace/Main.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/mainwindow/Main.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QApplication>
 #include <QEvent>

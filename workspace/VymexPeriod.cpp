@@ -5,8 +5,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/InstanceLock.h"
 #include "workspace/ApplicationException.h"
-#include "workspace/FrmSplash.h"
-#include "workspace/Main.h"
+#include "workspace/dialogs/FrmSplash.h"
+#include "workspace/mainwindow/Main.h"
 
 #include <QCoreApplication>
 

@@ -9,8 +9,8 @@
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
 #include "tests/model/TrainingDatabase.h"  // prints QString values
-#include "workspace/FrmNewVTAssess.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/dialogs/FrmNewVTAssess.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QApplication>
 #include <QLocale>

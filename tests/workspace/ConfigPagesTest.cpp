@@ -12,7 +12,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QAction>
 #include <QColorDialog>

@@ -17,8 +17,8 @@
 #include "platform/ui/YearPlanner.h"
 #include "tests/model/RegistryStore.h"
 #include "tests/model/TrainingDatabase.h"  // prints QString values
-#include "workspace/FrmQuickReference.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/dialogs/FrmQuickReference.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QCursor>
 #include <QDir>

@@ -11,8 +11,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/YearPlanner.h"
-#include "workspace/FrmProgress.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/dialogs/FrmProgress.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QAction>
 #include <QFile>

@@ -14,8 +14,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/OutBar.h"
 #include "platform/ui/YearPlanner.h"
-#include "workspace/FrmConfirmInsertion.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/dialogs/FrmConfirmInsertion.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QLabel>
 #include <QTest>

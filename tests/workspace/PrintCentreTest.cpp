@@ -14,10 +14,10 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/Menus.h"
-#include "workspace/FrmCentralDeImpressao.h"
-#include "workspace/FrmPrintReport.h"
-#include "workspace/FrmRelatorio.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
+#include "workspace/mainwindow/printing/FrmCentralDeImpressao.h"
+#include "workspace/mainwindow/printing/FrmPrintReport.h"
+#include "workspace/report/FrmRelatorio.h"
 
 #include <QDir>
 #include <QFile>

@@ -16,9 +16,9 @@
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/YearPlanner.h"
-#include "workspace/FrmWait.h"
-#include "workspace/PrescriptionController.h"
-#include "workspace/WorkoutController.h"
+#include "workspace/dialogs/FrmWait.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
+#include "workspace/mainwindow/controllers/WorkoutController.h"
 
 #include <QDrag>
 #include <QMimeData>

@@ -2,8 +2,8 @@
 
 #include "controls/DBGridKXP.h"
 #include "model/ExercisePrescription.h"
-#include "model/PhysicalEvaluation.h"
 #include "model/Operator.h"
+#include "model/PhysicalEvaluation.h"
 #include "model/Schedule.h"
 #include "model/Subject.h"
 #include "model/SystemConfig.h"
@@ -14,8 +14,8 @@
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
-#include "workspace/PrescriptionController.h"
-#include "workspace/TLibraries.h"
+#include "workspace/dialogs/TLibraries.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QTabBar>
 #include <QTest>

@@ -6,14 +6,14 @@
 #include "model/ScheduledWorkout.h"
 #include "model/SystemConfig.h"
 #include "model/TrainingProgramItem.h"
+#include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
-#include "platform/ui/DialogScript.h"
-#include "workspace/FrmVTData.h"
-#include "workspace/PrescriptionController.h"
-#include "workspace/WorkoutController.h"
+#include "workspace/dialogs/FrmVTData.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
+#include "workspace/mainwindow/controllers/WorkoutController.h"
 
 #include <QLabel>
 #include <QTest>
