@@ -9,6 +9,7 @@
 #include "workspace/mainwindow/Main.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -74,14 +75,11 @@ void Run(TApplication& application)
     pFrmSplash = new TpFrmSplash;
     pFrmSplash->show();
     pFrmSplash->repaint();
-    struct Release {
-        ~Release()
-        {
-            delete pFrmSplash;
-            pFrmSplash = nullptr;
-            pDataModule = nullptr;
-        }
-    } release;
+    const auto release = qScopeGuard([] {
+        delete pFrmSplash;
+        pFrmSplash = nullptr;
+        pDataModule = nullptr;
+    });
     const auto dataModule = std::make_unique<TpDataModule>();
     pDataModule = dataModule.get();
     application.OnException = ApplicationException;

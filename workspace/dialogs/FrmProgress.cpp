@@ -6,6 +6,7 @@
 #include "platform/ui/Cursor.h"
 
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -44,16 +45,11 @@ void RunWithProgressWindow(const QString& caption, const std::function<void()>& 
 {
     const auto window = std::make_unique<TpFormProgress>();
     pFormProgress = window.get();
-    struct Release {
-        ~Release() { pFormProgress = nullptr; }
-    } release;
+    const auto release = qScopeGuard([] { pFormProgress = nullptr; });
     window->setWindowTitle(Translate(caption));
     window->show();
     const TCursorGuard hourglass(crHourGlass);
     window->Animate->SetActive(true);
-    struct CloseWindow {
-        TpFormProgress& window;
-        ~CloseWindow() { window.close(); }
-    } closeWindow{*window};
+    const auto closeWindow = qScopeGuard([&window] { window->close(); });
     operation();
 }

@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QScopeGuard>
 
 #include <array>
 #include <memory>
@@ -78,14 +79,10 @@ void RunWithWaitWindow(const std::function<void()>& operation)
 {
     const auto window = std::make_unique<TpFrmWait>();
     pFrmWait = window.get();
-    struct Release {
-        TpFrmWait& window;
-        ~Release()
-        {
-            window.close();
-            pFrmWait = nullptr;
-        }
-    } release{*window};
+    const auto release = qScopeGuard([&window] {
+        window->close();
+        pFrmWait = nullptr;
+    });
     window->show();
     window->repaint();
     operation();

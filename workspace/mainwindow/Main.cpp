@@ -32,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -597,9 +598,7 @@ void TpMainFormPeriodization::About1Click(QObject*)
 {
     const auto about = std::make_unique<TpFrmAbout>();
     pFrmAbout = about.get();
-    struct Release {
-        ~Release() { pFrmAbout = nullptr; }
-    } release;
+    const auto release = qScopeGuard([] { pFrmAbout = nullptr; });
     ShowModal(*about);
 }
 

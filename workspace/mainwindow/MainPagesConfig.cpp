@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace FormLayout;
@@ -86,18 +87,6 @@ QByteArray ReadPicture(const QString& fileName)
 // stays; listing the selected subject's again keeps a click there from pairing one subject
 // with another's prescription.
 void FollowSelectedSubject() { pDataModule->pQuerySubjectsAfterScroll(pDataModule->pQuerySubjects.get()); }
-
-// The process's current folder, put back when the picture dialog is done, also on failure.
-class TCurrentDirGuard {
-public:
-    TCurrentDirGuard() : saved_(QDir::currentPath()) {}
-    ~TCurrentDirGuard() { QDir::setCurrent(saved_); }
-    TCurrentDirGuard(const TCurrentDirGuard&) = delete;
-    TCurrentDirGuard& operator=(const TCurrentDirGuard&) = delete;
-
-private:
-    QString saved_;
-};
 
 }  // namespace
 
@@ -431,7 +420,8 @@ void TpMainFormPeriodization::pFlatButtonCancelUserClick(QObject*)
 // Stored at once: Cancel does not take the picture back.
 void TpMainFormPeriodization::pFlatButtonChangeLogoClick(QObject*)
 {
-    const TCurrentDirGuard currentDir;
+    // The process's current folder, which the picture dialog may change, is put back.
+    const auto currentDir = qScopeGuard([saved = QDir::currentPath()] { QDir::setCurrent(saved); });
     if (!pOpenPictureDialog->Execute())
         return;
     const QByteArray picture = ReadPicture(pOpenPictureDialog->FileName());

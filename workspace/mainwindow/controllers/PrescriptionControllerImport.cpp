@@ -12,6 +12,8 @@
 #include "workspace/dialogs/FrmProgress.h"
 #include "workspace/mainwindow/Main.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 int AskAddToLastPrescription()
@@ -32,10 +34,7 @@ bool TPrescriptionController::ImportAssessment()
 {
     ImportFailure.clear();
     TarsineReader = std::make_unique<TTarsine>();
-    const struct ReleaseReader {
-        std::unique_ptr<TTarsine>& reader;
-        ~ReleaseReader() { reader.reset(); }
-    } release{TarsineReader};
+    const auto releaseReader = qScopeGuard([this] { TarsineReader.reset(); });
     if (!TarsineReader->ReadResultFile()) {
         ImportFailure = TarsineReader->Failure;
         return false;

@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStandardPaths>
 
@@ -265,15 +266,11 @@ void TFrmCentralDeImpressao::ImprimirDocumentos(const QString& sTitulo)
     const TCursorGuard ampulheta(crHourGlass);
     // However the run ends, the window goes and the engine with it, and a run without a
     // printer leaves none behind.
-    struct TFim {
-        TFrmCentralDeImpressao& centro;
-        ~TFim()
-        {
-            centro.hide();
-            centro.DestruirRelatorio();
-            if (centro.bSemImpressora && !Printer()->Printing()) Printer()->SetOutputPdf({});
-        }
-    } fim{*this};
+    const auto fim = qScopeGuard([this] {
+        hide();
+        DestruirRelatorio();
+        if (bSemImpressora && !Printer()->Printing()) Printer()->SetOutputPdf({});
+    });
 
     try {
         pLabelRelatorio->setText(Translate("Loading printing module.."));

@@ -14,6 +14,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -229,22 +230,16 @@ void PrintReport(const TSchedule* schedule, const TPrintRun& printRun)
         return;
     const auto dialog = std::make_unique<TpFrmPrintReport>();
     pFrmPrintReport = dialog.get();
-    struct Release {
-        ~Release() { pFrmPrintReport = nullptr; }
-    } release;
+    const auto release = qScopeGuard([] { pFrmPrintReport = nullptr; });
     dialog->PresetDates(schedule);
     if (ShowModal(*dialog) != mrOk) {
         Config().Load();
         return;
     }
     // The user row is closed also when the run fails (the cards' errors travel on).
-    struct TUserRow {
-        TDataSet& user;
-        explicit TUserRow(TDataSet& user) : user(user) { user.Open(); }
-        ~TUserRow() { user.Close(); }
-        TUserRow(const TUserRow&) = delete;
-        TUserRow& operator=(const TUserRow&) = delete;
-    } userRow(*pDataModule->pQueryUser);
+    TDataSet& user = *pDataModule->pQueryUser;
+    user.Open();
+    const auto closeUserRow = qScopeGuard([&user] { user.Close(); });
     printRun(dialog->PrintCentre, Translate("VYMEX Rorurododozor Report"));
     Config().Save();
 }
