@@ -286,23 +286,25 @@ void TFrmCentralDeImpressao::ImprimirDocumentos(const QString& sTitulo)
     }
     if (pFrmRelatorio == nullptr) return;
     if (Printer()->Printing()) Relatorio().FinalizarDocumento();
-    if (bCartoes && !bCancelado) ImprimirDocumentoDeCartoes(sTitulo);
+    if (Escolhas.bCartoes && !bCancelado) ImprimirDocumentoDeCartoes(sTitulo);
 }
 
 void TFrmCentralDeImpressao::ImprimirPrimeiroDocumento(const QString& sTitulo)
 {
-    if (!bDadosPrescricao && !bZonasTreinamento && !bTreinosAgendados && !bPlanejamento) return;
+    if (!Escolhas.bDadosPrescricao && !Escolhas.bZonasTreinamento && !Escolhas.bTreinosAgendados &&
+        !Escolhas.bPlanejamento)
+        return;
     SalvarSemImpressora(Translate("Report"));
     Relatorio().IniciarDocumento(sTitulo);
     NovaPaginaComCabecalho();
     AtualizarProgresso(0);
-    if (bDadosPrescricao && !bCancelado) ImprimirDadosPrescricao();
+    if (Escolhas.bDadosPrescricao && !bCancelado) ImprimirDadosPrescricao();
     AtualizarProgresso(30);
-    if (bZonasTreinamento && !bCancelado) ImprimirZonasTreinamento();
+    if (Escolhas.bZonasTreinamento && !bCancelado) ImprimirZonasTreinamento();
     AtualizarProgresso(40);
-    if (bTreinosAgendados && !bCancelado) ImprimirTreinosAgendados();
+    if (Escolhas.bTreinosAgendados && !bCancelado) ImprimirTreinosAgendados();
     AtualizarProgresso(50);
-    if (bPlanejamento && !bCancelado) ImprimirPlanejamento();
+    if (Escolhas.bPlanejamento && !bCancelado) ImprimirPlanejamento();
     AtualizarProgresso(90);
 }
 
@@ -366,7 +368,7 @@ void TFrmCentralDeImpressao::MostrarSecao(const QString& sTexto)
 
 bool TFrmCentralDeImpressao::NoPeriodo(TDateTime dData) const
 {
-    return dData >= dDataInicial && dData <= dDataFinal;
+    return dData >= Escolhas.dDataInicial && dData <= Escolhas.dDataFinal;
 }
 
 std::vector<TScheduledWorkout*> TFrmCentralDeImpressao::TreinosDoPeriodo() const
@@ -539,12 +541,6 @@ void PrintWithPrintCentre(const TPrintChoices& choices, const QString& title)
 {
     TFrmCentralDeImpressao* centro = FrmCentralDeImpressao;
     if (centro == nullptr) return;
-    centro->bDadosPrescricao = choices.bDadosPrescricao;
-    centro->bPlanejamento = choices.bPlanejamento;
-    centro->bTreinosAgendados = choices.bTreinosAgendados;
-    centro->bZonasTreinamento = choices.bZonasTreinamento;
-    centro->bCartoes = choices.bCartoes;
-    centro->dDataInicial = choices.dDataInicial;
-    centro->dDataFinal = choices.dDataFinal;
+    centro->Escolhas = choices;
     centro->Imprimir(title);
 }

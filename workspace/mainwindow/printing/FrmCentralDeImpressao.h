@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/DateTime.h"
+#include "workspace/mainwindow/printing/PrintChoices.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,6 @@ class TPaintBox;
 class TPanel;
 class TScheduledWorkout;
 class TTranslator;
-struct TPrintChoices;
 
 // A colour and name of the planner's legend.
 struct WorkoutData {
@@ -71,13 +71,8 @@ public:
     TFlatButton* pBotaoCancelar;
 
     bool bCancelado = false;
-    bool bDadosPrescricao = false;
-    bool bPlanejamento = false;
-    bool bTreinosAgendados = false;
-    bool bZonasTreinamento = false;
-    bool bCartoes = false;
-    TDateTime dDataInicial = 0;
-    TDateTime dDataFinal = 0;
+    // The sections and dates of the run, as the print options dialog hands them over.
+    TPrintChoices Escolhas;
     // Controls of the report engine, filled when it is created; not owned.
     std::array<TBarraDeIntervalo, 7> aBarrasDia{};
     std::array<TBarraDeIntervalo, 7> aBarrasCartao{};

@@ -69,8 +69,8 @@ void TFrmCentralDeImpressao::ImprimirPlanejamento()
     CoresDoRelatorio(relatorio.pPanelTitleTrainingShedule);
 
     int iAnoInicial = 0, iMesInicial = 0, iDia = 0, iAnoFinal = 0, iMesFinal = 0;
-    DecodeDate(dDataInicial, iAnoInicial, iMesInicial, iDia);
-    DecodeDate(dDataFinal, iAnoFinal, iMesFinal, iDia);
+    DecodeDate(Escolhas.dDataInicial, iAnoInicial, iMesInicial, iDia);
+    DecodeDate(Escolhas.dDataFinal, iAnoFinal, iMesFinal, iDia);
 
     if (!GrupoCabe({relatorio.pPanelTopTrainingShedule, relatorio.pPanelYears, relatorio.pPanelLineTrainingShedule,
                     relatorio.pPanelCloseTrainingShedule}))
@@ -155,8 +155,8 @@ bool TFrmCentralDeImpressao::LegendaPassaInteiraParaAProximaPagina(int iLinhas) 
 void TFrmCentralDeImpressao::ImprimirLegenda()
 {
     TpFrmRelatorio& relatorio = Relatorio();
-    relatorio.pLabelDateInitial->SetCaption(DateToStr(dDataInicial));
-    relatorio.pLabelDateFinal->SetCaption(DateToStr(dDataFinal));
+    relatorio.pLabelDateInitial->SetCaption(DateToStr(Escolhas.dDataInicial));
+    relatorio.pLabelDateFinal->SetCaption(DateToStr(Escolhas.dDataFinal));
 
     std::vector<WorkoutData> legenda;
     for (const TScheduledWorkout* treino : TreinosDistintosDoPeriodo())

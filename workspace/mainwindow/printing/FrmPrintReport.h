@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/DateTime.h"
+#include "workspace/mainwindow/printing/PrintChoices.h"
 
 #include <QDialog>
 #include <QString>
@@ -16,19 +16,6 @@ class TFlatGroupBox;
 class TFlatPanel;
 class TSchedule;
 class TTranslator;
-
-// What the print centre prints: its five sections and the days of the date-bound ones
-// (scheduled workouts, planner, cards), both ends included. All off and 0 until the
-// dialog sets them.
-struct TPrintChoices {
-    bool bDadosPrescricao = false;
-    bool bPlanejamento = false;
-    bool bTreinosAgendados = false;
-    bool bZonasTreinamento = false;
-    bool bCartoes = false;
-    TDateTime dDataInicial = 0;
-    TDateTime dDataFinal = 0;
-};
 
 // The sections of a prescription report and the date range, chosen before printing. The
 // section choices come from the configuration when the dialog shows and go back into it as
