@@ -91,7 +91,7 @@ struct Environment {
         workout.Load(Recovery30);
         for (TDateTime day = EncodeDate(FullYear, 1, 1); day <= EncodeDate(FullYear, 12, 31); day += 1)
             prescription.ScheduleWorkout(&workout, day);
-        window->SetFormState(90);
+        window->SetFormState(stPrescriptionPlanner);
         ShowYear(EmptyYear);
     }
 

@@ -63,7 +63,8 @@ void ExpectSame(const TStateRow& expected, const TStateRow& seen)
 }  // namespace
 
 // The states as a user walks through them, each row seen after its state; the side bar
-// starts on a tree group so the states that reset it show.
+// starts on a tree group so the states that reset it show. By number, as the window's
+// callers give them.
 TEST_F(MainWindowTest, EveryFormStateShowsItsPageHeaderSideBarAndMenus)
 {
     EXPECT_EQ(10, window->FormState);
@@ -92,19 +93,19 @@ TEST_F(MainWindowTest, EveryFormStateShowsItsPageHeaderSideBarAndMenus)
 // The start state gives the whole side bar back, and Open needs a subject to open.
 TEST_F(MainWindowTest, TheStartStateEnablesEveryGroupAndOpensOnlyWithASubject)
 {
-    window->SetFormState(30);
+    window->SetFormState(stSubjectList);
     window->pDCOutBar->SetActiveGroup(2);
     for (int group = 0; group < window->pDCOutBar->GroupCount(); ++group)
         window->pDCOutBar->Groups(group)->SetEnabled(false);
-    window->SetFormState(10);
+    window->SetFormState(stStartPage);
     for (int group = 0; group < window->pDCOutBar->GroupCount(); ++group)
         EXPECT_TRUE(window->pDCOutBar->Groups(group)->Enabled()) << group;
     EXPECT_EQ(0, window->pDCOutBar->ActiveGroup());
     EXPECT_TRUE(window->OpenPrescription->Enabled());
 
     Exec("DELETE FROM AVALIADOS");
-    window->SetFormState(20);
-    window->SetFormState(10);
+    window->SetFormState(stSavedOrDeleted);
+    window->SetFormState(stStartPage);
     EXPECT_FALSE(window->OpenPrescription->Enabled());
     EXPECT_TRUE(window->NewPrescription->Enabled());
 }
@@ -137,7 +138,7 @@ TEST_F(MainWindowTest, StateTwentyReopensTheSubjectAndPrescriptionQueries)
 {
     AddSubject(2, "Bruno");
     EXPECT_EQ(1, pDataModule->pQuerySubjects->RecordCount());
-    window->SetFormState(20);
+    window->SetFormState(stSavedOrDeleted);
     EXPECT_EQ(2, pDataModule->pQuerySubjects->RecordCount());
     EXPECT_TRUE(pDataModule->pQueryPrescriptions->Active());
 }
@@ -145,20 +146,20 @@ TEST_F(MainWindowTest, StateTwentyReopensTheSubjectAndPrescriptionQueries)
 TEST_F(MainWindowTest, NewAndOpenBothLeadToTheSubjectList)
 {
     for (TMenuItem* item : {window->NewPrescription, window->OpenPrescription}) {
-        window->SetFormState(10);
+        window->SetFormState(stStartPage);
         item->Action()->trigger();
-        EXPECT_EQ(30, window->FormState);
+        EXPECT_EQ(stSubjectList, window->FormState);
         EXPECT_EQ(6, window->pMainNotebook->PageIndex());
     }
     window->pFlatButtonCancelOpenNew->click();
-    EXPECT_EQ(10, window->FormState);
+    EXPECT_EQ(stStartPage, window->FormState);
     window->pFlatButtonEditPrescrp->click();
-    EXPECT_EQ(30, window->FormState);
+    EXPECT_EQ(stSubjectList, window->FormState);
 }
 
 TEST_F(MainWindowTest, TheSubjectButtonsFollowTheSelectedSubjectsPrescriptions)
 {
-    window->SetFormState(30);
+    window->SetFormState(stSubjectList);
     const auto enabled = [this] {
         return QList<bool>{window->pFlatButtonEditSubject->isEnabled(), window->pFlatButtonDeleteSubject->isEnabled(),
                            window->pFlatButtonNewPrescription->isEnabled(),
@@ -167,18 +168,18 @@ TEST_F(MainWindowTest, TheSubjectButtonsFollowTheSelectedSubjectsPrescriptions)
     };
     EXPECT_EQ((QList<bool>{true, true, true, false, false}), enabled());
     AddPrescription(1, 1);
-    window->SetFormState(20);
+    window->SetFormState(stSavedOrDeleted);
     EXPECT_EQ((QList<bool>{true, true, true, true, true}), enabled());
     Exec("DELETE FROM PRESCRIPTIONS");
     Exec("DELETE FROM AVALIADOS");
-    window->SetFormState(20);
+    window->SetFormState(stSavedOrDeleted);
     EXPECT_EQ((QList<bool>{false, false, false, false, false}), enabled());
 }
 
 // The focus step: opening a top-level menu makes the focused edit commit its value first.
 TEST_F(MainWindowTest, OpeningAMainMenuCommitsTheFocusedEdit)
 {
-    window->SetFormState(40);
+    window->SetFormState(stSubjectData);
     QString committed;
     window->pFlatEditSubjectName->OnExit = [&](QObject*) { committed = window->pFlatEditSubjectName->Text(); };
     window->pFlatEditSubjectName->setFocus(Qt::MouseFocusReason);
@@ -197,7 +198,7 @@ TEST_F(MainWindowTest, TheLanguageSwitchTranslatesTheResultsGridAndTheHints)
     EXPECT_EQ("Act HR (bpm)", grid.Cells(1, 0));
     EXPECT_EQ("Peak", grid.Cells(0, 3));
     EXPECT_EQ(TGridRect{}.Left, grid.Selection().Left);
-    window->SetFormState(60);
+    window->SetFormState(stConfiguration);
     window->pvgPageControlConfig->SetActivePage(window->pTabSheetSystem);
     window->pFlatComboBoxLanguage->setFocus();
     QTest::keyClick(window->pFlatComboBoxLanguage, Qt::Key_Down);
@@ -253,7 +254,7 @@ TEST_F(MainWindowTest, KeyFiltersLetThroughOnlyWhatTheirFieldsTake)
 
 TEST_F(MainWindowTest, TheResultsGridTakesEitherDecimalMarkAsTheLocalesSeparator)
 {
-    window->SetFormState(50);
+    window->SetFormState(stPrescriptionData);
     window->pFlatPanelPhysicalEvaluations->show();
     TStringGrid& grid = *window->pStringGridResults;
     QStringList edited;

@@ -92,7 +92,7 @@ protected:
         controller = pPrescriptionController;
         // The main window's year-changed handler, as the planner page wires it.
         window->YearPlanner->OnYearChanged = [this](QObject*) { controller->PlannerYearChanged(); };
-        window->SetFormState(90);
+        window->SetFormState(stPrescriptionPlanner);
         QApplication::processEvents();
     }
 
@@ -107,7 +107,7 @@ protected:
         prescription.Schedule->SetAvailableDays(mask);
         AddAssessment(EncodeDate(2024, 2, 1), 100, 140);
         window->YearPlanner->SetYear(2024);
-        window->SetFormState(90);
+        window->SetFormState(stPrescriptionPlanner);
         return prescription;
     }
 
@@ -212,12 +212,12 @@ TEST_F(PrescriptionSchedulingTest, AWorkoutOnAFreeAvailableDayTakesItsTargetsFro
     TExercisePrescription& prescription = NewPrescription(MondayToSaturday);
     AddAssessment(EncodeDate(2024, 3, 1), 120, 160);
     prescription.SelectEvaluation(0);
-    window->SetFormState(90);
+    window->SetFormState(stPrescriptionPlanner);
 
     Drop(ActiveRecovery20, March(5), window->pDBTreeViewWorkouts);
 
     EXPECT_EQ(QStringList{"2024-03-05: Active Recovery 20"}, Days());
-    EXPECT_EQ(80, window->FormState);
+    EXPECT_EQ(stUnsavedChanges, window->FormState);
     EXPECT_FALSE(controller->SingleWorkoutDrop);
     const TYearPlannerCell& cell = Cell(March(5));
     EXPECT_TRUE(cell.CustomColor);
@@ -334,7 +334,7 @@ TEST_F(PrescriptionSchedulingTest, AMesocycleWalksItsMicrocyclesOneWorkoutADay)
         "2024-03-18: Recovery 30",        "2024-03-19: Aerobic Base 30"};
     EXPECT_EQ(expected, Days());
     EXPECT_EQ("Aerobic Base 30", Cell(March(19)).CellHint);
-    EXPECT_EQ(80, window->FormState);
+    EXPECT_EQ(stUnsavedChanges, window->FormState);
 }
 
 // An answer that says "do not ask again" holds for the rest of the drop: no weekday
@@ -495,7 +495,7 @@ TEST_F(PrescriptionSchedulingTest, TheRightClickMenuRemovesAWorkoutAndTheLastOne
     Place(ActiveRecovery20, March(5));
     Place(Recovery30, March(5));
     controller->SavePrescription();
-    window->SetFormState(90);
+    window->SetFormState(stPrescriptionPlanner);
 
     controller->PlannerRightClick(March(5), 100, 100);
     window->pPopupMenu->hide();
@@ -507,7 +507,7 @@ TEST_F(PrescriptionSchedulingTest, TheRightClickMenuRemovesAWorkoutAndTheLastOne
     EXPECT_EQ(QStringList{"2024-03-05: Active Recovery 20"}, Days());
     EXPECT_EQ("Active Recovery 20", Cell(March(5)).CellHint);
     EXPECT_EQ(ActiveRecovery20Color, Cell(March(5)).CellColor3);
-    EXPECT_EQ(80, window->FormState) << "the removal is saved like any other change";
+    EXPECT_EQ(stUnsavedChanges, window->FormState) << "the removal is saved like any other change";
 
     controller->PlannerRightClick(March(5), 100, 100);
     window->pPopupMenu->hide();

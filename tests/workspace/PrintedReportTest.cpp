@@ -108,7 +108,7 @@ protected:
         prescription.SetNextEvaluationDate(EncodeDate(2024, 6, 1));
         AddCompleteAssessment(prescription, EncodeDate(2024, 2, 26)).SetGoal("Run a half marathon in October");
         window->YearPlanner->SetYear(2024);
-        window->SetFormState(90);
+        window->SetFormState(stPrescriptionPlanner);
 
         DialogScript script;
         controller.DropMesocycle(HighCardioProgram, March(4));

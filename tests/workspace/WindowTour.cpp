@@ -120,8 +120,8 @@ void SwitchLanguage(TpMainFormPeriodization& window, int language)
 std::vector<TPageStop> PageStops()
 {
     return {
-        State("start", 10),
-        State("subjects", 30),
+        State("start", stStartPage),
+        State("subjects", stSubjectList),
         {"subject-data",
          [](TpMainFormPeriodization& window) {
              pDataModule->pQuerySubjects->First();
@@ -130,17 +130,17 @@ std::vector<TPageStop> PageStops()
         {"assessment",
          [](TpMainFormPeriodization& window) {
              OpenSamplePrescription(window);
-             window.SetFormState(50);
+             window.SetFormState(stPrescriptionData);
          }},
         {"planner",
          [](TpMainFormPeriodization& window) {
              OpenSamplePrescription(window);
-             window.SetFormState(90);
+             window.SetFormState(stPrescriptionPlanner);
              window.pDCOutBar->SetActiveGroup(1);
          }},
         {"library-workout",
          [](TpMainFormPeriodization& window) {
-             window.SetFormState(70);
+             window.SetFormState(stWorkoutOnView);
              pWorkoutController->ShowWorkout(SampleIntervals);
          }},
         {"scheduled-workout",

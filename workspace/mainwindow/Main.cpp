@@ -353,7 +353,7 @@ void TpMainFormPeriodization::FormCreate()
     pDataModule->pQueryTreeViews->Open();
     FillGoalCombo();
     FillOperatorCombo();
-    SetFormState(10);
+    SetFormState(stStartPage);
     Loaded = true;
     pStringGridResults->SetSelection(TGridRect{});
     TranslateRuntimeTexts();
@@ -420,7 +420,7 @@ void TpMainFormPeriodization::FormKeyPress(QObject*, QChar& Key)
 
 bool TpMainFormPeriodization::FormClose()
 {
-    if (FormState != 10 && pPrescriptionController != nullptr && !pPrescriptionController->ClosePrescription())
+    if (FormState != stStartPage && pPrescriptionController != nullptr && !pPrescriptionController->ClosePrescription())
         return false;
     if (pSystem != nullptr && pSystem->Config->Modified &&
         Application->MessageBox(Translate("The System Config was changed.\nSave changes?"),
@@ -459,7 +459,7 @@ void TpMainFormPeriodization::SetSideBar(bool allEnabled, int activeGroup)
 void TpMainFormPeriodization::SetFormState(int state)
 {
     switch (state) {
-    case 10:
+    case stStartPage:
         SetPage(0, Translate("Training Rorurododozor"));
         SetSideBar(true, 0);
         SavePrescription->SetEnabled(false);
@@ -467,49 +467,49 @@ void TpMainFormPeriodization::SetFormState(int state)
         PrintMenu->SetEnabled(false);
         NewPrescription->SetEnabled(true);
         OpenPrescription->SetEnabled(!pDataModule->pQuerySubjects->IsEmpty());
-        ReturnState = 10;
+        ReturnState = stStartPage;
         break;
-    case 20:
+    case stSavedOrDeleted:
         pDataModule->pQuerySubjects->Close();
         pDataModule->pQueryPrescriptions->Close();
         pDataModule->pQuerySubjects->Open();
         pDataModule->pQueryPrescriptions->Open();
         SavePrescription->SetEnabled(false);
-        ReturnState = 50;
+        ReturnState = stPrescriptionData;
         break;
-    case 30:
+    case stSubjectList:
         SetPage(6, Translate("Select Subject"));
         OpenPrescription->SetEnabled(false);
         NewPrescription->SetEnabled(false);
-        ReturnState = 30;
+        ReturnState = stSubjectList;
         break;
-    case 40:
+    case stSubjectData:
         SetPage(7, Translate("Subject's Data"));
-        ReturnState = 40;
+        ReturnState = stSubjectData;
         break;
-    case 50:
+    case stPrescriptionData:
         SetPage(1, Translate("Prescription's Data Entry"));
         pvgPageControlPrescription->SetActivePage(pTabSheetSubject);
         pDCOutBar->SetActiveGroup(0);
         ClosePrescription->SetEnabled(true);
         PrintMenu->SetEnabled(true);
-        ReturnState = 50;
+        ReturnState = stPrescriptionData;
         break;
-    case 60:
+    case stConfiguration:
         SetPage(12, Translate("System Configuration"));
         break;
-    case 70:
+    case stWorkoutOnView:
         SetPage(2, Translate("Exercise Workout Planning"));
         break;
-    case 80:
+    case stUnsavedChanges:
         SavePrescription->SetEnabled(true);
         break;
-    case 90:
+    case stPrescriptionPlanner:
         SetPage(1, Translate("Prescription's Planner"));
         pvgPageControlPrescription->SetActivePage(pTabSheetPlanner);
         ClosePrescription->SetEnabled(true);
         PrintMenu->SetEnabled(true);
-        ReturnState = 90;
+        ReturnState = stPrescriptionPlanner;
         break;
     default:
         break;
@@ -564,21 +564,21 @@ void TpMainFormPeriodization::MainMenuClick(QObject*)
     Application->ProcessMessages();
 }
 
-void TpMainFormPeriodization::NewPrescriptionClick(QObject*) { SetFormState(30); }
+void TpMainFormPeriodization::NewPrescriptionClick(QObject*) { SetFormState(stSubjectList); }
 
-void TpMainFormPeriodization::OpenPrescriptionClick(QObject*) { SetFormState(30); }
+void TpMainFormPeriodization::OpenPrescriptionClick(QObject*) { SetFormState(stSubjectList); }
 
 void TpMainFormPeriodization::SavePrescriptionClick(QObject*)
 {
     RunWithProgressWindow(QStringLiteral("Saving the exercise prescription..."),
                           [] { pPrescriptionController->SavePrescription(); });
-    SetFormState(20);
+    SetFormState(stSavedOrDeleted);
 }
 
 void TpMainFormPeriodization::ClosePrescriptionClick(QObject*)
 {
     if (pPrescriptionController->ClosePrescription())
-        SetFormState(10);
+        SetFormState(stStartPage);
 }
 
 void TpMainFormPeriodization::ConfigurePrinterClick(QObject*)
@@ -634,7 +634,7 @@ void TpMainFormPeriodization::pStringGridResultsKeyPress(QObject*, QChar& Key)
 
 void TpMainFormPeriodization::pFlatButtonNewPrescrpClick(QObject* Sender) { NewPrescriptionClick(Sender); }
 
-void TpMainFormPeriodization::pFlatButtonCancelOpenNewClick(QObject*) { SetFormState(10); }
+void TpMainFormPeriodization::pFlatButtonCancelOpenNewClick(QObject*) { SetFormState(stStartPage); }
 
 void TpMainFormPeriodization::EnableSubjectButtons(bool enabled)
 {

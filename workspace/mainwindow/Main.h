@@ -52,6 +52,20 @@ class TYearPlanner;
 inline constexpr unsigned WM_ASSESSMENTRESULT = WM_APP + 0x14;
 inline constexpr unsigned WM_ASSESSMENTRESULT2 = WM_APP + 0x15;
 
+// What SetFormState shows: the page, the header, the side bar and the enabled menu commands.
+// The values are the window's integer interface; any other value only sets FormState.
+enum TFormState : int {
+    stStartPage = 10,
+    stSavedOrDeleted = 20,
+    stSubjectList = 30,
+    stSubjectData = 40,
+    stPrescriptionData = 50,
+    stConfiguration = 60,
+    stWorkoutOnView = 70,
+    stUnsavedChanges = 80,
+    stPrescriptionPlanner = 90,
+};
+
 // The program's main window: side bar, header, notebook of pages, main and popup menus,
 // and the form state that decides what of it shows.
 class TpMainFormPeriodization : public QMainWindow, public TSubjectButtons {

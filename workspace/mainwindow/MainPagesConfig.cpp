@@ -300,20 +300,20 @@ void TpMainFormPeriodization::BindConfigPage()
 
 void TpMainFormPeriodization::ConfigurationTrainingZonesClick(QObject*)
 {
-    SetFormState(60);
+    SetFormState(stConfiguration);
     pvgPageControlConfig->SetActivePage(pTabSheetTrainingZones);
 }
 
 void TpMainFormPeriodization::ConfigurationUserClick(QObject*)
 {
-    SetFormState(60);
+    SetFormState(stConfiguration);
     pvgPageControlConfig->SetActivePage(pTabSheetUser);
     pFlatEditUserServiceName->setFocus(Qt::OtherFocusReason);
 }
 
 void TpMainFormPeriodization::ConfigSystemClick(QObject*)
 {
-    SetFormState(60);
+    SetFormState(stConfiguration);
     pvgPageControlConfig->SetActivePage(pTabSheetSystem);
 }
 
@@ -614,7 +614,7 @@ void TpMainFormPeriodization::ImportAssessmentMessage(TMessage& Message)
 {
     if (Message.WParam != 1)
         return;
-    if (FormState != 10) {
+    if (FormState != stStartPage) {
         ShowError(Translate("There are an active exercise prescription.\nPlease close the exercise prescription "
                             "before exporting data from Tarsine."));
         return;
@@ -626,7 +626,7 @@ void TpMainFormPeriodization::ImportAssessmentMessage(TMessage& Message)
         ShowError(Translate("Error importing VT Assessment data.") + (reason.isEmpty() ? QString() : "\n\n" + reason));
         return;
     }
-    SetFormState(50);
+    SetFormState(stPrescriptionData);
     // As on every other way into an open prescription: another one cannot be started over it.
     NewPrescription->SetEnabled(false);
     OpenPrescription->SetEnabled(false);

@@ -415,7 +415,7 @@ void TpMainFormPeriodization::pDBTreeViewWorkoutsDblClick(QObject*)
     const TTreeNode* node = pDBTreeViewWorkouts->Selected();
     if (node == nullptr || node->HasChildren() || node->Data < 0)
         return;
-    SetFormState(70);
+    SetFormState(stWorkoutOnView);
     pWorkoutController->ShowWorkout(node->Data);
 }
 

@@ -273,7 +273,7 @@ void TpMainFormPeriodization::pFlatCheckBoxAvailableDayClick(QObject*)
 void TpMainFormPeriodization::pFlatButtonQuickRefClick(QObject*)
 {
     if (pPrescriptionController->StartQuickReference())
-        SetFormState(90);
+        SetFormState(stPrescriptionPlanner);
 }
 
 void TpMainFormPeriodization::pFlatComboBoxGoalExit(QObject*)
@@ -283,7 +283,8 @@ void TpMainFormPeriodization::pFlatComboBoxGoalExit(QObject*)
 
 void TpMainFormPeriodization::pvgPageControlPrescriptionChange(QObject*)
 {
-    SetFormState(pvgPageControlPrescription->ActivePage() == pTabSheetSubject ? 50 : 90);
+    SetFormState(pvgPageControlPrescription->ActivePage() == pTabSheetSubject ? stPrescriptionData
+                                                                              : stPrescriptionPlanner);
 }
 
 // While the quick reference waits for its start date on the planner, the tabs stay put.

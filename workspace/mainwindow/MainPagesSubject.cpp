@@ -246,13 +246,13 @@ void TpMainFormPeriodization::pFlatButtonDeleteSubjectClick(QObject*)
     pPrescriptionController->DeleteSubject(CurrentID(*pDataModule->pQuerySubjects));
     Reopen(*pDataModule->pQuerySubjects);
     Reopen(*pDataModule->pQueryPrescriptions);
-    ReturnState = 30;
+    ReturnState = stSubjectList;
 }
 
 void TpMainFormPeriodization::pFlatButtonNewPrescriptionClick(QObject*)
 {
     pPrescriptionController->NewPrescription();
-    SetFormState(50);
+    SetFormState(stPrescriptionData);
 }
 
 // Both grids' rows are read at the click, before the progress window shows.
@@ -263,7 +263,7 @@ void TpMainFormPeriodization::pFlatButtonEditPrescriptionClick(QObject*)
     RunWithProgressWindow(QStringLiteral("Opening the exercise prescription..."), [subjectID, prescriptionID] {
         pPrescriptionController->OpenPrescription(subjectID, prescriptionID);
     });
-    SetFormState(50);
+    SetFormState(stPrescriptionData);
 }
 
 void TpMainFormPeriodization::pFlatButtonDeletePrescriptionClick(QObject*)
@@ -271,16 +271,16 @@ void TpMainFormPeriodization::pFlatButtonDeletePrescriptionClick(QObject*)
     const int prescriptionID = CurrentID(*pDataModule->pQueryPrescriptions);
     RunWithProgressWindow(QStringLiteral("Delete the exercise prescription..."),
                           [prescriptionID] { pPrescriptionController->DeletePrescription(prescriptionID); });
-    SetFormState(20);
+    SetFormState(stSavedOrDeleted);
     // The list stays on screen: the configuration's OK and Cancel come back to it, not to
     // a prescription page with nothing open.
-    ReturnState = 30;
+    ReturnState = stSubjectList;
 }
 
 void TpMainFormPeriodization::pFlatButtonCancelSubjectChangesClick(QObject*)
 {
     pPrescriptionController->CancelSubject();
-    SetFormState(30);
+    SetFormState(stSubjectList);
 }
 
 void TpMainFormPeriodization::pFlatButtonSaveSubjectClick(QObject*)
@@ -288,7 +288,7 @@ void TpMainFormPeriodization::pFlatButtonSaveSubjectClick(QObject*)
     if (!SubjectPageIsValid() || !Saved(pPrescriptionController->SaveSubject()))
         return;
     Reopen(*pDataModule->pQuerySubjects);
-    SetFormState(30);
+    SetFormState(stSubjectList);
 }
 
 void TpMainFormPeriodization::pFlatButtonSaveSubjectAndNewPrescriptionClick(QObject*)
@@ -296,7 +296,7 @@ void TpMainFormPeriodization::pFlatButtonSaveSubjectAndNewPrescriptionClick(QObj
     if (!SubjectPageIsValid() || !Saved(pPrescriptionController->SaveSubjectAndNewPrescription()))
         return;
     Reopen(*pDataModule->pQuerySubjects);
-    SetFormState(50);
+    SetFormState(stPrescriptionData);
 }
 
 // Texts count as they stand: a blank is content.

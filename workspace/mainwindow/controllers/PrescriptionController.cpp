@@ -80,7 +80,7 @@ void TPrescriptionController::ClearSubjectPage()
         edit->SetText(QString());
     window.pFlatEditSubjectBirthDate->SetText(QString());
     window.pFlatComboBoxSubjectGender->SetText(QString());
-    window.SetFormState(40);
+    window.SetFormState(stSubjectData);
 }
 
 void TPrescriptionController::EditSubject(int SubjectID)
@@ -89,7 +89,7 @@ void TPrescriptionController::EditSubject(int SubjectID)
         CurrentSubject = std::make_unique<TSubject>();
     CurrentSubject->Load(SubjectID);
     FillSubjectPage();
-    pMainFormPeriodization->SetFormState(40);
+    pMainFormPeriodization->SetFormState(stSubjectData);
 }
 
 void TPrescriptionController::FillSubjectPage()
@@ -158,7 +158,7 @@ void TPrescriptionController::DeleteSubject(int SubjectID)
     if (!AskOkCancel("Are you sure to delete this subject and prescriptions?"))
         return;
     RunWithProgressWindow(QStringLiteral("Deleting the Subject ..."), [this, SubjectID] { DeleteSubjectRows(SubjectID); });
-    pMainFormPeriodization->SetFormState(20);
+    pMainFormPeriodization->SetFormState(stSavedOrDeleted);
 }
 
 // A look-up that cannot run counts as no assessment there.
@@ -314,7 +314,7 @@ void TPrescriptionController::SetInitialDate(TDateTime Date)
     if (!CurrentPrescription || Date == CurrentPrescription->GetInitialDate())
         return;
     CurrentPrescription->SetInitialDate(Date);
-    pMainFormPeriodization->SetFormState(80);
+    pMainFormPeriodization->SetFormState(stUnsavedChanges);
 }
 
 void TPrescriptionController::OperatorChanged()
@@ -322,7 +322,7 @@ void TPrescriptionController::OperatorChanged()
     if (!CurrentPrescription)
         return;
     CurrentPrescription->SetState(psChanged);
-    pMainFormPeriodization->SetFormState(80);
+    pMainFormPeriodization->SetFormState(stUnsavedChanges);
 }
 
 void TPrescriptionController::SetNextEvaluationDate(TDateTime Date)
@@ -330,7 +330,7 @@ void TPrescriptionController::SetNextEvaluationDate(TDateTime Date)
     if (!CurrentPrescription || Date == CurrentPrescription->GetNextEvaluationDate())
         return;
     CurrentPrescription->SetNextEvaluationDate(Date);
-    pMainFormPeriodization->SetFormState(80);
+    pMainFormPeriodization->SetFormState(stUnsavedChanges);
 }
 
 void TPrescriptionController::SetAvailableDays(bool Sunday, bool Monday, bool Tuesday, bool Wednesday, bool Thursday,
@@ -339,7 +339,7 @@ void TPrescriptionController::SetAvailableDays(bool Sunday, bool Monday, bool Tu
     if (!CurrentPrescription)
         return;
     CurrentPrescription->SetAvailableDaysOfWeek({Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday});
-    pMainFormPeriodization->SetFormState(80);
+    pMainFormPeriodization->SetFormState(stUnsavedChanges);
 }
 
 TSchedule* TPrescriptionController::GetSchedule() const

@@ -17,14 +17,14 @@
 
 namespace {
 
-// Sets the value and enters form state 80; false, and nothing done, when it is unchanged.
+// Sets the value and enters the unsaved-changes state; false, and nothing done, when it is unchanged.
 template <typename T, typename Getter, typename Setter>
 bool Change(TPhysicalEvaluation* evaluation, Getter get, Setter set, const T& value)
 {
     if (evaluation == nullptr || std::invoke(get, *evaluation) == value)
         return false;
     std::invoke(set, *evaluation, value);
-    pMainFormPeriodization->SetFormState(80);
+    pMainFormPeriodization->SetFormState(stUnsavedChanges);
     return true;
 }
 
@@ -49,7 +49,7 @@ void TPrescriptionController::AddVTAssessment(TDateTime Date)
     const int last = window.pTabSetPhysicalEvaluations->TabCount() - 1;
     ShowVTAssessment(last);
     window.pTabSetPhysicalEvaluations->SetTabIndex(last);
-    window.SetFormState(80);
+    window.SetFormState(stUnsavedChanges);
 }
 
 // "Quick Reference" keeps its state: it follows the assessments only when a prescription
@@ -60,7 +60,7 @@ void TPrescriptionController::DeleteVTAssessment(int Index)
         return;
     TpMainFormPeriodization& window = *pMainFormPeriodization;
     CurrentPrescription->RemoveEvaluation(Index);
-    window.SetFormState(80);
+    window.SetFormState(stUnsavedChanges);
     window.pTabSetPhysicalEvaluations->DeleteTab(Index);
     if (CurrentPrescription->GetEvaluationCount() > 0) {
         window.pTabSetPhysicalEvaluations->SetTabIndex(0);

@@ -114,5 +114,5 @@ void TPrescriptionController::DeleteScheduledWorkout(int N)
     PaintPlannerDay(day);
     if (day->GetWorkoutCount() == 0)
         schedule.RemoveCurrentDay();
-    pMainFormPeriodization->SetFormState(80);
+    pMainFormPeriodization->SetFormState(stUnsavedChanges);
 }

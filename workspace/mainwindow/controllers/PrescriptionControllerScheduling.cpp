@@ -134,7 +134,7 @@ int TPrescriptionController::ScheduleWorkoutAt(TWorkout* Workout, TDateTime Date
             schedule.RemoveAllWorkoutsAt(Date);
         CurrentPrescription->ScheduleWorkout(Workout, Date);
         PaintPlannerDay(schedule.GetCurrentDay());
-        pMainFormPeriodization->SetFormState(80);
+        pMainFormPeriodization->SetFormState(stUnsavedChanges);
     }
     if (answer == saOverwrite || answer == saAdd)
         SchedulingAnswer = saAsk;

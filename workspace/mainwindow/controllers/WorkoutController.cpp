@@ -386,7 +386,7 @@ void TWorkoutController::PlannerDoubleClick(TDateTime date, int x, int y)
     if (day.GetWorkoutCount() == 0)
         return;
     if (day.GetWorkoutCount() == 1) {
-        Window().SetFormState(70);
+        Window().SetFormState(stWorkoutOnView);
         ShowScheduledWorkout(&DayWorkout(day, 0));
         return;
     }
@@ -403,7 +403,7 @@ void TWorkoutController::ShowDayWorkout(int n)
     const TScheduleDay* day = prescription != nullptr ? prescription->Schedule->GetCurrentDay() : nullptr;
     if (day == nullptr || n < 0 || n >= day->GetWorkoutCount())
         return;
-    Window().SetFormState(70);
+    Window().SetFormState(stWorkoutOnView);
     ShowScheduledWorkout(&DayWorkout(*day, n));
 }
 
