@@ -81,7 +81,7 @@ void TTrainingProgramItem::SetGroupName(const QString& groupName) { Change(Group
 
 TTrainingProgramItem* TTrainingProgramItem::GetSubItem(int index) const
 {
-    return index < SubItems.Count() ? static_cast<TTrainingProgramItem*>(SubItems.Items(index)) : nullptr;
+    return index < SubItems.Count() ? SubItems.Items(index) : nullptr;
 }
 
 void TTrainingProgramItem::AddSubItem(TTrainingProgramItem* subItem)

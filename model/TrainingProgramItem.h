@@ -66,7 +66,7 @@ public:
     void AddSubItem(TTrainingProgramItem* subItem);
     void ClearSubItems();
 
-    TPersistentObjectCollection SubItems;
+    TPersistentObjectCollection<TTrainingProgramItem> SubItems;
 
 private:
     template <typename T>
@@ -120,7 +120,7 @@ public:
 
     TWorkoutInterval* NewInterval();
 
-    TPersistentObjectCollection Intervals;
+    TPersistentObjectCollection<TWorkoutInterval> Intervals;
 };
 
 // Table WORKOUTINTERVALS.

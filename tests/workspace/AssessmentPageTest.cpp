@@ -64,7 +64,7 @@ protected:
         QStringList zones;
         const TPhysicalEvaluation& last = *pPrescriptionController->CurrentPrescription->GetLastEvaluation();
         for (int i = 0; i < last.Zones.Count(); ++i) {
-            const auto* zone = static_cast<const TScheduledTrainingZone*>(last.Zones.Items(i));
+            const auto* zone = last.Zones.Items(i);
             zones << QStringLiteral("%1-%2").arg(zone->GetInitialHR()).arg(zone->GetFinalHR());
         }
         return zones;

@@ -88,7 +88,7 @@ protected:
     {
         QStringList zones;
         for (int i = 0; i < evaluation.Zones.Count(); ++i) {
-            const auto* zone = static_cast<const TScheduledTrainingZone*>(evaluation.Zones.Items(i));
+            const auto* zone = evaluation.Zones.Items(i);
             zones << QStringLiteral("%1-%2").arg(zone->GetInitialHR()).arg(zone->GetFinalHR());
         }
         return zones;
@@ -302,11 +302,11 @@ protected:
     QStringList ScheduledWorkouts() const
     {
         QStringList names;
-        const TPersistentObjectCollection& days = controller->GetSchedule()->Days;
+        const TPersistentObjectCollection<TScheduleDay>& days = controller->GetSchedule()->Days;
         for (int i = 0; i < days.Count(); ++i) {
-            const auto* day = static_cast<const TScheduleDay*>(days.Items(i));
+            const auto* day = days.Items(i);
             for (int w = 0; w < day->GetWorkoutCount(); ++w)
-                names << static_cast<const TScheduledWorkout*>(day->Workouts.Items(w))->GetName();
+                names << day->Workouts.Items(w)->GetName();
         }
         names.sort();
         return names;
@@ -314,8 +314,8 @@ protected:
 
     TDateTime FirstScheduledDate() const
     {
-        const TPersistentObjectCollection& days = controller->GetSchedule()->Days;
-        return days.Count() > 0 ? static_cast<const TScheduleDay*>(days.Items(0))->GetDate() : 0;
+        const TPersistentObjectCollection<TScheduleDay>& days = controller->GetSchedule()->Days;
+        return days.Count() > 0 ? days.Items(0)->GetDate() : 0;
     }
 
     // Whether the side bar and the menus Prescription, Rorurododozor and Config1 are enabled.

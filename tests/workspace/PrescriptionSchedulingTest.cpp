@@ -115,7 +115,7 @@ protected:
     {
         TExercisePrescription& prescription = *controller->CurrentPrescription;
         TPhysicalEvaluation& evaluation = AddCompleteAssessment(prescription, date);
-        auto* zone0 = static_cast<TScheduledTrainingZone*>(evaluation.Zones.Items(0));
+        auto* zone0 = evaluation.Zones.Items(0);
         zone0->SetInitialHR(zone0Initial);
         zone0->SetFinalHR(zone0Final);
         return evaluation;
@@ -159,12 +159,12 @@ protected:
     QStringList Days() const
     {
         QStringList days;
-        const TPersistentObjectCollection& all = Schedule().Days;
+        const TPersistentObjectCollection<TScheduleDay>& all = Schedule().Days;
         for (int i = 0; i < all.Count(); ++i) {
-            const auto& day = *static_cast<TScheduleDay*>(all.Items(i));
+            const auto& day = *all.Items(i);
             QStringList names;
             for (int w = 0; w < day.GetWorkoutCount(); ++w)
-                names << static_cast<TScheduledWorkout*>(day.Workouts.Items(w))->GetName();
+                names << day.Workouts.Items(w)->GetName();
             days << DateTimeToQDate(day.GetDate()).toString(Qt::ISODate) + ": " + names.join(", ");
         }
         return days;

@@ -9,11 +9,6 @@
 
 namespace {
 
-TScheduledWorkout* WorkoutAt(const TScheduleDay& day, int index)
-{
-    return static_cast<TScheduledWorkout*>(day.Workouts.Items(index));
-}
-
 int YearOf(TDateTime date)
 {
     int year = 0;
@@ -33,10 +28,10 @@ void TPrescriptionController::PlannerYearChanged()
     if (!CurrentPrescription)
         return;
     pMainFormPeriodization->YearPlanner->ClearCells();
-    const TPersistentObjectCollection& days = CurrentPrescription->Schedule->Days;
+    const TPersistentObjectCollection<TScheduleDay>& days = CurrentPrescription->Schedule->Days;
     const int year = pMainFormPeriodization->YearPlanner->Year();
     for (int i = 0; i < days.Count(); ++i) {
-        auto* day = static_cast<TScheduleDay*>(days.Items(i));
+        auto* day = days.Items(i);
         if (YearOf(day->GetDate()) == year)
             PaintPlannerDay(day);
     }
@@ -61,14 +56,14 @@ void TPrescriptionController::PaintPlannerDay(TScheduleDay* Day)
         planner.Repaint();
         break;
     case 1: {
-        const TScheduledWorkout* workout = WorkoutAt(*Day, 0);
+        const TScheduledWorkout* workout = Day->Workouts.Items(0);
         planner.SetColorAtDate(Day->GetDate(), workout->GetColor(), workout->GetColor(), workout->GetColor(), true);
         cell.CellHint = workout->GetName();
         break;
     }
     default: {
-        const TScheduledWorkout* first = WorkoutAt(*Day, 0);
-        const TScheduledWorkout* second = WorkoutAt(*Day, 1);
+        const TScheduledWorkout* first = Day->Workouts.Items(0);
+        const TScheduledWorkout* second = Day->Workouts.Items(1);
         planner.SetColorAtDate(Day->GetDate(), first->GetColor(), planner.DayColor(), second->GetColor(), true);
         cell.CellHint = first->GetName() + Translate(" and ") + second->GetName();
         break;
@@ -82,9 +77,9 @@ void TPrescriptionController::PlannerRightClick(TDateTime Date, int X, int Y)
     if (!CurrentPrescription)
         return;
     TSchedule& schedule = *CurrentPrescription->Schedule;
-    const TPersistentObjectCollection& days = schedule.Days;
+    const TPersistentObjectCollection<TScheduleDay>& days = schedule.Days;
     int index = 0;
-    while (index < days.Count() && static_cast<TScheduleDay*>(days.Items(index))->GetDate() != Date)
+    while (index < days.Count() && days.Items(index)->GetDate() != Date)
         ++index;
     if (index == days.Count())
         return;
@@ -93,10 +88,10 @@ void TPrescriptionController::PlannerRightClick(TDateTime Date, int X, int Y)
     if (day.GetWorkoutCount() == 0)
         return;
     TpMainFormPeriodization& window = *pMainFormPeriodization;
-    window.pPopupMenuItem1->SetCaption(Translate("Delete ") + WorkoutAt(day, 0)->GetName());
+    window.pPopupMenuItem1->SetCaption(Translate("Delete ") + day.Workouts.Items(0)->GetName());
     const bool twoWorkouts = day.GetWorkoutCount() > 1;
     if (twoWorkouts)
-        window.pPopupMenuItem2->SetCaption(Translate("Delete ") + WorkoutAt(day, 1)->GetName());
+        window.pPopupMenuItem2->SetCaption(Translate("Delete ") + day.Workouts.Items(1)->GetName());
     window.pPopupMenuItem2->SetVisible(twoWorkouts);
     window.pPopupMenu->Popup(X, Y);
 }

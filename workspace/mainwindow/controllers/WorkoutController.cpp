@@ -40,21 +40,6 @@ QString DurationText(TDateTime duration) { return FormatDateTime(QStringLiteral(
 
 QString GridName(const QString& name) { return name.isEmpty() ? QStringLiteral(" ") : name; }
 
-TWorkoutInterval& LibraryInterval(const TWorkout& workout, int index)
-{
-    return *static_cast<TWorkoutInterval*>(workout.Intervals.Items(index));
-}
-
-TScheduledWorkoutInterval& ScheduledInterval(const TScheduledWorkout& workout, int index)
-{
-    return *static_cast<TScheduledWorkoutInterval*>(workout.Intervals.Items(index));
-}
-
-TScheduledWorkout& DayWorkout(const TScheduleDay& day, int index)
-{
-    return *static_cast<TScheduledWorkout*>(day.Workouts.Items(index));
-}
-
 // The scheduled workout's own prescription, which is the one open in the window.
 const TExercisePrescription& PrescriptionOf(const TScheduledWorkout& workout)
 {
@@ -200,7 +185,7 @@ void TWorkoutController::ShowScheduledZoneLegend()
     ShowLegendRows(zones);
     TpMainFormPeriodization& window = Window();
     for (int row = 0; row < zones; ++row) {
-        const auto& zone = *static_cast<const TScheduledTrainingZone*>(evaluation->Zones.Items(row));
+        const auto& zone = *evaluation->Zones.Items(row);
         window.pShapeWZoneColor[row]->SetColor(zone.GetColor());
         window.pLabelWorkoutZone[row]->setText(IntToStr(zone.GetInitialHR()) + Translate(" bpm to ") +
                                                IntToStr(zone.GetFinalHR()) + QStringLiteral(" bpm"));
@@ -224,7 +209,7 @@ void TWorkoutController::FillIntervalGrid()
     StartGrid(workout.Intervals.Count());
     TStringGrid& grid = *Window().pStringGridWorkout;
     for (int i = 0; i < workout.Intervals.Count(); ++i) {
-        const TWorkoutInterval& interval = LibraryInterval(workout, i);
+        const TWorkoutInterval& interval = *workout.Intervals.Items(i);
         grid.SetCells(0, i + 1, GridName(interval.GetName()));
         grid.SetCells(1, i + 1, DurationText(interval.GetDuration()));
         grid.SetCells(2, i + 1, IntToStr(interval.ZoneNumber() + 1));
@@ -238,7 +223,7 @@ void TWorkoutController::FillScheduledIntervalGrid()
     StartGrid(workout.Intervals.Count());
     TStringGrid& grid = *Window().pStringGridWorkout;
     for (int i = 0; i < workout.Intervals.Count(); ++i) {
-        const TScheduledWorkoutInterval& interval = ScheduledInterval(workout, i);
+        const TScheduledWorkoutInterval& interval = *workout.Intervals.Items(i);
         grid.SetCells(0, i + 1, GridName(interval.GetName()));
         grid.SetCells(1, i + 1, DurationText(interval.GetDuration()));
         grid.SetCells(2, i + 1, IntToStr(interval.GetInitialHR()));
@@ -290,7 +275,7 @@ void TWorkoutController::DrawTemplate()
     int width = 0;
     const int bars = StartTemplate(workout.Intervals.Count(), width);
     for (int bar = 0; bar < bars; ++bar) {
-        const TWorkoutInterval& interval = LibraryInterval(workout, FirstShownInterval + bar);
+        const TWorkoutInterval& interval = *workout.Intervals.Items(FirstShownInterval + bar);
         const int zone = interval.ZoneNumber();
         const int height = 16 * zone - (16 * (100 - interval.GetTopPercent())) / 100 + 16;
         PlaceBar(bar, width, height, ConfiguredZone(zone).GetColor(), interval.GetName(), interval.GetDuration());
@@ -304,15 +289,15 @@ void TWorkoutController::DrawScheduledTemplate()
     const int bars = StartTemplate(workout.Intervals.Count(), width);
     if (bars < 1)
         return;
-    int low = ScheduledInterval(workout, FirstShownInterval).GetInitialHR();
-    int high = ScheduledInterval(workout, FirstShownInterval).GetFinalHR();
+    int low = workout.Intervals.Items(FirstShownInterval)->GetInitialHR();
+    int high = workout.Intervals.Items(FirstShownInterval)->GetFinalHR();
     for (int bar = 1; bar < bars; ++bar) {
-        const TScheduledWorkoutInterval& interval = ScheduledInterval(workout, FirstShownInterval + bar);
+        const TScheduledWorkoutInterval& interval = *workout.Intervals.Items(FirstShownInterval + bar);
         low = std::min(low, interval.GetInitialHR());
         high = std::max(high, interval.GetFinalHR());
     }
     for (int bar = 0; bar < bars; ++bar) {
-        const TScheduledWorkoutInterval& interval = ScheduledInterval(workout, FirstShownInterval + bar);
+        const TScheduledWorkoutInterval& interval = *workout.Intervals.Items(FirstShownInterval + bar);
         const int height =
             high == low ? TallestScheduledBar
                         : static_cast<int>(static_cast<double>(interval.GetFinalHR() - low) * TallestScheduledBar /
@@ -377,7 +362,7 @@ void TWorkoutController::PlannerDoubleClick(TDateTime date, int x, int y)
         return;
     TSchedule& schedule = *prescription->Schedule;
     int index = 0;
-    while (index < schedule.Days.Count() && static_cast<TScheduleDay*>(schedule.Days.Items(index))->GetDate() != date)
+    while (index < schedule.Days.Count() && schedule.Days.Items(index)->GetDate() != date)
         ++index;
     if (index == schedule.Days.Count())
         return;
@@ -387,12 +372,12 @@ void TWorkoutController::PlannerDoubleClick(TDateTime date, int x, int y)
         return;
     if (day.GetWorkoutCount() == 1) {
         Window().SetFormState(stWorkoutOnView);
-        ShowScheduledWorkout(&DayWorkout(day, 0));
+        ShowScheduledWorkout(day.Workouts.Items(0));
         return;
     }
     TpMainFormPeriodization& window = Window();
-    window.pPopupEditWorkoutMenuItem1->SetCaption(Translate("Show ") + DayWorkout(day, 0).GetName());
-    window.pPopupEditWorkoutMenuItem2->SetCaption(Translate("Show ") + DayWorkout(day, 1).GetName());
+    window.pPopupEditWorkoutMenuItem1->SetCaption(Translate("Show ") + day.Workouts.Items(0)->GetName());
+    window.pPopupEditWorkoutMenuItem2->SetCaption(Translate("Show ") + day.Workouts.Items(1)->GetName());
     window.pPopupEditWorkoutMenuItem2->SetVisible(true);
     window.pPopupMenuEditWorkout->Popup(x, y);
 }
@@ -404,7 +389,7 @@ void TWorkoutController::ShowDayWorkout(int n)
     if (day == nullptr || n < 0 || n >= day->GetWorkoutCount())
         return;
     Window().SetFormState(stWorkoutOnView);
-    ShowScheduledWorkout(&DayWorkout(*day, n));
+    ShowScheduledWorkout(day->Workouts.Items(n));
 }
 
 void TWorkoutController::ShowVTData()

@@ -44,11 +44,6 @@ T* Controle(const QString& nome)
     return static_cast<T*>(Relatorio().FindComponent(nome));
 }
 
-const TScheduledWorkoutInterval* Intervalo(const TScheduledWorkout& treino, int indice)
-{
-    return static_cast<const TScheduledWorkoutInterval*>(treino.Intervals.Items(indice));
-}
-
 // How a workout's bars are laid out on the day panel or on a card, in template units.
 struct TFormaDasBarras {
     int iLarguraDaLinha;      // divided by the number of bars: each bar's width
@@ -84,15 +79,15 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
     const int n = std::min(7, treino.Intervals.Count() - iPrimeiro);
     if (n <= 0) return;
 
-    int iMenor = Intervalo(treino, iPrimeiro)->GetInitialHR();
-    int iMaior = Intervalo(treino, iPrimeiro)->GetFinalHR();
+    int iMenor = treino.Intervals.Items(iPrimeiro)->GetInitialHR();
+    int iMaior = treino.Intervals.Items(iPrimeiro)->GetFinalHR();
     for (int k = 1; k < n; ++k) {
-        iMenor = std::min(iMenor, Intervalo(treino, iPrimeiro + k)->GetInitialHR());
-        iMaior = std::max(iMaior, Intervalo(treino, iPrimeiro + k)->GetFinalHR());
+        iMenor = std::min(iMenor, treino.Intervals.Items(iPrimeiro + k)->GetInitialHR());
+        iMaior = std::max(iMaior, treino.Intervals.Items(iPrimeiro + k)->GetFinalHR());
     }
     const int iLargura = escala(forma.iLarguraDaLinha / n);
     for (int k = 0; k < n; ++k) {
-        const TScheduledWorkoutInterval& intervalo = *Intervalo(treino, iPrimeiro + k);
+        const TScheduledWorkoutInterval& intervalo = *treino.Intervals.Items(iPrimeiro + k);
         const int iAlturaCalculada = iMaior == iMenor
             ? 0
             : escala(static_cast<int>(
@@ -379,7 +374,7 @@ std::vector<TScheduledWorkout*> TFrmCentralDeImpressao::TreinosDoPeriodo() const
     for (TScheduleDay* dia = agenda->FirstDay(); dia != nullptr; dia = agenda->NextDay()) {
         if (!NoPeriodo(dia->GetDate())) continue;
         for (int i = 0; i < dia->Workouts.Count(); ++i)
-            treinos.push_back(static_cast<TScheduledWorkout*>(dia->Workouts.Items(i)));
+            treinos.push_back(dia->Workouts.Items(i));
     }
     return treinos;
 }
@@ -457,7 +452,7 @@ void TFrmCentralDeImpressao::ImprimirZonasTreinamento()
     const TExercisePrescription* prescricao = pPrescriptionController->CurrentPrescription.get();
     const TPhysicalEvaluation* avaliacao = prescricao != nullptr ? prescricao->GetLastEvaluation() : nullptr;
     for (int i = 0; avaliacao != nullptr && i < avaliacao->Zones.Count(); ++i) {
-        const auto* zona = static_cast<const TScheduledTrainingZone*>(avaliacao->Zones.Items(i));
+        const auto* zona = avaliacao->Zones.Items(i);
         relatorio.pShapeTrainingZonesColor->Brush()->SetColor(zona->GetColor());
         relatorio.pLabelTrainingZonesInitialHr->SetCaption(QString::number(zona->GetInitialHR()));
         relatorio.pLabelTrainingZonesFinalHr->SetCaption(QString::number(zona->GetFinalHR()));

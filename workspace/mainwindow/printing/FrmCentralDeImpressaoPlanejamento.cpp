@@ -49,11 +49,6 @@ void PintarListra(TPanel& celula, int indice, const TScheduledWorkout& treino)
     pincel->SetStyle(bsSolid);
 }
 
-const TScheduledWorkout* Treino(const TScheduleDay& dia, int indice)
-{
-    return static_cast<const TScheduledWorkout*>(dia.Workouts.Items(indice));
-}
-
 // The first column's weekday of the main window's planner: 0 Monday to 6 Sunday.
 int PrimeiroDiaDaSemana()
 {
@@ -116,10 +111,10 @@ void TFrmCentralDeImpressao::ImprimirMes(int iAno, int iMes)
         const TScheduleDay* dia = agenda != nullptr && NoPeriodo(dData) ? agenda->FindDay(dData) : nullptr;
         if (dia == nullptr || dia->GetWorkoutCount() == 0) continue;
         if (dia->GetWorkoutCount() == 1) {
-            celula.SetColor(Treino(*dia, 0)->GetColor());
+            celula.SetColor(dia->Workouts.Items(0)->GetColor());
         } else {
-            PintarListra(celula, 0, *Treino(*dia, 0));
-            PintarListra(celula, 1, *Treino(*dia, 1));
+            PintarListra(celula, 0, *dia->Workouts.Items(0));
+            PintarListra(celula, 1, *dia->Workouts.Items(1));
         }
     }
 

@@ -37,7 +37,7 @@ TSystemConfig& Config() { return *pSystem->Config; }
 
 TDateTime DayDate(const TSchedule& schedule, int index)
 {
-    return static_cast<const TScheduleDay*>(schedule.Days.Items(index))->GetDate();
+    return schedule.Days.Items(index)->GetDate();
 }
 
 }  // namespace
