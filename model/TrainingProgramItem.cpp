@@ -346,3 +346,16 @@ void TPersistentWorkoutInterval::DeleteByID(int id)
     query->ParamByName("ID")->SetAsInteger(id);
     query->ExecSQL();
 }
+
+std::optional<int> TPersistentTrainingProgramItem::QuickReferenceItemID(int programID, int programLevel)
+{
+    auto query = NewStatement({"SELECT ITEMID FROM PROGRAMLEVELS WHERE PROGRAMID=:PROGRAMID AND PRGLEVEL=:PRGLEVEL"});
+    query->ParamByName("PROGRAMID")->SetAsInteger(programID);
+    query->ParamByName("PRGLEVEL")->SetAsInteger(programLevel);
+    query->Open();
+    std::optional<int> itemID;
+    if (!query->IsEmpty())
+        itemID = query->FieldByName("ITEMID")->AsInteger();
+    query->Close();
+    return itemID;
+}

@@ -372,12 +372,7 @@ void TpMainFormPeriodization::BindSideBar()
     pDBTreeViewMacrocycles->OnStartDrag = [this](QObject* sender) { pDBTreeViewMacrocyclesStartDrag(sender); };
 }
 
-QString TpMainFormPeriodization::BuildTrainingItemsQuery()
-{
-    return QStringLiteral("SELECT ID, GROUPID, NAME "
-                          "FROM TRAININGITEMS "
-                          "WHERE TYPE =:ItemType");
-}
+QString TpMainFormPeriodization::BuildTrainingItemsQuery() { return TpDataModule::TreeViewsSQL(); }
 
 // All four trees hang on the one query, so only the active group's tree shows its rows;
 // the Start group leaves the query closed and the trees empty.

@@ -7,7 +7,6 @@
 #include "model/Subject.h"
 #include "model/SystemConfig.h"
 #include "model/Tarsine.h"
-#include "model/WriteTransaction.h"
 #include "platform/engine/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FlatControls.h"
@@ -17,9 +16,6 @@
 #include "workspace/dialogs/FrmProgress.h"
 #include "workspace/mainwindow/Main.h"
 
-#include <QDir>
-
-#include <algorithm>
 #include <array>
 
 TPrescriptionController* pPrescriptionController = nullptr;
@@ -28,7 +24,6 @@ namespace {
 
 constexpr double NextEvaluationDays = 60.0;
 const QString TarsineAlias = QStringLiteral("DadarUdavariruzuzo");
-const QString TarsineAssessmentsFile = QStringLiteral("AVALIACOES.DB");
 
 std::array<TFlatCheckBox*, 7> DayBoxes(const TpMainFormPeriodization& window)
 {
@@ -50,17 +45,6 @@ bool AskOkCancel(const char* question)
 {
     return Application->MessageBox(Translate(question), Translate("Vymex Rorurododozor"),
                                    MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
-}
-
-// The assessment program's table is one file in the database directory, named in any case.
-bool DirectoryHoldsTarsineAssessments(const QString& directory)
-{
-    if (directory.isEmpty())
-        return false;
-    const QStringList files = QDir(directory).entryList(QDir::Files);
-    return std::any_of(files.begin(), files.end(), [](const QString& file) {
-        return file.compare(TarsineAssessmentsFile, Qt::CaseInsensitive) == 0;
-    });
 }
 
 }  // namespace
@@ -150,53 +134,16 @@ void TPrescriptionController::CancelSubject() { CurrentSubject.reset(); }
 
 void TPrescriptionController::DeleteSubject(int SubjectID)
 {
-    if (HasTarsineAssessments(SubjectID)) {
+    if (TSubject::HasTarsineAssessments(GetAliasPath(TarsineAlias), SubjectID)) {
         Application->MessageBox(Translate("This subject has physical assessments in Tarsine. Cannot delete."),
                                 Translate("Error"), MB_OK | MB_ICONERROR);
         return;
     }
     if (!AskOkCancel("Are you sure to delete this subject and prescriptions?"))
         return;
-    RunWithProgressWindow(QStringLiteral("Deleting the Subject ..."), [this, SubjectID] { DeleteSubjectRows(SubjectID); });
+    RunWithProgressWindow(QStringLiteral("Deleting the Subject ..."),
+                          [SubjectID] { TSubject::DeleteWithPrescriptions(SubjectID); });
     pMainFormPeriodization->SetFormState(stSavedOrDeleted);
-}
-
-// A look-up that cannot run counts as no assessment there.
-bool TPrescriptionController::HasTarsineAssessments(int subjectID)
-{
-    if (!DirectoryHoldsTarsineAssessments(GetAliasPath(TarsineAlias)))
-        return false;
-    auto query = NewStatement({"SELECT NUMEROPACIENTE FROM AVALIACOES WHERE NUMEROPACIENTE=:ID"});
-    query->ParamByName("ID")->SetAsInteger(subjectID);
-    bool found = false;
-    try {
-        query->Open();
-        found = !query->IsEmpty();
-    } catch (const Exception&) {
-        // Counts as no row.
-    }
-    query->Close();
-    return found;
-}
-
-// Each prescription goes with its whole tree, then the subject's row; all of it or nothing,
-// so that a failure never leaves a subject with part of its prescriptions.
-void TPrescriptionController::DeleteSubjectRows(int subjectID)
-{
-    TWriteTransaction transaction;
-    auto query = NewStatement({"SELECT ID,IDSUBJECT FROM PRESCRIPTIONS WHERE IDSUBJECT = :IDSUBJECT"});
-    query->ParamByName("IDSUBJECT")->SetAsInteger(subjectID);
-    query->Open();
-    for (query->First(); !query->Eof(); query->Next()) {
-        TExercisePrescription scratch;
-        scratch.SetID(query->FieldByName("ID")->AsInteger());
-        scratch.Delete();
-    }
-    query->Close();
-    TSubject subject;
-    subject.SetID(subjectID);
-    subject.Delete();
-    transaction.Commit();
 }
 
 // ---------------------------------------------------------------- prescriptions

@@ -143,15 +143,11 @@ private:
     void ReadSubjectPage();
     void ShowAvailableDays();
     void SetPlannerYear(TDateTime fallback);
-    // Whether the assessment program, when its table lies beside ours, has assessed the subject.
-    static bool HasTarsineAssessments(int subjectID);
-    void DeleteSubjectRows(int subjectID);
     void ReleasePrescription();
     TPhysicalEvaluation* EditedEvaluation() const;
     // The level dialog's choice for a level that asks the user; false when cancelled.
     bool ChooseHighLevel();
     void SetOutsidePlannerEnabled(bool enabled);
-    static bool SubjectExists(int subjectID);
     void ImportIntoNewPrescription();
     void ImportIntoLastPrescription();
     void AddImportedAssessment();

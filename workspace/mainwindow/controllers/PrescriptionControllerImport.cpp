@@ -39,7 +39,7 @@ bool TPrescriptionController::ImportAssessment()
         ImportFailure = TarsineReader->Failure;
         return false;
     }
-    if (!SubjectExists(TarsineReader->SubjectID)) {
+    if (!TSubject::Exists(TarsineReader->SubjectID)) {
         ImportFailure = Translate("Line 1 of the result file \"%1\": subject %2 is not in the subjects table.")
                             .arg(TTarsine::ResultFilePath())
                             .arg(TarsineReader->SubjectID);
@@ -59,16 +59,6 @@ bool TPrescriptionController::ImportAssessment()
     default:
         return false;
     }
-}
-
-bool TPrescriptionController::SubjectExists(int subjectID)
-{
-    auto query = NewStatement({"SELECT ID FROM AVALIADOS WHERE ID = :ID"});
-    query->ParamByName("ID")->SetAsInteger(subjectID);
-    query->Open();
-    const bool found = !query->IsEmpty();
-    query->Close();
-    return found;
 }
 
 void TPrescriptionController::ImportIntoNewPrescription()

@@ -5,7 +5,6 @@
 #include "model/DataModule.h"
 #include "model/PhysicalEvaluation.h"
 #include "model/TrainingProgramItem.h"
-#include "platform/engine/Query.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DBTreeView.h"
@@ -18,6 +17,7 @@
 #include <QScopeGuard>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -227,14 +227,8 @@ void TPrescriptionController::ScheduleMacrocycle(TTrainingProgramItem* Item, TDa
 // also when the level has no program or the drop fails.
 void TPrescriptionController::ScheduleQuickReference(int ProgramLevel, TDateTime Date)
 {
-    auto query = NewStatement({"SELECT ITEMID FROM PROGRAMLEVELS WHERE PROGRAMID=:PROGRAMID AND PRGLEVEL=:PRGLEVEL"});
-    const auto endOfMode = qScopeGuard([this, &query] {
-        EndQuickReference();
-        query->Close();
-    });
-    query->ParamByName("PROGRAMID")->SetAsInteger(QuickReferenceProgram);
-    query->ParamByName("PRGLEVEL")->SetAsInteger(ProgramLevel);
-    query->Open();
-    if (!query->IsEmpty())
-        DropMesocycle(query->FieldByName("ITEMID")->AsInteger(), Date);
+    const auto endOfMode = qScopeGuard([this] { EndQuickReference(); });
+    const std::optional<int> itemID = TTrainingProgramItem::QuickReferenceItemID(QuickReferenceProgram, ProgramLevel);
+    if (itemID)
+        DropMesocycle(*itemID, Date);
 }
