@@ -5,7 +5,7 @@
 
 #include "model/Schedule.h"
 #include "model/ScheduledWorkout.h"
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 #include "platform/ui/YearPlanner.h"
 #include "workspace/FrmRelatorio.h"
 #include "workspace/Main.h"

@@ -1,7 +1,7 @@
-#include "platform/core/Colors.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
+#include "platform/ui/Colors.h"
 
 #include <QCoreApplication>
 #include <QLocale>

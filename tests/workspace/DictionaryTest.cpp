@@ -2,7 +2,7 @@
 
 #include "platform/dictionary/Dictionary.h"
 #include "platform/dictionary/LiteralScan.h"
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 #include "workspace/FrmAbout.h"
 #include "workspace/FrmCentralDeImpressao.h"
 #include "workspace/FrmProgress.h"
