@@ -9,6 +9,7 @@
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
 #include "tests/model/TrainingDatabase.h"  // prints QString values
+#include "tests/support/LocaleScope.h"
 #include "workspace/FrmNewVTAssess.h"
 #include "workspace/PrescriptionController.h"
 
@@ -31,12 +32,6 @@ protected:
         Exec("UPDATE AVALIADOS SET SEXO='Male', DATANASCIMENTO='1975-01-01' WHERE ID=1");
         AddPrescription(5, 1);
         ShowWindow();
-    }
-
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        WorkspaceFixture::TearDown();
     }
 
     static void AddAssessment(int id, const QString& isoDate, const QString& values = {})
@@ -281,7 +276,7 @@ TEST_F(AssessmentPageTest, CellTextsReachTheirSettersOrAreRefused)
         {3, 3, "4.2,", notFloat, peakVO2, 4.2, 80},
     };
     for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
-        QLocale::setDefault(locale);
+        const LocaleScope scope(locale);
         for (const Case& c : cases) {
             SCOPED_TRACE(locale.name().toStdString() + " " + c.keys);
             Open();

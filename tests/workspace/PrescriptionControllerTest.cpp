@@ -4,7 +4,6 @@
 #include "model/PhysicalEvaluation.h"
 #include "model/Subject.h"
 #include "platform/core/Exceptions.h"
-#include "platform/engine/Database.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/MaskEdit.h"
@@ -16,8 +15,6 @@
 
 #include <QAction>
 #include <QFile>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -73,17 +70,6 @@ protected:
         for (const char* table : TreeTables)
             counts << QString::fromLatin1(table) + " " + QString::number(rows);
         return counts;
-    }
-
-    // Runs SQL straight on a table's file, beside the engine.
-    static void OnTableFile(const QString& table, const char* sql)
-    {
-        const QByteArray path = QFile::encodeName(pDataModule->pDatabase->TablePath(table));
-        sqlite3* db = nullptr;
-        ASSERT_EQ(SQLITE_OK, sqlite3_open(path.constData(), &db));
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        ASSERT_EQ(SQLITE_OK, rc) << sql;
     }
 
     // The menu command as the user chooses it, so that what it raises goes to the
