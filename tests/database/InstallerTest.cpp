@@ -7,7 +7,7 @@
 #include "platform/engine/Database.h"
 #include "platform/engine/Query.h"
 #include "platform/engine/Table.h"
-#include "tests/database/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

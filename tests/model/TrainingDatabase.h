@@ -8,11 +8,9 @@
 #include "model/SystemConfig.h"
 #include "tests/model/ModelDatabase.h"
 #include "tests/model/RegistryStore.h"
+#include "tests/support/QtPrinters.h"
 
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // An installed database with the default configuration in pSystem and one stored subject,
 // for the prescription tree.

@@ -1,4 +1,4 @@
-#include "tests/workspace/WorkspaceFixture.h"
+#include "tests/workspace/ControllerFixture.h"
 
 #include "model/SystemConfig.h"
 #include "platform/dictionary/Dictionary.h"
@@ -25,15 +25,8 @@ struct TStateRow {
     bool save, close, print, newItem, open;
 };
 
-class MainWindowTest : public WorkspaceFixture {
+class MainWindowTest : public ControllerFixture {
 protected:
-    void SetUp() override
-    {
-        WorkspaceFixture::SetUp();
-        AddSubject(1, "Ana");
-        ShowWindow();
-    }
-
     TStateRow Observed(int state) const
     {
         return {state,
