@@ -1,7 +1,10 @@
 // A year of schedule rows (365 days, 730 workouts, 5,840 intervals), each insert after its
 // "SELECT MAX(ID) + 1 ID FROM <table>" query, in one transaction, then every row read back
-// by ID: once through TQuery as the mappers issue it (a statement object per operation) and
-// once through raw SQLite prepared statements on the same table files. Prints the ratio.
+// by ID: through TQuery as the mappers issue it (a statement object per operation, its text
+// written in the code, one identifier query kept per table as the data module keeps them);
+// through TQuery with every text and name made at run time; and through raw SQLite prepared
+// statements on the same table files. Prints the ratios of the medians of five repetitions.
+#include "bench/BenchSupport.h"
 #include "platform/core/DateTime.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/FieldDefs.h"
@@ -70,10 +73,28 @@ const char* const IntervalInsert =
     "INSERT INTO SCHEDULEDINTERVALS (ID, IDWORKOUT, NAME, DURATION, COLOR, INITIALHR, FINALHR) VALUES (:ID, "
     ":IDWORKOUT, :NAME, :DURATION, :COLOR, :INITIALHR, :FINALHR)";
 
+const char* const IdentifierQueries[] = {"SELECT MAX(ID) + 1 ID FROM SCHEDULEDAYS", "SELECT MAX(ID) + 1 ID FROM SCHEDULEDWORKOUTS",
+                                         "SELECT MAX(ID) + 1 ID FROM SCHEDULEDINTERVALS"};
+const char* const ReadsByID[] = {"SELECT * FROM SCHEDULEDAYS WHERE ID = :ID", "SELECT * FROM SCHEDULEDWORKOUTS WHERE ID = :ID",
+                                 "SELECT * FROM SCHEDULEDINTERVALS WHERE ID = :ID"};
+const char* const TimeNames[] = {"TIME0", "TIME1", "TIME2", "TIME3"};
+const char* const CalorieNames[] = {"CALORIES0", "CALORIES1", "CALORIES2", "CALORIES3"};
+enum TableRows { DayRows, WorkoutRows, IntervalRows };
+
 // ---------------------------------------------------------------- through TQuery
 
+// How a statement's text and parameter names reach TQuery: written in the code, the lines
+// made once and shared by every statement object and one identifier query kept per table,
+// as the programs' mappers and data module do; or text and names made at run time for
+// every statement.
+enum class Texts { Shared, MadeAtRunTime };
+
+template <Texts texts>
 struct EngineSide {
     TDatabase database;
+    std::map<const char*, TSQLStrings> lines;
+    std::map<const char*, std::unique_ptr<TQuery>> identifierQueries;
+
     explicit EngineSide(const QString& dir)
     {
         database.SetDirectory(dir);
@@ -81,20 +102,45 @@ struct EngineSide {
         database.Open();
     }
 
-    static std::unique_ptr<TQuery> Statement(std::initializer_list<QString> lines)
+    std::unique_ptr<TQuery> Statement(const char* sql)
     {
         auto query = std::make_unique<TQuery>();
         query->SetDatabaseName(QStringLiteral("DatabaseBench"));
-        for (const QString& line : lines)
-            query->SQL()->Add(line);
+        if constexpr (texts == Texts::Shared) {
+            TSQLStrings& shared = lines[sql];
+            if (shared.Count() == 0)
+                shared.Add(QString::fromLatin1(sql));
+            query->SQL()->Assign(shared);
+        } else {
+            query->SQL()->Add(QString::fromLatin1(sql));
+        }
         return query;
     }
 
-    static int NextId(const QString& table)
+    static TParam* Param(TQuery& query, const char* name)
     {
-        auto query = Statement({QStringLiteral("SELECT MAX(ID) + 1 ID FROM "), table});
+        if constexpr (texts == Texts::Shared)
+            return query.ParamByName(name);
+        else
+            return query.ParamByName(QString::fromLatin1(name));
+    }
+
+    int NextId(TableRows table)
+    {
+        const char* sql = IdentifierQueries[table];
+        std::unique_ptr<TQuery> made;
+        TQuery* query = nullptr;
+        if constexpr (texts == Texts::Shared) {
+            std::unique_ptr<TQuery>& kept = identifierQueries[sql];
+            if (!kept)
+                kept = Statement(sql);
+            query = kept.get();
+        } else {
+            made = Statement(sql);
+            query = made.get();
+        }
         query->Open();
-        const int id = query->FieldByName(QStringLiteral("ID"))->AsInteger();
+        const int id = query->FieldByName("ID")->AsInteger();
         query->Close();
         return id == 0 ? 1 : id;
     }
@@ -104,35 +150,35 @@ struct EngineSide {
         database.StartTransaction();
         const TDateTime first = EncodeDate(2024, 1, 1);
         for (int d = 0; d < Days; ++d) {
-            const int dayId = NextId(QStringLiteral("SCHEDULEDAYS"));
-            auto day = Statement({QString::fromLatin1(DayInsert)});
-            day->ParamByName(QStringLiteral("ID"))->SetAsInteger(dayId);
-            day->ParamByName(QStringLiteral("IDPRESCRIPTION"))->SetAsInteger(1);
-            day->ParamByName(QStringLiteral("DAYDATE"))->SetAsDate(first + d);
+            const int dayId = NextId(DayRows);
+            auto day = Statement(DayInsert);
+            Param(*day, "ID")->SetAsInteger(dayId);
+            Param(*day, "IDPRESCRIPTION")->SetAsInteger(1);
+            Param(*day, "DAYDATE")->SetAsDate(first + d);
             day->ExecSQL();
             for (int w = 0; w < WorkoutsPerDay; ++w) {
-                const int workoutId = NextId(QStringLiteral("SCHEDULEDWORKOUTS"));
-                auto workout = Statement({QString::fromLatin1(WorkoutInsert)});
-                workout->ParamByName(QStringLiteral("ID"))->SetAsInteger(workoutId);
-                workout->ParamByName(QStringLiteral("IDDAY"))->SetAsInteger(dayId);
-                workout->ParamByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("Aerobic base"));
-                workout->ParamByName(QStringLiteral("COLOR"))->SetAsInteger(0x00FF8000);
-                workout->ParamByName(QStringLiteral("NOTES"))->SetAsString(QStringLiteral("Keep the talk test"));
+                const int workoutId = NextId(WorkoutRows);
+                auto workout = Statement(WorkoutInsert);
+                Param(*workout, "ID")->SetAsInteger(workoutId);
+                Param(*workout, "IDDAY")->SetAsInteger(dayId);
+                Param(*workout, "NAME")->SetAsString(QStringLiteral("Aerobic base"));
+                Param(*workout, "COLOR")->SetAsInteger(0x00FF8000);
+                Param(*workout, "NOTES")->SetAsString(QStringLiteral("Keep the talk test"));
                 for (int k = 0; k < 4; ++k) {
-                    workout->ParamByName(QStringLiteral("TIME%1").arg(k))->SetAsInteger(10 * k);
-                    workout->ParamByName(QStringLiteral("CALORIES%1").arg(k))->SetAsInteger(50 * k);
+                    Param(*workout, TimeNames[k])->SetAsInteger(10 * k);
+                    Param(*workout, CalorieNames[k])->SetAsInteger(50 * k);
                 }
                 workout->ExecSQL();
                 for (int n = 0; n < IntervalsPerWorkout; ++n) {
-                    const int intervalId = NextId(QStringLiteral("SCHEDULEDINTERVALS"));
-                    auto interval = Statement({QString::fromLatin1(IntervalInsert)});
-                    interval->ParamByName(QStringLiteral("ID"))->SetAsInteger(intervalId);
-                    interval->ParamByName(QStringLiteral("IDWORKOUT"))->SetAsInteger(workoutId);
-                    interval->ParamByName(QStringLiteral("NAME"))->SetAsString(QStringLiteral("Zone 1"));
-                    interval->ParamByName(QStringLiteral("DURATION"))->SetAsTime(EncodeTime(0, 5, 0, 0));
-                    interval->ParamByName(QStringLiteral("COLOR"))->SetAsInteger(0x0000FF00);
-                    interval->ParamByName(QStringLiteral("INITIALHR"))->SetAsInteger(120 + n);
-                    interval->ParamByName(QStringLiteral("FINALHR"))->SetAsInteger(130 + n);
+                    const int intervalId = NextId(IntervalRows);
+                    auto interval = Statement(IntervalInsert);
+                    Param(*interval, "ID")->SetAsInteger(intervalId);
+                    Param(*interval, "IDWORKOUT")->SetAsInteger(workoutId);
+                    Param(*interval, "NAME")->SetAsString(QStringLiteral("Zone 1"));
+                    Param(*interval, "DURATION")->SetAsTime(EncodeTime(0, 5, 0, 0));
+                    Param(*interval, "COLOR")->SetAsInteger(0x0000FF00);
+                    Param(*interval, "INITIALHR")->SetAsInteger(120 + n);
+                    Param(*interval, "FINALHR")->SetAsInteger(130 + n);
                     interval->ExecSQL();
                 }
             }
@@ -140,14 +186,14 @@ struct EngineSide {
         database.Commit();
     }
 
-    static long long ReadTable(const QString& table, int rows)
+    long long ReadTable(TableRows table, int rows)
     {
         long long sum = 0;
         for (int id = 1; id <= rows; ++id) {
-            auto query = Statement({QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ID = :ID")});
-            query->ParamByName(QStringLiteral("ID"))->SetAsInteger(id);
+            auto query = Statement(ReadsByID[table]);
+            Param(*query, "ID")->SetAsInteger(id);
             query->Open();
-            sum += query->FieldByName(QStringLiteral("ID"))->AsInteger() + query->Fields(1)->AsInteger();
+            sum += query->FieldByName("ID")->AsInteger() + query->Fields(1)->AsInteger();
             sum += query->Fields(2)->AsString().size();
         }
         return sum;
@@ -155,8 +201,8 @@ struct EngineSide {
 
     long long ReadYear()
     {
-        return ReadTable(QStringLiteral("SCHEDULEDAYS"), Days) + ReadTable(QStringLiteral("SCHEDULEDWORKOUTS"), Days * WorkoutsPerDay)
-               + ReadTable(QStringLiteral("SCHEDULEDINTERVALS"), Days * WorkoutsPerDay * IntervalsPerWorkout);
+        return ReadTable(DayRows, Days) + ReadTable(WorkoutRows, Days * WorkoutsPerDay)
+               + ReadTable(IntervalRows, Days * WorkoutsPerDay * IntervalsPerWorkout);
     }
 };
 
@@ -288,35 +334,27 @@ void YearOfSchedule(benchmark::State& state)
     }
 }
 
-void BM_YearOfSchedule_TQuery(benchmark::State& state) { YearOfSchedule<EngineSide>(state); }
+void BM_YearOfSchedule_TQuery(benchmark::State& state) { YearOfSchedule<EngineSide<Texts::Shared>>(state); }
+void BM_YearOfSchedule_TQueryTextsMadeAtRunTime(benchmark::State& state)
+{
+    YearOfSchedule<EngineSide<Texts::MadeAtRunTime>>(state);
+}
 void BM_YearOfSchedule_RawSQLite(benchmark::State& state) { YearOfSchedule<RawSide>(state); }
 
-BENCHMARK(BM_YearOfSchedule_RawSQLite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_YearOfSchedule_TQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-// Remembers each benchmark's time per iteration so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(BM_YearOfSchedule_RawSQLite)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(BM_YearOfSchedule_TQuery)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
+BENCHMARK(BM_YearOfSchedule_TQueryTextsMadeAtRunTime)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchSupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double raw = reporter.times["BM_YearOfSchedule_RawSQLite"];
-    const double engine = reporter.times["BM_YearOfSchedule_TQuery"];
-    if (raw > 0 && engine > 0)
-        std::printf("TQuery / raw SQLite: %.2fx (target at most 1.5x)\n", engine / raw);
+    reporter.PrintRatio("TQuery / raw SQLite", "BM_YearOfSchedule_TQuery", "BM_YearOfSchedule_RawSQLite", 1.3);
+    reporter.PrintRatio("TQuery, texts made at run time / raw SQLite", "BM_YearOfSchedule_TQueryTextsMadeAtRunTime",
+                        "BM_YearOfSchedule_RawSQLite", 1.3);
     benchmark::Shutdown();
     return 0;
 }

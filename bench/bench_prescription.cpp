@@ -1,6 +1,8 @@
 // A full-year prescription (365 days, two workouts a day, eight intervals each, two
 // assessments with three zones) saved and loaded through the model, against raw SQLite
-// writing and reading the same rows of the same table files in the same run.
+// writing and reading the same rows of the same table files in the same run; and loads of
+// a month, a year and four years of such a schedule, and of a month among ten other years,
+// to show that a load grows with its own size only.
 //
 // The raw side runs the statements the model's save and load are made of, prepared once:
 // the save takes each identifier with "SELECT MAX(ID) + 1" and inserts the row, in one
@@ -10,6 +12,7 @@
 // Both sides commit over a real main file, so a commit over several table files is atomic.
 // Ratios are printed for wall-clock time (what the user waits for, commits included) and for
 // CPU time (the work of the layers above SQLite, without the disk).
+#include "bench/BenchSupport.h"
 #include "database/Installer.h"
 #include "model/DataModule.h"
 #include "model/ExercisePrescription.h"
@@ -85,7 +88,13 @@ struct Environment {
 
 Environment* env = nullptr;
 
-std::unique_ptr<TExercisePrescription> FullYear()
+// What the tree tables hold: prescriptions of these numbers of days, saved in this order.
+std::vector<int> stored;
+std::vector<int> storedIds;
+
+// A prescription of the given number of days from 1 January 2024, every day with two
+// workouts of eight intervals, and two assessments with their zones.
+std::unique_ptr<TExercisePrescription> Prescription(int days)
 {
     auto prescription = std::make_unique<TExercisePrescription>();
     prescription->Subject = env->subject.get();
@@ -105,7 +114,7 @@ std::unique_ptr<TExercisePrescription> FullYear()
         evaluation->SetGoal("Endurance");
         evaluation->RebuildZones();
     }
-    for (int d = 0; d < Days; ++d) {
+    for (int d = 0; d < days; ++d) {
         prescription->Schedule->NewDay(first + d);
         TScheduleDay* day = prescription->Schedule->GetCurrentDay();
         for (int w = 0; w < WorkoutsPerDay; ++w) {
@@ -125,6 +134,8 @@ std::unique_ptr<TExercisePrescription> FullYear()
     }
     return prescription;
 }
+
+std::unique_ptr<TExercisePrescription> FullYear() { return Prescription(Days); }
 
 // ---------------------------------------------------------------- raw SQLite
 
@@ -172,6 +183,8 @@ public:
     {
         for (const char* table : TreeTables)
             Exec(std::string("DELETE FROM ") + table);
+        stored.clear();
+        storedIds.clear();
     }
 
 private:
@@ -386,17 +399,26 @@ void RawSave(benchmark::State& state, bool identifierQueries)
 void BM_Save_RawWithIdentifierQueries(benchmark::State& state) { RawSave(state, true); }
 void BM_Save_RawInsertsOnly(benchmark::State& state) { RawSave(state, false); }
 
-int SavedYear()
+// The identifier of the last of the prescriptions, saved into emptied tables unless they
+// hold exactly these already.
+int Stored(const std::vector<int>& prescriptions)
 {
-    RawDatabase().Clear();
-    auto prescription = FullYear();
-    prescription->Save();
-    return prescription->GetID();
+    if (stored != prescriptions) {
+        RawDatabase().Clear();
+        for (int days : prescriptions) {
+            auto prescription = Prescription(days);
+            prescription->Save();
+            storedIds.push_back(prescription->GetID());
+            stored.push_back(days);
+        }
+    }
+    return storedIds.back();
 }
 
-void BM_Load_Model(benchmark::State& state)
+int SavedYear() { return Stored({Days}); }
+
+void LoadThroughModel(benchmark::State& state, int id)
 {
-    const int id = SavedYear();
     for (auto _ : state) {
         auto prescription = std::make_unique<TExercisePrescription>();
         prescription->Subject = env->subject.get();
@@ -406,6 +428,17 @@ void BM_Load_Model(benchmark::State& state)
         prescription.reset();
         state.ResumeTiming();
     }
+}
+
+constexpr int Month = 31;
+constexpr int FourYears = 4 * Days + 1;
+
+void BM_Load_Model(benchmark::State& state) { LoadThroughModel(state, SavedYear()); }
+void BM_Load_Model_Month(benchmark::State& state) { LoadThroughModel(state, Stored({Month})); }
+void BM_Load_Model_FourYears(benchmark::State& state) { LoadThroughModel(state, Stored({FourYears})); }
+void BM_Load_Model_MonthAmongTenYears(benchmark::State& state)
+{
+    LoadThroughModel(state, Stored({Days, Days, Days, Days, Days, Days, Days, Days, Days, Days, Month}));
 }
 
 void BM_Load_Raw(benchmark::State& state)
@@ -422,58 +455,29 @@ BENCHMARK(BM_Save_RawWithIdentifierQueries)->Unit(benchmark::kMillisecond)->MinT
 BENCHMARK(BM_Save_Model)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Load_Raw)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Load_Model)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
-
-// Keeps each benchmark's time per iteration for the ratios printed at the end.
-// The median of the repetitions, wall clock and CPU.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                real[run.run_name.function_name] = run.GetAdjustedRealTime();
-                cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> real;
-    std::map<std::string, double> cpu;
-};
-
-void PrintRatio(const RatioReporter& reporter, const char* what, const char* model, const char* raw, double target)
-{
-    if (reporter.real.count(model) == 0 || reporter.real.count(raw) == 0)
-        return;
-    const double wall = reporter.real.at(model) / reporter.real.at(raw);
-    const double cpu = reporter.cpu.at(model) / reporter.cpu.at(raw);
-    std::printf("%-48s wall %5.2fx (target at most %.1fx: %s), cpu %5.2fx\n", what, wall, target,
-                wall <= target ? "met" : "MISSED", cpu);
-}
-
-// Settings, aliases and the database live in a temporary home, never the user's.
-void IsolateFromUser(const QString& home)
-{
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-}
+BENCHMARK(BM_Load_Model_FourYears)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Load_Model_Month)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Load_Model_MonthAmongTenYears)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QTemporaryDir home;
-    IsolateFromUser(home.path());
+    BenchSupport::IsolateFromUser(home.path());
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     Environment environment;
     env = &environment;
-    RatioReporter reporter;
+    BenchSupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "save: model / raw inserts only", "BM_Save_Model", "BM_Save_RawInsertsOnly", 1.5);
-    PrintRatio(reporter, "save: model / raw inserts with identifier query", "BM_Save_Model",
-               "BM_Save_RawWithIdentifierQueries", 1.5);
-    PrintRatio(reporter, "load: model / raw selects", "BM_Load_Model", "BM_Load_Raw", 2.0);
+    reporter.PrintRatio("save: model / raw inserts only", "BM_Save_Model", "BM_Save_RawInsertsOnly", 1.5);
+    reporter.PrintRatio("save: model / raw inserts with identifier query", "BM_Save_Model",
+                        "BM_Save_RawWithIdentifierQueries", 1.5);
+    reporter.PrintRatio("load a year: model / raw selects", "BM_Load_Model", "BM_Load_Raw", 2.0);
+    reporter.PrintRatio("load: four years / one year", "BM_Load_Model_FourYears", "BM_Load_Model", 5.0);
+    reporter.PrintRatio("load a month: among ten other years / alone", "BM_Load_Model_MonthAmongTenYears",
+                        "BM_Load_Model_Month", 2.0);
     env = nullptr;
     benchmark::Shutdown();
     return 0;

@@ -94,6 +94,7 @@ void FillTables(TDatabase& database)
 
 void BuildDatabase(const QString& directory)
 {
+    UseLookupIndexes();
     TDatabase database;
     database.SetDatabaseName(InstallerDatabaseName);
     database.SetDirectory(directory);

@@ -115,3 +115,21 @@ const TTableDef* FindTableDef(const QString& name)
             return &table;
     return nullptr;
 }
+
+const std::vector<LookupIndexes::TLookupColumn>& LookupColumns()
+{
+    static const std::vector<LookupIndexes::TLookupColumn> columns = {
+        {"PHYSICALASSESS", "IDPRESCRIPTION"},
+        {"PRESCRIPTIONS", "IDSUBJECT"},
+        {"PROGRAMSUBITEMS", "IDPARENT"},
+        {"PROGRAMSUBITEMS", "IDSUBITEM"},
+        {"SCHEDULEDAYS", "IDPRESCRIPTION"},
+        {"SCHEDULEDINTERVALS", "IDWORKOUT"},
+        {"SCHEDULEDTRAININGZONES", "IDEVALUATION"},
+        {"SCHEDULEDWORKOUTS", "IDDAY"},
+        {"WORKOUTINTERVALS", "IDWORKOUT"},
+    };
+    return columns;
+}
+
+void UseLookupIndexes() { LookupIndexes::SetColumns(LookupColumns()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/FieldDefs.h"
+#include "platform/engine/LookupIndexes.h"
 
 #include <QString>
 
@@ -21,3 +22,11 @@ const TTableDef* FindTableDef(const QString& name);
 // The table name of a definition: its file name without the extension ("Usuario.DB" ->
 // "Usuario").
 QString TableNameOf(const TTableDef& table);
+
+// The columns other than ID by which the programs' statements select a table's rows (a
+// child's rows by their parent's ID): the engine keeps a lookup index on each.
+const std::vector<LookupIndexes::TLookupColumn>& LookupColumns();
+
+// Tells the engine the lookup columns. Every program calls it before it creates or opens
+// the database's tables.
+void UseLookupIndexes();

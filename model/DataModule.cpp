@@ -1,5 +1,6 @@
 #include "model/DataModule.h"
 
+#include "database/Schema.h"
 #include "platform/core/DateTime.h"
 
 #include "platform/engine/DataSource.h"
@@ -72,6 +73,7 @@ TpDataModule::~TpDataModule() = default;
 
 void TpDataModule::CreateDatabase()
 {
+    UseLookupIndexes();
     pDatabase = std::make_unique<TDatabase>();
     pDatabase->SetAliasName(DatabaseAlias);
     pDatabase->SetDatabaseName(DatabaseVYMEX);
@@ -119,7 +121,7 @@ int TpDataModule::GetNextID(const QString& tableName)
         query->SQL()->Add(tableName);
     }
     query->Open();
-    const int next = query->FieldByName(QStringLiteral("ID"))->AsInteger();
+    const int next = query->FieldByName("ID")->AsInteger();
     query->Close();
     return next != 0 ? next : 1;
 }

@@ -195,12 +195,11 @@ void TSchedule::NewDay(TDateTime date)
 {
     auto* day = new TScheduleDay(this);
     day->SetDate(date);
+    // After the last day not later than the date; days mostly come in date order, so the
+    // search starts from the end.
     int position = Days.Count();
-    for (int i = 0; i < Days.Count(); ++i)
-        if (DayAt(i)->GetDate() > date) {
-            position = i;
-            break;
-        }
+    while (position > 0 && DayAt(position - 1)->GetDate() > date)
+        --position;
     if (position < Days.Count())
         Days.Insert(position, day);
     else

@@ -17,6 +17,7 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     setObjectName(QStringLiteral("pDataModule"));
     pDataModule = this;
 
+    UseLookupIndexes();
     pDatabasePeriodization = new TDatabase(this);
     pDatabasePeriodization->setObjectName(QStringLiteral("pDatabasePeriodization"));
     pDatabasePeriodization->SetAliasName(QString::fromLatin1(DatabaseAliasName));

@@ -1,6 +1,7 @@
 #include "platform/engine/DataSet.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/engine/AsciiNames.h"
 
 #include <algorithm>
 
@@ -62,14 +63,16 @@ void TDataSet::BindFields(const std::vector<Column>& columns)
 {
     bool same = columns.size() == fields_.size();
     for (std::size_t i = 0; same && i < columns.size(); ++i)
-        same = fields_[i]->FieldName() == columns[i].Name && fields_[i]->DataType() == columns[i].Type
-               && fields_[i]->Size() == columns[i].Size;
+        same = fields_[i].FieldName() == columns[i].Name && fields_[i].DataType() == columns[i].Type
+               && fields_[i].Size() == columns[i].Size;
     if (!same) {
+        // All in one block, made once: a statement object per row read would otherwise
+        // allocate every field on its own.
         fields_.clear();
+        fields_.reserve(columns.size());
         for (const Column& column : columns) {
-            auto field = std::make_unique<TField>(this, column.Name, column.Type, column.Size);
-            field->index_ = static_cast<int>(fields_.size());
-            fields_.push_back(std::move(field));
+            TField& field = fields_.emplace_back(this, column.Name, column.Type, column.Size);
+            field.index_ = static_cast<int>(fields_.size()) - 1;
         }
     }
     for (const Declared& declared : declared_)
@@ -193,14 +196,14 @@ TField* TDataSet::Fields(int index) const
 {
     if (index < 0 || index >= FieldCount())
         throw EDatabaseError(QStringLiteral("Field index out of range"));
-    return fields_[static_cast<std::size_t>(index)].get();
+    return &fields_[static_cast<std::size_t>(index)];
 }
 
 TField* TDataSet::FindField(const QString& name) const
 {
-    for (const auto& field : fields_)
-        if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0)
-            return field.get();
+    for (TField& field : fields_)
+        if (field.FieldName() == name || field.FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return &field;
     return nullptr;
 }
 
@@ -210,6 +213,15 @@ TField* TDataSet::FieldByName(const QString& name) const
     if (!field)
         throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
     return field;
+}
+
+// The mappers read every column of every row by a name written in the code.
+TField* TDataSet::FieldByName(const char* name) const
+{
+    for (TField& field : fields_)
+        if (AsciiNames::EqualsIgnoringCase(field.FieldName(), name))
+            return &field;
+    return FieldByName(QString::fromUtf8(name));
 }
 
 QVariant TDataSet::ValueAt(int row, int column) const

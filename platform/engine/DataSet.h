@@ -50,6 +50,7 @@ public:
     TField* Fields(int index) const;
     // Raises EDatabaseError "Field 'X' not found" when there is none.
     TField* FieldByName(const QString& name) const;
+    TField* FieldByName(const char* name) const;
     TField* FindField(const QString& name) const;
 
     // Presentation of a field by name, kept across re-opening (a declared field); applied
@@ -112,7 +113,9 @@ private:
     };
     std::vector<Declared> declared_;
     TDataSetState state_ = TDataSetState::dsInactive;
-    std::vector<std::unique_ptr<TField>> fields_;
+    // Made in one block and not moved until the columns change: callers keep pointers to
+    // them, and a dataset read through a const reference still hands out its fields.
+    mutable std::vector<TField> fields_;
     std::vector<Row> rows_;
     Row editBuffer_;
     int current_ = -1;

@@ -3,6 +3,7 @@
 #include "platform/engine/Aliases.h"
 #include "platform/engine/Connection.h"
 #include "platform/engine/EngineErrors.h"
+#include "platform/engine/LookupIndexes.h"
 #include "platform/engine/TableFile.h"
 #include "platform/engine/TableLock.h"
 
@@ -24,7 +25,8 @@ TSession* Session()
 TDatabase* TSession::FindDatabase(const QString& databaseName) const
 {
     for (TDatabase* database : databases_)
-        if (database->DatabaseName().compare(databaseName, Qt::CaseInsensitive) == 0)
+        if (database->DatabaseName() == databaseName
+            || database->DatabaseName().compare(databaseName, Qt::CaseInsensitive) == 0)
             return database;
     return nullptr;
 }
@@ -445,7 +447,10 @@ void TDatabase::Connect()
               QStringLiteral("Directory: %1").arg(directory.isEmpty() ? QStringLiteral("(none)") : directory)},
              {EngineCode::DirectoryNotFound, WhyNoFolder(directory, aliasName_)}});
     Session()->SetActiveQuietly();
-    connection_ = std::make_unique<Connection>(QDir::cleanPath(info.absoluteFilePath()), BusyTimeout);
+    const QString path = QDir::cleanPath(info.absoluteFilePath());
+    // A database installed before the engine kept its lookup indexes gets them here.
+    LookupIndexes::AddMissing(path, BusyTimeout);
+    connection_ = std::make_unique<Connection>(path, BusyTimeout);
 }
 
 void TDatabase::Disconnect() { connection_.reset(); }

@@ -2,8 +2,8 @@
 
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineErrors.h"
-#include "platform/engine/Table.h"
 #include "platform/engine/TableFile.h"
+#include "platform/engine/TableHandle.h"
 #include "platform/engine/TableLock.h"
 
 #include <QDir>
@@ -11,11 +11,14 @@
 
 #include <algorithm>
 
+// A cursor reads what it is asked for; it holds no copy of the records.
 struct TEngineCursor {
-    TTable table;
+    std::unique_ptr<TTableHandle> file;
 };
 
 namespace {
+
+constexpr int DefaultBusyTimeoutMs = 5000;
 
 std::vector<std::unique_ptr<TEngineCursor>>& Cursors()
 {
@@ -44,10 +47,9 @@ TEngineResult EngineOpenTable(hEngineDatabase database, const QString& tableName
     cursor = nullptr;
     auto opened = std::make_unique<TEngineCursor>();
     const TEngineResult result = EngineCode::ResultOf([&] {
-        opened->table.SetTableName(PathIn(database, tableName));
-        opened->table.Exclusive = shareMode == TShareMode::Exclusive;
-        opened->table.SetIndexName(indexName);
-        opened->table.Open();
+        opened->file = std::make_unique<TTableHandle>(PathIn(database, tableName), shareMode == TShareMode::Exclusive,
+                                                      database ? database->BusyTimeout : DefaultBusyTimeoutMs);
+        opened->file->Index(indexName);
     });
     if (result == EngineCode::Success) {
         cursor = opened.get();
@@ -60,13 +62,14 @@ TEngineResult EngineGetCursorProps(hEngineCursor cursor, TCursorProps& props)
 {
     if (!IsOpenCursor(cursor))
         return EngineCode::InvalidHandle;
-    const TTable& table = cursor->table;
-    props.TableName = table.TableName();
-    props.FieldCount = static_cast<std::uint16_t>(table.FieldCount());
-    props.IndexCount = static_cast<std::uint16_t>(table.IndexDefs.size());
-    props.RecordCount = static_cast<std::uint32_t>(table.RecordCount());
-    props.ReadOnly = false;
-    return EngineCode::Success;
+    return EngineCode::ResultOf([&] {
+        const TTableDef& def = cursor->file->Definition();
+        props.TableName = cursor->file->Path();
+        props.FieldCount = static_cast<std::uint16_t>(def.Fields.size());
+        props.IndexCount = static_cast<std::uint16_t>(def.Indexes.size());
+        props.RecordCount = static_cast<std::uint32_t>(cursor->file->RecordCount());
+        props.ReadOnly = false;
+    });
 }
 
 TEngineResult EngineGetFieldDescs(hEngineCursor cursor, std::vector<TFieldDesc>& descs)
@@ -74,7 +77,7 @@ TEngineResult EngineGetFieldDescs(hEngineCursor cursor, std::vector<TFieldDesc>&
     if (!IsOpenCursor(cursor))
         return EngineCode::InvalidHandle;
     descs.clear();
-    const std::vector<TFieldDef>& fields = cursor->table.FieldDefs;
+    const std::vector<TFieldDef>& fields = cursor->file->Definition().Fields;
     for (std::size_t i = 0; i < fields.size(); ++i)
         descs.push_back(FieldDescOf(fields[i], static_cast<int>(i) + 1));
     return EngineCode::Success;
@@ -101,7 +104,7 @@ TEngineResult EngineDoRestructure(hEngineDatabase database, int descCount, TTabl
         if (!QFileInfo::exists(path))
             throw EDBEngineError(EngineCode::TableNotFound);
         TableLock::Exclusive lock(path);
-        sqlite3* db = TableFile::OpenConnection(path, false, database ? database->BusyTimeout : 5000);
+        sqlite3* db = TableFile::OpenConnection(path, false, database ? database->BusyTimeout : DefaultBusyTimeoutMs);
         try {
             TableFile::Exec(db, QStringLiteral("VACUUM"));
         } catch (...) {

@@ -1,5 +1,6 @@
 #include "platform/engine/Query.h"
 
+#include "platform/engine/AsciiNames.h"
 #include "platform/engine/Connection.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineErrors.h"
@@ -184,34 +185,6 @@ const ParameterNames& KnownParameterNames(const QString& sql)
     return found->second;
 }
 
-// A name compared as written, without converting either side.
-bool EqualsAscii(const QString& text, QLatin1StringView name)
-{
-    if (text.size() != name.size())
-        return false;
-    const QChar* units = text.constData();
-    const char* chars = name.data();
-    for (qsizetype i = 0; i < name.size(); ++i)
-        if (units[i].unicode() != static_cast<unsigned char>(chars[i]))
-            return false;
-    return true;
-}
-
-constexpr std::size_t MaxAsciiName = 64;
-
-// The upper-case form of a short ASCII name, or an empty view for any other name.
-QLatin1StringView UpperAscii(const char* name, std::array<char, MaxAsciiName>& upper)
-{
-    std::size_t n = 0;
-    for (; name[n] != '\0'; ++n) {
-        const auto c = static_cast<unsigned char>(name[n]);
-        if (n == MaxAsciiName || c >= 0x80)
-            return {};
-        upper[n] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c);
-    }
-    return {upper.data(), static_cast<qsizetype>(n)};
-}
-
 }  // namespace
 
 // What a live query knows of its table.
@@ -264,6 +237,11 @@ void TQuery::ParseParams()
 TParam* TQuery::ParamByName(const QString& name)
 {
     ParseParams();
+    AsciiNames::Buffer buffer;
+    const QLatin1StringView ascii = AsciiNames::Upper(name, buffer);
+    if (!ascii.isEmpty())
+        if (TParam* param = FindParam([&](const TParam& p) { return AsciiNames::Equals(p.UpperName(), ascii); }))
+            return param;
     const QString upper = name.toUpper();
     if (TParam* param = FindParam([&](const TParam& p) { return p.UpperName() == upper; }))
         return param;
@@ -272,14 +250,10 @@ TParam* TQuery::ParamByName(const QString& name)
 
 TParam* TQuery::ParamByName(const char* name)
 {
-    std::array<char, MaxAsciiName> buffer;
-    const QLatin1StringView upper = UpperAscii(name, buffer);
-    if (upper.isEmpty())
-        return ParamByName(QString::fromUtf8(name));
     ParseParams();
-    if (TParam* param = FindParam([&](const TParam& p) { return EqualsAscii(p.UpperName(), upper); }))
+    if (TParam* param = FindParam([&](const TParam& p) { return AsciiNames::EqualsUpper(p.UpperName(), name); }))
         return param;
-    return ParamByName(QString::fromLatin1(name));
+    return ParamByName(QString::fromUtf8(name));
 }
 
 // Names are unique regardless of case, so at most one parameter matches. The search starts
@@ -384,6 +358,7 @@ void TQuery::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
     const bool live = withRowid && statement->schemas.size() == 1;
     const int first = withRowid ? 1 : 0;
     const int count = sqlite3_column_count(statement->stmt);
+    columns.reserve(static_cast<std::size_t>(count));
     for (int i = first; i < count; ++i) {
         const CachedStatement::Column& c = statement->columns[static_cast<std::size_t>(i)];
         columns.push_back({c.Name, c.Type, c.Size});

@@ -1,8 +1,10 @@
 #include "platform/engine/Table.h"
 
+#include "platform/engine/Connection.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineErrors.h"
 #include "platform/engine/TableFile.h"
+#include "platform/engine/TableHandle.h"
 #include "platform/engine/TableLock.h"
 #include "platform/engine/Values.h"
 
@@ -16,43 +18,6 @@
 namespace {
 
 constexpr int LockTimeoutMs = 5000;
-
-struct Statement {
-    sqlite3* db;
-    sqlite3_stmt* stmt = nullptr;
-    Statement(sqlite3* connection, const QString& sql) : db(connection)
-    {
-        const int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-        if (rc != SQLITE_OK)
-            TableFile::Raise(db, rc);
-    }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool Step()
-    {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            TableFile::Raise(db, rc);
-        return false;
-    }
-};
-
-void Check(sqlite3* db, const QString& pragma, std::uint16_t code, const QString& path)
-{
-    Statement check(db, pragma);
-    QStringList problems;
-    while (check.Step())
-        problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check.stmt, 0)));
-    if (problems == QStringList{QStringLiteral("ok")})
-        return;
-    std::vector<TDBError> errors{{code, EngineCode::Text(code)}, {code, QStringLiteral("Table: %1").arg(path)}};
-    if (!problems.isEmpty())
-        errors.push_back({code, problems.front()});
-    throw EDBEngineError(std::move(errors));
-}
 
 QString NewFilePath(const QString& path, const char* purpose)
 {
@@ -76,21 +41,13 @@ void ReplaceFile(const QString& fresh, const QString& path)
                           {EngineCode::TableNotFound, QStringLiteral("Table: %1").arg(path)}});
 }
 
-const TIndexDef* FindIndex(const TTableDef& def, const QString& name)
-{
-    for (const TIndexDef& index : def.Indexes)
-        if (index.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return &index;
-    return nullptr;
-}
-
 // The table is keyed by these fields through its INTEGER PRIMARY KEY, which needs no build.
 bool IsRowidKey(sqlite3* db, const TTableDef& def, const QStringList& keyFields)
 {
     if (keyFields.size() != 1 || def.Indexes.empty() || !def.Indexes.front().Primary()
         || def.Indexes.front().Fields.join(';').compare(keyFields.front(), Qt::CaseInsensitive) != 0)
         return false;
-    Statement index(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1"));
+    TableFile::Statement index(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = ?1"));
     const QByteArray name = def.Indexes.front().Name.toUtf8();
     sqlite3_bind_text(index.stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
     return !index.Step();
@@ -98,20 +55,85 @@ bool IsRowidKey(sqlite3* db, const TTableDef& def, const QStringList& keyFields)
 
 }  // namespace
 
-// An open table: its connection, its lock and its stored definition.
-struct TTable::OpenState {
-    QString path;
-    sqlite3* db = nullptr;
-    TTableDef def;
-    std::unique_ptr<TableLock::Exclusive> exclusive;
-    bool shared = false;
+using TableFile::Statement;
 
-    ~OpenState()
+// An open table: its file, the statements that write and re-read its records, each
+// prepared on first use and kept while the table is open, so that copying many records
+// prepares nothing per record, and what its rows were read in.
+struct TTable::OpenState {
+    std::unique_ptr<TTableHandle> file;
+    std::unique_ptr<Statement> insert;
+    std::unique_ptr<Statement> update;
+    std::unique_ptr<Statement> reread;
+    std::unique_ptr<Statement> remove;
+    QStringList rowsOrder;
+    std::int64_t rowsReadAt = -1;
+    bool rowsWritten = false;
+    bool fittingChecked = false;
+    static constexpr int Unknown = -2;
+    int rowidField = Unknown;
+
+    int FindRowidField() const
     {
-        sqlite3_close(db);
-        if (shared)
-            TableLock::ReleaseShared(path);
+        int found = -1;
+        int keys = 0;
+        const QByteArray table = Def().TableName.toUtf8();
+        for (std::size_t i = 0; i < Def().Fields.size(); ++i) {
+            const char* type = nullptr;
+            int primaryKey = 0;
+            if (sqlite3_table_column_metadata(Db(), "main", table.constData(), Def().Fields[i].Name.toUtf8().constData(),
+                                              &type, nullptr, nullptr, &primaryKey, nullptr)
+                    != SQLITE_OK
+                || !primaryKey)
+                continue;
+            ++keys;
+            if (type != nullptr && qstricmp(type, "INTEGER") == 0)
+                found = static_cast<int>(i);
+        }
+        return keys == 1 ? found : -1;
     }
+
+    const TTableDef& Def() const { return file->Definition(); }
+    sqlite3* Db() const { return file->Db(); }
+
+    Statement& Prepared(std::unique_ptr<Statement>& statement, QString (*sqlOf)(const TTableDef&))
+    {
+        if (!statement) {
+            LeaveFittingToTheFields();
+            statement = std::make_unique<Statement>(Db(), sqlOf(Def()));
+        }
+        return *statement;
+    }
+
+    // The fields' setters fit every value to its field, which is all the table's triggers
+    // do for SQL writes; without them a post runs no trigger program and keeps no
+    // statement journal.
+    void LeaveFittingToTheFields()
+    {
+        if (!fittingChecked && TableFile::HasOnlyFitTriggers(Db(), Def().TableName))
+            sqlite3_db_config(Db(), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+        fittingChecked = true;
+    }
+
+    // The field that is the table's row number (its INTEGER PRIMARY KEY), or -1.
+    int RowidField()
+    {
+        if (rowidField == Unknown)
+            rowidField = FindRowidField();
+        return rowidField;
+    }
+
+    // The rows read last are still the table's, in that order.
+    bool RowsCurrent(const QStringList& order) const
+    {
+        return rowsReadAt >= 0 && !rowsWritten && rowsOrder == order && file->DataVersion() == rowsReadAt;
+    }
+};
+
+// A table switching to another index keeps its file, and its rows when their order stays.
+struct TTable::Switching {
+    std::unique_ptr<OpenState> open;
+    std::vector<Row> rows;
 };
 
 TTable::TTable(QObject* owner) : TDataSet(owner) {}
@@ -129,51 +151,43 @@ bool TTable::Exists() const { return QFileInfo::exists(TablePath()); }
 
 void TTable::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
 {
-    auto open = std::make_unique<OpenState>();
-    open->path = TablePath();
-    if (!QFileInfo::exists(open->path))
-        RaiseNotFound(open->path);
-    if (Exclusive) {
-        open->exclusive = std::make_unique<TableLock::Exclusive>(open->path);
+    const std::unique_ptr<Switching> switching = std::move(switching_);
+    std::unique_ptr<OpenState> open;
+    if (switching) {
+        open = std::move(switching->open);
     } else {
-        TableLock::AcquireShared(open->path, LockTimeoutMs);
-        open->shared = true;
+        open = std::make_unique<OpenState>();
+        open->file = std::make_unique<TTableHandle>(TablePath(), Exclusive, LockTimeoutMs);
     }
-    open->db = TableFile::OpenConnection(open->path, false, LockTimeoutMs);
-    try {
-        Check(open->db, QStringLiteral("PRAGMA quick_check"), EngineCode::CorruptFile, open->path);
-        open->def = TableFile::ReadDefinition(open->db);
-    } catch (const EDBEngineError& e) {
-        if (e.ErrorCode() != EngineCode::NotATable && e.ErrorCode() != EngineCode::CorruptFile)
-            throw;
-        throw EDBEngineError({{e.ErrorCode(), EngineCode::Text(e.ErrorCode())},
-                              {e.ErrorCode(), QStringLiteral("Table: %1").arg(open->path)}});
-    }
-    if (!indexName_.isEmpty() && !FindIndex(open->def, indexName_))
-        throw EDBEngineError({{EngineCode::IndexNotFound, EngineCode::Text(EngineCode::IndexNotFound)},
-                              {EngineCode::IndexNotFound, QStringLiteral("Index: %1").arg(indexName_)}});
+    const TTableDef& def = open->Def();
+    const TIndexDef* order = open->file->Index(indexName_);
     if (FieldDefs.empty())
-        FieldDefs = open->def.Fields;
+        FieldDefs = def.Fields;
     if (IndexDefs.empty())
-        IndexDefs = open->def.Indexes;
+        IndexDefs = def.Indexes;
 
     QStringList names;
-    for (const TFieldDef& field : open->def.Fields) {
+    for (const TFieldDef& field : def.Fields) {
         columns.push_back({field.Name, field.DataType == TFieldType::ftAutoInc ? TFieldType::ftInteger : field.DataType,
                            field.Size});
         names << TableFile::Quoted(field.Name);
     }
-    const TIndexDef* order = indexName_.isEmpty() ? nullptr : FindIndex(open->def, indexName_);
-    if (!order && !open->def.Indexes.empty() && open->def.Indexes.front().Primary())
-        order = &open->def.Indexes.front();
+    if (!order && !def.Indexes.empty() && def.Indexes.front().Primary())
+        order = &def.Indexes.front();
     QStringList keys;
     if (order)
         for (const QString& field : order->Fields)
             keys << TableFile::Quoted(field);
     keys << QStringLiteral("_rowid_");
-    Statement select(open->db, QStringLiteral("SELECT %1, _rowid_ FROM %2 ORDER BY %3")
-                                   .arg(names.join(QLatin1String(", ")), TableFile::Quoted(open->def.TableName),
-                                        keys.join(QLatin1String(", "))));
+    if (switching && open->RowsCurrent(keys)) {
+        rows = std::move(switching->rows);
+        open_ = std::move(open);
+        return;
+    }
+    open->rowsReadAt = open->file->DataVersion();
+    Statement select(open->Db(), QStringLiteral("SELECT %1, _rowid_ FROM %2 ORDER BY %3")
+                                     .arg(names.join(QLatin1String(", ")), TableFile::Quoted(def.TableName),
+                                          keys.join(QLatin1String(", "))));
     const int count = static_cast<int>(names.size()) + 1;
     while (select.Step()) {
         Row row;
@@ -182,6 +196,8 @@ void TTable::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
             row.push_back(Values::Column(select.stmt, i));
         rows.push_back(std::move(row));
     }
+    open->rowsOrder = keys;
+    open->rowsWritten = false;
     open_ = std::move(open);
 }
 
@@ -191,55 +207,92 @@ void TTable::StartBatch()
 {
     if (!Active())
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
-    if (sqlite3_get_autocommit(open_->db))
-        TableFile::Exec(open_->db, QStringLiteral("BEGIN IMMEDIATE"));
+    if (sqlite3_get_autocommit(open_->Db()))
+        TableFile::Exec(open_->Db(), QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void TTable::CommitBatch()
 {
-    if (Active() && !sqlite3_get_autocommit(open_->db))
-        TableFile::Exec(open_->db, QStringLiteral("COMMIT"));
+    if (Active() && !sqlite3_get_autocommit(open_->Db()))
+        TableFile::Exec(open_->Db(), QStringLiteral("COMMIT"));
 }
 
+// The table and its indexes are checked once while the file stays as it is, so switching
+// through every index checks the table once.
 void TTable::SetIndexName(const QString& indexName)
 {
     if (!Active()) {
         indexName_ = indexName;
         return;
     }
-    if (!indexName.isEmpty() && !FindIndex(open_->def, indexName))
-        throw EDBEngineError({{EngineCode::IndexNotFound, EngineCode::Text(EngineCode::IndexNotFound)},
-                              {EngineCode::IndexNotFound, QStringLiteral("Index: %1").arg(indexName)}});
-    Check(open_->db, QStringLiteral("PRAGMA integrity_check(%1)").arg(TableFile::Quoted(open_->def.TableName)),
-          EngineCode::CorruptIndex, open_->path);
+    open_->file->Index(indexName);
+    open_->file->CheckValuesAndIndexes();
     indexName_ = indexName;
+    switching_ = std::make_unique<Switching>(Switching{std::move(open_), std::move(Rows())});
     Close();
     TDataSet::Open();
 }
 
-void TTable::DoPost(Row& record, int rowIndex)
+namespace {
+
+// The fields' quoted names, and "?1" to "?n" for their values.
+void ColumnsAndMarks(const TTableDef& def, QStringList& names, QStringList& marks)
 {
-    const TTableDef& def = open_->def;
-    const std::size_t fieldCount = def.Fields.size();
-    QStringList names;
-    QStringList marks;
-    for (std::size_t i = 0; i < fieldCount; ++i) {
+    for (std::size_t i = 0; i < def.Fields.size(); ++i) {
         names << TableFile::Quoted(def.Fields[i].Name);
         marks << QStringLiteral("?%1").arg(i + 1);
     }
-    const QString table = TableFile::Quoted(def.TableName);
-    QString sql;
-    if (rowIndex >= 0) {
-        QStringList sets;
-        for (std::size_t i = 0; i < fieldCount; ++i)
-            sets << names[static_cast<int>(i)] + QLatin1String(" = ") + marks[static_cast<int>(i)];
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?%3").arg(table, sets.join(QLatin1String(", "))).arg(fieldCount + 1);
-    } else {
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table, names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
-    }
+}
+
+QString InsertSql(const TTableDef& def)
+{
+    QStringList names;
+    QStringList marks;
+    ColumnsAndMarks(def, names, marks);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(TableFile::Quoted(def.TableName), names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+}
+
+QString UpdateSql(const TTableDef& def)
+{
+    QStringList names;
+    QStringList marks;
+    ColumnsAndMarks(def, names, marks);
+    QStringList sets;
+    for (qsizetype i = 0; i < names.size(); ++i)
+        sets << names[i] + QLatin1String(" = ") + marks[i];
+    return QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?%3")
+        .arg(TableFile::Quoted(def.TableName), sets.join(QLatin1String(", ")))
+        .arg(def.Fields.size() + 1);
+}
+
+QString DeleteSql(const TTableDef& def)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?1").arg(TableFile::Quoted(def.TableName));
+}
+
+QString RereadSql(const TTableDef& def)
+{
+    QStringList names;
+    QStringList marks;
+    ColumnsAndMarks(def, names, marks);
+    return QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1")
+        .arg(names.join(QLatin1String(", ")), TableFile::Quoted(def.TableName));
+}
+
+}  // namespace
+
+void TTable::DoPost(Row& record, int rowIndex)
+{
+    const TTableDef& def = open_->Def();
+    sqlite3* db = open_->Db();
+    open_->rowsWritten = true;
+    const std::size_t fieldCount = def.Fields.size();
+    const sqlite3_int64 changesBefore = sqlite3_total_changes64(db);
     {
-        Statement write(open_->db, sql);
+        Statement& write = rowIndex >= 0 ? open_->Prepared(open_->update, UpdateSql)
+                                         : open_->Prepared(open_->insert, InsertSql);
+        const StatementUse use(write.stmt);
         for (std::size_t i = 0; i < fieldCount; ++i)
             Values::Bind(write.stmt, static_cast<int>(i) + 1, record[i]);
         if (rowIndex >= 0)
@@ -248,8 +301,14 @@ void TTable::DoPost(Row& record, int rowIndex)
     }
     record.resize(fieldCount + 1);
     if (rowIndex < 0)
-        record[fieldCount] = QVariant(static_cast<qint64>(sqlite3_last_insert_rowid(open_->db)));
-    Statement reread(open_->db, QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1").arg(names.join(QLatin1String(", ")), table));
+        record[fieldCount] = QVariant(static_cast<qint64>(sqlite3_last_insert_rowid(db)));
+    // The fields hold their stored form already, so the record reads back as it was bound
+    // unless a trigger fitted a value or the table numbered the record itself.
+    const int keyField = open_->RowidField();
+    if (sqlite3_total_changes64(db) - changesBefore == 1 && (keyField < 0 || !record[static_cast<std::size_t>(keyField)].isNull()))
+        return;
+    Statement& reread = open_->Prepared(open_->reread, RereadSql);
+    const StatementUse use(reread.stmt);
     Values::Bind(reread.stmt, 1, record[fieldCount]);
     if (reread.Step())
         for (std::size_t i = 0; i < fieldCount; ++i)
@@ -258,9 +317,10 @@ void TTable::DoPost(Row& record, int rowIndex)
 
 void TTable::DoDelete(const Row& record)
 {
-    Statement remove(open_->db,
-                     QStringLiteral("DELETE FROM %1 WHERE _rowid_ = ?1").arg(TableFile::Quoted(open_->def.TableName)));
-    Values::Bind(remove.stmt, 1, record[open_->def.Fields.size()]);
+    open_->rowsWritten = true;
+    Statement& remove = open_->Prepared(open_->remove, DeleteSql);
+    const StatementUse use(remove.stmt);
+    Values::Bind(remove.stmt, 1, record[open_->Def().Fields.size()]);
     remove.Step();
 }
 

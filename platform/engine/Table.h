@@ -67,4 +67,6 @@ private:
 
     struct OpenState;
     std::unique_ptr<OpenState> open_;
+    struct Switching;
+    std::unique_ptr<Switching> switching_;
 };

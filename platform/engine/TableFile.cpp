@@ -1,6 +1,7 @@
 #include "platform/engine/TableFile.h"
 
 #include "platform/engine/EngineErrors.h"
+#include "platform/engine/LookupIndexes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,11 @@
 namespace TableFile {
 
 namespace {
+
+QString FitTriggerName(const QString& table, bool onInsert)
+{
+    return table + (onInsert ? QStringLiteral("_fit_insert") : QStringLiteral("_fit_update"));
+}
 
 bool MatchesTableName(const QString& fileName, const QString& tableName)
 {
@@ -96,8 +102,8 @@ QStringList FitTriggers(const TTableDef& def, const QString& table)
         return {};
     const QString body = QStringLiteral(" WHEN %1 BEGIN UPDATE %2 SET %3 WHERE _rowid_ = NEW._rowid_; END")
                              .arg(overlong.join(QLatin1String(" OR ")), Quoted(table), sets.join(QLatin1String(", ")));
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(Quoted(table + "_fit_insert"), Quoted(table)) + body,
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2").arg(Quoted(table + "_fit_update"), Quoted(table)) + body};
+    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(Quoted(FitTriggerName(table, true)), Quoted(table)) + body,
+            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2").arg(Quoted(FitTriggerName(table, false)), Quoted(table)) + body};
 }
 
 QString CreateTableSql(const QString& table, const TTableDef& def, bool checked)
@@ -133,6 +139,32 @@ QString Quoted(const QString& identifier)
     QString quoted = identifier;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+Statement::Statement(sqlite3* connection, const QString& sql) : db(connection)
+{
+    const int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        Raise(db, rc);
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt); }
+
+bool Statement::Step()
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        Raise(db, rc);
+    return false;
+}
+
+QString Statement::Text(int column) const
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
 }
 
 QString Resolve(const QString& directory, const QString& tableName)
@@ -276,6 +308,7 @@ void Create(const QString& path, const QString& tableName, const TTableDef& def,
                              .arg(index.Unique() ? QStringLiteral("UNIQUE ") : QString(), Quoted(index.Name),
                                   Quoted(tableName), fields.join(QLatin1String(", "))));
             }
+            LookupIndexes::CreateMissing(db, TTableDef{tableName, def.Fields, {}});
             for (const QString& trigger : FitTriggers(def, tableName))
                 Exec(db, trigger);
         }
@@ -289,32 +322,6 @@ void Create(const QString& path, const QString& tableName, const TTableDef& def,
 }
 
 namespace {
-
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    Statement(sqlite3* db, const QString& sql)
-    {
-        const int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-        if (rc != SQLITE_OK)
-            Raise(db, rc);
-    }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    bool Step(sqlite3* db)
-    {
-        const int rc = sqlite3_step(stmt);
-        if (rc == SQLITE_ROW)
-            return true;
-        if (rc != SQLITE_DONE)
-            Raise(db, rc);
-        return false;
-    }
-    QString Text(int column) const
-    {
-        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
-    }
-};
 
 QString PrimaryConstraintName(const QString& createSql)
 {
@@ -336,7 +343,7 @@ TTableDef ReadDefinition(sqlite3* db, const QString& schema)
                                             "LIKE 'sqlite\\_%' ESCAPE '\\'")
                                  .arg(s));
         int count = 0;
-        while (tables.Step(db)) {
+        while (tables.Step()) {
             def.TableName = tables.Text(0);
             createSql = tables.Text(1);
             ++count;
@@ -348,7 +355,7 @@ TTableDef ReadDefinition(sqlite3* db, const QString& schema)
     QStringList keyColumns;
     {
         Statement columns(db, QStringLiteral("PRAGMA %1.table_info(%2)").arg(s, Quoted(def.TableName)));
-        while (columns.Step(db)) {
+        while (columns.Step()) {
             TFieldDef field = FieldFromDeclaredType(columns.Text(1), columns.Text(2));
             if (sqlite3_column_int(columns.stmt, 5) > 0) {
                 keyColumns << field.Name;
@@ -364,16 +371,18 @@ TTableDef ReadDefinition(sqlite3* db, const QString& schema)
                                          "?1 AND sql IS NOT NULL ORDER BY rowid")
                               .arg(s));
     sqlite3_bind_text(indexes.stmt, 1, def.TableName.toUtf8().constData(), -1, SQLITE_TRANSIENT);
-    while (indexes.Step(db)) {
+    while (indexes.Step()) {
         TIndexDef index;
         index.Name = indexes.Text(0);
+        if (LookupIndexes::IsLookupIndex(index.Name))
+            continue;
         const QString sql = indexes.Text(1);
         if (sql.startsWith(QLatin1String("CREATE UNIQUE"), Qt::CaseInsensitive))
             index.Options |= ixUnique;
         if (sql.contains(QLatin1String("/* primary */")))
             index.Options |= ixPrimary;
         Statement info(db, QStringLiteral("PRAGMA %1.index_info(%2)").arg(s, Quoted(index.Name)));
-        while (info.Step(db))
+        while (info.Step())
             index.Fields << info.Text(2);
         if (index.Primary())
             def.Indexes.insert(def.Indexes.begin(), index);
@@ -381,6 +390,16 @@ TTableDef ReadDefinition(sqlite3* db, const QString& schema)
             def.Indexes.push_back(index);
     }
     return def;
+}
+
+bool HasOnlyFitTriggers(sqlite3* db, const QString& table)
+{
+    Statement triggers(db, QStringLiteral("SELECT name FROM main.sqlite_schema WHERE type = 'trigger'"));
+    const QStringList fit{FitTriggerName(table, true), FitTriggerName(table, false)};
+    while (triggers.Step())
+        if (!fit.contains(triggers.Text(0), Qt::CaseInsensitive))
+            return false;
+    return true;
 }
 
 std::uint16_t CodeOf(int extendedResultCode, const QString& message)

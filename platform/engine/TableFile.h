@@ -44,6 +44,22 @@ TTableDef ReadDefinition(sqlite3* db, const QString& schema = QStringLiteral("ma
 
 QString Quoted(const QString& identifier);
 
+// The open file's table has no triggers but those that fit stored values to their fields.
+bool HasOnlyFitTriggers(sqlite3* db, const QString& table);
+
+// A prepared statement, finalized when it goes out of scope. Raises EDBEngineError.
+struct Statement {
+    sqlite3* db;
+    sqlite3_stmt* stmt = nullptr;
+    Statement(sqlite3* connection, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    // True on a row, false at the end.
+    bool Step();
+    QString Text(int column) const;
+};
+
 // Opens a table file with a busy timeout, never creating it. Raises EDBEngineError.
 sqlite3* OpenConnection(const QString& path, bool readOnly, int busyTimeoutMs);
 void Exec(sqlite3* db, const QString& sql);

@@ -68,8 +68,82 @@ QString TimeText(TDateTime value)
 }
 QString DateTimeText(TDateTime value) { return DateText(value) + QLatin1Char(' ') + TimeText(value); }
 
+namespace {
+
+// The number the count digits at text spell, or -1 when one is no digit.
+int DigitsAt(QStringView text, qsizetype at, int count)
+{
+    int number = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
+}
+
+// 'YYYY-MM-DD'
+bool ParseStoredDate(QStringView text, TDateTime& value)
+{
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return false;
+    const QDate date(DigitsAt(text, 0, 4), DigitsAt(text, 5, 2), DigitsAt(text, 8, 2));
+    if (!date.isValid())
+        return false;
+    value = QDateToDateTime(date);
+    return true;
+}
+
+// 'HH:MM:SS.zzz', 'HH:MM:SS' or 'HH:MM'
+bool ParseStoredTime(QStringView text, TDateTime& value)
+{
+    const qsizetype size = text.size();
+    if ((size != 12 && size != 8 && size != 5) || text[2] != u':' || (size > 5 && text[5] != u':')
+        || (size == 12 && text[8] != u'.'))
+        return false;
+    const int hour = DigitsAt(text, 0, 2);
+    const int minute = DigitsAt(text, 3, 2);
+    const int second = size > 5 ? DigitsAt(text, 6, 2) : 0;
+    const int millisecond = size == 12 ? DigitsAt(text, 9, 3) : 0;
+    const QTime time(hour, minute, second, millisecond);
+    if (hour < 0 || minute < 0 || second < 0 || millisecond < 0 || !time.isValid())
+        return false;
+    value = QTimeToDateTime(time);
+    return true;
+}
+
+// The forms the tables store, read by hand: a load reads thousands of them, and the general
+// parser costs more than the statement.
+bool ParseStoredDateTime(QStringView text, TDateTime& value)
+{
+    if (ParseStoredDate(text, value) || ParseStoredTime(text, value))
+        return true;
+    TDateTime date = 0;
+    TDateTime time = 0;
+    if (text.size() < 16 || text[10] != u' ' || !ParseStoredDate(text.left(10), date)
+        || !ParseStoredTime(text.mid(11), time))
+        return false;
+    value = date < 0 ? date - time : date + time;
+    return true;
+}
+
+// A text already in the form DateText (10 characters) or TimeText (12) writes.
+bool IsStored(const QVariant& value, qsizetype size)
+{
+    if (!IsText(value))
+        return false;
+    const QString& text = *static_cast<const QString*>(value.constData());
+    TDateTime parsed = 0;
+    return text.size() == size && (size == 10 ? ParseStoredDate(text, parsed) : ParseStoredTime(text, parsed));
+}
+
+}  // namespace
+
 bool ParseDateTime(const QString& text, TDateTime& value)
 {
+    if (ParseStoredDateTime(text, value))
+        return true;
     const QString trimmed = text.trimmed();
     TDateTime date = 0;
     QString timePart;
@@ -190,8 +264,8 @@ QVariant ForField(const QVariant& value, TFieldType type, int size)
         return QVariant(size > 0 ? text.left(size) : text);
     }
     case TFieldType::ftMemo: return QVariant(ToString(value));
-    case TFieldType::ftDate: return QVariant(DateText(ToDateTime(value)));
-    case TFieldType::ftTime: return QVariant(TimeText(ToDateTime(value)));
+    case TFieldType::ftDate: return IsStored(value, 10) ? value : QVariant(DateText(ToDateTime(value)));
+    case TFieldType::ftTime: return IsStored(value, 12) ? value : QVariant(TimeText(ToDateTime(value)));
     case TFieldType::ftFloat: return QVariant(ToFloat(value));
     case TFieldType::ftBoolean: return QVariant(static_cast<qint64>(ToBoolean(value) ? 1 : 0));
     case TFieldType::ftGraphic:

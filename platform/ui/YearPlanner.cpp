@@ -129,8 +129,10 @@ void TYearPlanner::SetColorAtDate(TDateTime Date, TColor Color1, TColor Color2,
     cell.CellColor2 = Color2;
     cell.CellColor3 = Color3;
     cell.CustomColor = true;
+    // One paint shows every cell changed before it: a year of days costs one paint, not
+    // one per day.
     if (Repaint)
-        repaint();
+        update();
 }
 
 void TYearPlanner::ClearCells()

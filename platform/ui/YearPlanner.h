@@ -60,12 +60,14 @@ public:
     // Month 1 to 12, day 1 to 31. An impossible month or day raises EConvertError.
     TYearPlannerCell& CellData(int Month, int Day);
     const TYearPlannerCell& CellData(int Month, int Day) const;
-    // Sets the three colours of the date's month and day and its CustomColor flag.
+    // Sets the three colours of the date's month and day and its CustomColor flag; with
+    // Repaint the planner paints them at its next paint.
     void SetColorAtDate(TDateTime Date, TColor Color1, TColor Color2,
                         TColor Color3, bool Repaint);
     // Every cell back to no hint and no colours of its own.
     void ClearCells();
-    void Repaint() { repaint(); }
+    // Paints at the next paint, with every change made before it.
+    void Repaint() { update(); }
 
     // The first column's weekday: 0 Monday to 6 Sunday.
     int StartDayOfWeek() const { return startDayOfWeek_; }

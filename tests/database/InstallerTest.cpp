@@ -7,6 +7,7 @@
 #include "platform/engine/Database.h"
 #include "platform/engine/Query.h"
 #include "platform/engine/Table.h"
+#include "tests/support/LookupIndexFiles.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,15 @@ TEST_F(Installer, AFreshDirectoryGetsEveryTableWithTheFieldsAndIndexesOfItsDefin
             EXPECT_EQ(table.IndexDefs[i].Unique(), definition.Indexes[i].Unique());
         }
     }
+}
+
+// The definitions read back are the schema's alone (above); the engine's lookup indexes
+// are stored beside them.
+TEST_F(Installer, EveryLookupColumnHasTheEnginesIndex)
+{
+    ASSERT_EQ(InstallDatabase(Directory()), TInstallResult::Installed);
+    ASSERT_FALSE(LookupColumns().empty());
+    EXPECT_EQ(MissingLookupIndexes(Directory(), LookupColumns()), QStringList());
 }
 
 TEST_F(Installer, EveryTableHoldsExactlyItsInstalledRows)

@@ -5,6 +5,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Database.h"
 #include "tests/model/ModelDatabase.h"
+#include "tests/support/LookupIndexFiles.h"
+
+#include "database/Schema.h"
+
+#include <QCryptographicHash>
 
 namespace {
 class DataModule : public ModelDatabase {};
@@ -25,6 +30,29 @@ TEST_F(DataModule, ConnectsThroughTheAliasUnderItsName)
     EXPECT_EQ(dataModule->pDatabase->AliasName(), "DADARUDAVARIRUZUZO");
     EXPECT_EQ(Session()->FindDatabase("DatabaseVYMEX"), dataModule->pDatabase.get());
     EXPECT_EQ(dataModule->pDatabase->TransIsolation, tiDirtyRead);
+}
+
+TEST_F(DataModule, OpeningADatabaseInstalledBeforeTheLookupIndexesAddsThemExceptToADamagedFile)
+{
+    pDataModule = nullptr;
+    dataModule.reset();
+    DropLookupIndexes(directory.path());
+    QFile damaged(directory.filePath("SCHEDULEDINTERVALS.DB"));
+    ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+    damaged.seek(4096);  // the table's first page, past the file's schema
+    damaged.write(QByteArray(512, 'x'));
+    damaged.close();
+    const auto checksum = [&] {
+        QFile file(damaged.fileName());
+        file.open(QIODevice::ReadOnly);
+        return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
+    };
+    const QByteArray before = checksum();
+
+    dataModule = std::make_unique<TpDataModule>();
+    pDataModule = dataModule.get();
+    EXPECT_EQ(MissingLookupIndexes(directory.path(), LookupColumns()), QStringList{"SCHEDULEDINTERVALS.IDWORKOUT"});
+    EXPECT_EQ(checksum(), before);
 }
 
 TEST_F(DataModule, SharedQueriesOpenOnTheInstalledDatabase)

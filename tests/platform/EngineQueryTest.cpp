@@ -1,6 +1,7 @@
 #include "tests/platform/EngineFixture.h"
 
 #include "platform/engine/Aliases.h"
+#include "platform/engine/Values.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -186,6 +187,41 @@ TEST_F(EngineQuery, ValuesAreStoredAsTheirFieldsKeepThemAndNullsReadAsZero)
     EXPECT_EQ(select->FieldByName(QStringLiteral("NOME"))->AsString(), "");
     EXPECT_EQ(select->FieldByName(QStringLiteral("DATANASCIMENTO"))->AsDateTime(), 0.0);
     EXPECT_EQ(select->FieldByName(QStringLiteral("DATANASCIMENTO"))->AsInteger(), 0);
+}
+
+TEST(EngineValues, DateAndTimeTextsReadAsTheDatesAndTimesTheySay)
+{
+    const TDateTime date = EncodeDate(2024, 2, 29);
+    const TDateTime beforeEpoch = EncodeDate(1899, 12, 29);
+    const struct {
+        const char* text;
+        bool valid;
+        TDateTime value;
+    } cases[] = {
+        {"2024-02-29", true, date},
+        {"2023-02-29", false, 0},
+        {"2024-13-01", false, 0},
+        {"00:05:00.000", true, EncodeTime(0, 5, 0, 0)},
+        {"23:59:59.999", true, EncodeTime(23, 59, 59, 999)},
+        {"12:30:15", true, EncodeTime(12, 30, 15, 0)},
+        {"12:30", true, EncodeTime(12, 30, 0, 0)},
+        {"24:00:00.000", false, 0},
+        {"12:60:00.000", false, 0},
+        {"12:3a:00.000", false, 0},
+        {"2024-02-29 13:45:00.000", true, date + EncodeTime(13, 45, 0, 0)},
+        {"1899-12-29 06:00:00.000", true, beforeEpoch - EncodeTime(6, 0, 0, 0)},
+        {"2024-02-29T13:45:00", true, date + EncodeTime(13, 45, 0, 0)},
+        {" 2024-02-29 ", true, date},
+        {"12:30:15.5", false, 0},
+        {"tomorrow", false, 0},
+    };
+    for (const auto& c : cases) {
+        TDateTime value = -1;
+        EXPECT_EQ(Values::ParseDateTime(QString::fromLatin1(c.text), value), c.valid) << c.text;
+        if (c.valid) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
+    }
 }
 
 TEST_F(EngineQuery, BadInputGivesEngineErrorsAndChangesNoFile)

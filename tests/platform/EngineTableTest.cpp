@@ -135,6 +135,37 @@ TEST_F(EngineTable, EditAppendPostCancelAndDeleteGoThroughTheFields)
     EXPECT_TRUE(table->IsEmpty());
 }
 
+// A posted record holds what the file stored: its number when the table gave it one, and
+// what a trigger of the file's own made of it.
+TEST_F(EngineTable, APostedRecordHoldsWhatTheFileStored)
+{
+    auto table = Table();
+    table->Open();
+    for (int i = 0; i < 2; ++i) {
+        table->Append();
+        table->Fields(1)->SetAsString(QString(70, QLatin1Char('a' + i)));
+        table->Fields(3)->SetAsDateTime(EncodeTime(12, 34, 56, 789));
+        table->Post();
+        EXPECT_EQ(table->Fields(0)->AsInteger(), i + 1) << "numbered by the table";
+        EXPECT_EQ(table->Fields(1)->AsString(), QString(60, QLatin1Char('a' + i)));
+        EXPECT_EQ(table->Fields(3)->Value().toString(), "12:34:56.789");
+    }
+    table->Close();
+    RawExec(Path(QStringLiteral("Avaliados.db")),
+            QStringLiteral("CREATE TRIGGER capitals AFTER INSERT ON Avaliados BEGIN UPDATE Avaliados SET Nome = "
+                           "upper(Nome) WHERE ID = NEW.ID; END"));
+    table->Open();
+    table->Append();
+    table->Fields(0)->SetAsInteger(7);
+    table->Fields(1)->SetAsString(QStringLiteral("Bia"));
+    table->Post();
+    EXPECT_EQ(table->Fields(1)->AsString(), "BIA");
+    table->Close();
+    table->Open();
+    table->Last();
+    EXPECT_EQ(table->Fields(1)->AsString(), "BIA");
+}
+
 TEST_F(EngineTable, ABatchIsStoredOnlyWhenCommittedAndSurvivesAFailedPost)
 {
     auto table = Table();

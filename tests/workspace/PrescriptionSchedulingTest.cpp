@@ -61,6 +61,21 @@ QString TwoWorkoutsWarning(TDateTime date)
                              "Delete one of them before trying to schedule another one.";
 }
 
+// The paint events a widget gets while it is watched.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 // How the user answers the confirm-insertion dialog.
 struct TInsertionAnswer {
     enum Button { Overwrite, Add, Cancel, CloseBox } button;
@@ -330,6 +345,36 @@ TEST_F(PrescriptionSchedulingTest, CancelForTheSecondWorkoutOfAMesocycleKeepsThe
     }
     EXPECT_EQ((QStringList{"2024-03-04: Active Recovery 20", "2024-03-05: Aerobic Base 30"}), Days());
     EXPECT_EQ(saCancel, controller->SchedulingAnswer);
+}
+
+// A change the planner shows is painted in one go, whatever the number of days it touches.
+TEST_F(PrescriptionSchedulingTest, AYearChangeOntoAFullYearAndAMacrocycleDropEachPaintThePlannerAFewTimesNotOncePerDay)
+{
+    constexpr int AerobicSeason = 46;
+    NewPrescription(MondayToSaturday);
+    for (TDateTime day = EncodeDate(2025, 1, 1); day <= EncodeDate(2025, 12, 31); day += 1)
+        Place(Recovery30, day);
+    QApplication::processEvents();
+    {
+        PaintCounter counter(window->YearPlanner);
+        window->YearPlanner->SetYear(2025);
+        QApplication::processEvents();
+        EXPECT_GE(counter.paints, 1) << "year change";
+        EXPECT_LE(counter.paints, 3) << "year change";
+        EXPECT_EQ("Recovery 30", Cell(EncodeDate(2025, 12, 31)).CellHint);
+    }
+    window->YearPlanner->SetYear(2024);
+    QApplication::processEvents();
+    {
+        PaintCounter counter(window->YearPlanner);
+        window->DraggedItemID = AerobicSeason;
+        const QPoint cell = CellOf(March(4));
+        window->YearPlanner->OnDragDrop(window->YearPlanner, window->pDBTreeViewMacrocycles, cell.x(), cell.y());
+        QApplication::processEvents();
+        EXPECT_GT(Days().size(), 40) << "the macrocycle's workouts are placed";
+        EXPECT_GE(counter.paints, 1) << "macrocycle drop";
+        EXPECT_LE(counter.paints, 3) << "macrocycle drop";
+    }
 }
 
 // The planner's cells are per month and day: December's days show only in their own year.
