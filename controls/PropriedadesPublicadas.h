@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/core/Colors.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Colors.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/PropriedadesPublicadas.h"
-#include "platform/core/Colors.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Colors.h"
 
 #include <QImage>
 #include <QPoint>

@@ -3,23 +3,15 @@
 #include "controls/Paleta.h"
 #include "platform/ui/Printer.h"
 
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QtEndian>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 namespace {
-
-enum Opcode : std::uint8_t {
-    opMove = 1, opLine = 2, opFirstYAxis = 5, opSecondYAxis = 6, opPenColor = 7,
-    opPenStyle = 8, opPenWidth = 9, opSymbol = 10, opSymbolStyle = 11
-};
 
 // Adds 0.5 and truncates toward zero, so -1.8 becomes -1: the chart's own rounding. A value
 // far beyond any surface is held at a bound that the origin can still be added to.
@@ -34,220 +26,6 @@ int Halve(int value)
 {
     return value / 2;
 }
-
-QString FormatNumber(long double value, int decimals)
-{
-    // At most nine significant digits, then fixed with the axis's decimals.
-    const double rounded = QString::number(static_cast<double>(value), 'g', 9).toDouble();
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    if (std::abs(rounded) >= 1e9) return locale.toString(rounded, 'E', 8);
-    return locale.toString(rounded, 'f', decimals);
-}
-
-// Reads records from the start of a recording; a record cut short ends the walk.
-class RecordReader {
-public:
-    explicit RecordReader(const QByteArray& data) : data_(data) {}
-
-    bool AtEnd() const { return pos_ >= data_.size(); }
-    std::uint8_t Opcode() { return Byte(); }
-    bool Has(qsizetype bytes) const { return pos_ + bytes <= data_.size(); }
-
-    std::uint8_t Byte() { return static_cast<std::uint8_t>(data_[pos_++]); }
-    // Byte by byte: a copy out of the buffer trips a false bounds warning under sanitizers.
-    std::int32_t Int()
-    {
-        std::uint32_t value = 0;
-        for (int shift = 0; shift < 32; shift += 8)
-            value |= std::uint32_t{Byte()} << shift;
-        return static_cast<std::int32_t>(value);
-    }
-    float Float() { return std::bit_cast<float>(Int()); }
-
-private:
-    const QByteArray& data_;
-    qsizetype pos_ = 0;
-};
-
-qsizetype OperandBytes(std::uint8_t opcode)
-{
-    switch (opcode) {
-    case opMove:
-    case opLine:
-    case opSymbol: return 8;
-    case opPenColor:
-    case opPenWidth: return 4;
-    case opPenStyle: return 1;
-    case opSymbolStyle: return 18;
-    default: return 0;
-    }
-}
-
-QString F(float value)
-{
-    // A program text, so always with a point as decimal separator.
-    return QString::number(static_cast<double>(value), 'g', 15);
-}
-
-// Stores the absolute value; false when the field holds it already.
-bool StoreAbsolute(int& field, int value)
-{
-    value = std::abs(value);
-    if (value == field) return false;
-    field = value;
-    return true;
-}
-
-QString SymbolLine(const char* name, std::int32_t value)
-{
-    return QString::fromLatin1(name).leftJustified(18) + "= " + QString::number(value) + ";";
-}
-
-}  // namespace
-
-// --- axis ---
-
-TAxis::TAxis(TqvrGraph* owner, TAxisKind kind)
-    : owner_(owner), kind_(kind), axisLabel_(QStringLiteral("Título do Eixo"))
-{
-    font_.SetName("Arial");
-    font_.SetSize(9);
-    font_.SetStyle(fsBold);
-    labelFont_.SetName("Arial");
-    labelFont_.SetSize(9);
-    font_.OnChange = [this] { Changed(); };
-    labelFont_.OnChange = [this] { Changed(); };
-}
-
-void TAxis::Changed()
-{
-    if (owner_ != nullptr) owner_->AxisChanged();
-}
-
-void TAxis::SetOriginValue(double value)
-{
-    if (value == originValue_) return;
-    originValue_ = value;
-    Changed();
-}
-
-void TAxis::SetScalePerDivision(double value)
-{
-    if (value == scalePerDivision_ || value == 0.0) return;
-    scalePerDivision_ = value;
-    Changed();
-}
-
-void TAxis::SetNumberOfDivisions(int value)
-{
-    value = value == 0 ? 1 : std::abs(value);
-    if (value == numberOfDivisions_) return;
-    numberOfDivisions_ = value;
-    Changed();
-}
-
-void TAxis::SetDivisionWidth(int value)
-{
-    if (StoreAbsolute(divisionWidth_, value)) Changed();
-}
-
-void TAxis::SetNumberOfDecimals(int value)
-{
-    if (StoreAbsolute(numberOfDecimals_, value)) Changed();
-}
-
-void TAxis::SetNumberOfFixed(int value)
-{
-    if (StoreAbsolute(numberOfFixed_, value)) Changed();
-}
-
-void TAxis::SetTicLength(int value)
-{
-    if (StoreAbsolute(ticLength_, value)) Changed();
-}
-
-void TAxis::SetNumberOffset(int value)
-{
-    if (StoreAbsolute(numberOffset_, value)) Changed();
-}
-
-void TAxis::SetFont(const TFont& font)
-{
-    if (&font != &font_) font_.Assign(font);
-}
-
-void TAxis::SetAxisLabel(const QString& label)
-{
-    if (label == axisLabel_) return;
-    axisLabel_ = label;
-    Changed();
-}
-
-void TAxis::SetLabelFont(const TFont& font)
-{
-    if (&font != &labelFont_) labelFont_.Assign(font);
-}
-
-void TAxis::SetAxisLabelOffset(int value)
-{
-    if (value == axisLabelOffset_) return;
-    axisLabelOffset_ = value;
-    Changed();
-}
-
-void TAxis::SetUseCustomAnnotation(bool value)
-{
-    if (value == useCustomAnnotation_) return;
-    useCustomAnnotation_ = value;
-    Changed();
-}
-
-QStringList TAxis::Numbers() const
-{
-    QStringList numbers;
-    long double value = originValue_;
-    for (int i = 0; i <= numberOfDivisions_; ++i) {
-        numbers << FormatNumber(value, numberOfDecimals_);
-        value += scalePerDivision_;
-    }
-    return numbers;
-}
-
-// --- replay guard ---
-
-// Holds the replay flag and the pen values a replay changes, and gives them back also
-// when a drawing call raises.
-class TqvrGraph::Replay {
-public:
-    Replay(TqvrGraph& graph, TCanvas* canvas)
-        : graph_(graph), canvas_(canvas), printerPenWidth_(graph.printerPenWidth_),
-          penWidth_(graph.penWidth_), penColor_(graph.penColor_), penStyle_(graph.penStyle_)
-    {
-        graph_.replaying_ = true;
-    }
-    ~Replay()
-    {
-        canvas_->RemoveClip();
-        graph_.replaying_ = false;
-        graph_.printerPenWidth_ = printerPenWidth_;
-        graph_.penWidth_ = penWidth_;
-        graph_.penColor_ = penColor_;
-        graph_.penStyle_ = penStyle_;
-    }
-    Replay(const Replay&) = delete;
-    Replay& operator=(const Replay&) = delete;
-
-private:
-    TqvrGraph& graph_;
-    TCanvas* canvas_;
-    int printerPenWidth_;
-    int penWidth_;
-    TColor penColor_;
-    TPenStyle penStyle_;
-};
-
-namespace {
 
 // Sets a flag for a scope and gives the old value back.
 class FlagScope {
@@ -319,17 +97,17 @@ VYMEX_GRAPH_CHANGE_SETTER(SetTitle, const QString&, title_)
 
 void TqvrGraph::SetMinorXGridDivisions(int value)
 {
-    if (StoreAbsolute(minorXGridDivisions_, value)) Invalida(this);
+    if (qvrGraph::StoreAbsolute(minorXGridDivisions_, value)) Invalida(this);
 }
 
 void TqvrGraph::SetMinorYGridDivisions(int value)
 {
-    if (StoreAbsolute(minorYGridDivisions_, value)) Invalida(this);
+    if (qvrGraph::StoreAbsolute(minorYGridDivisions_, value)) Invalida(this);
 }
 
 void TqvrGraph::SetTitleOffset(int value)
 {
-    if (StoreAbsolute(titleOffset_, value)) Invalida(this);
+    if (qvrGraph::StoreAbsolute(titleOffset_, value)) Invalida(this);
 }
 
 void TqvrGraph::SetTitleFont(const TFont& font)
@@ -342,7 +120,7 @@ void TqvrGraph::SetPenWidth(int value)
 {
     penWidth_ = std::abs(value);
     if (!ScreenEnabled || replaying_) return;
-    AppendInt(opPenWidth, penWidth_);
+    RecordPenWidth(penWidth_);
     if (designing_) Repaint();
 }
 
@@ -351,7 +129,7 @@ void TqvrGraph::SetPlotColor(TColor value)
     if (printerMirroring_) PrinterCanvas()->Pen()->SetColor(value);
     penColor_ = value;
     if (!ScreenEnabled || replaying_) return;
-    AppendInt(opPenColor, value);
+    RecordPenColor(value);
     if (designing_) Repaint();
 }
 
@@ -365,8 +143,7 @@ void TqvrGraph::SetPenStyle(TPenStyle value)
 {
     penStyle_ = value;
     if (!ScreenEnabled || replaying_) return;
-    AppendByte(opPenStyle);
-    AppendByte(value);
+    RecordPenStyle(value);
     if (designing_) Repaint();
 }
 
@@ -391,17 +168,17 @@ void TqvrGraph::SetUseSecondYAxis(bool value)
     if (designing_) return;
     ComputeScreenYScale();
     ComputePrintedYScale();
-    if (!replaying_) AppendByte(value ? opSecondYAxis : opFirstYAxis);
+    if (!replaying_) RecordYAxis(value);
 }
 
 void TqvrGraph::SetTBmargin(int value)
 {
-    if (StoreAbsolute(tbMargin_, value)) Repaint();
+    if (qvrGraph::StoreAbsolute(tbMargin_, value)) Repaint();
 }
 
 void TqvrGraph::SetLRmargin(int value)
 {
-    if (StoreAbsolute(lrMargin_, value)) Repaint();
+    if (qvrGraph::StoreAbsolute(lrMargin_, value)) Repaint();
 }
 
 void TqvrGraph::SetSymbolSize(int value)
@@ -838,7 +615,7 @@ void TqvrGraph::MoveTo(int X, int Y)
         if (Drawn()) canvas_.MoveTo(X, Y);
         if (Recorded()) {
             GetValues(X, Y, wx, wy, dx, dy);
-            AppendPoint(opMove, wx, wy);
+            RecordMove(wx, wy);
         }
     }
     if (printerMirroring_) {
@@ -859,7 +636,7 @@ void TqvrGraph::LineTo(int X, int Y)
         ScreenLine(X, Y);
         if (recorded) {
             GetValues(X, Y, wx, wy, dx, dy);
-            AppendPoint(opLine, wx, wy);
+            RecordLine(wx, wy);
         }
     }
     if (printerMirroring_) {
@@ -874,7 +651,7 @@ void TqvrGraph::MoveScaledTo(float x, float y)
     if (ScreenEnabled) {
         LayoutIfPending();
         if (Drawn()) canvas_.MoveTo(RealX2Canvas(x), RealY2Canvas(y));
-        if (Recorded()) AppendPoint(opMove, x, y);
+        if (Recorded()) RecordMove(x, y);
     }
     if (printerMirroring_) PrinterCanvas()->MoveTo(PrintedColumn(x), PrintedRow(y));
 }
@@ -885,7 +662,7 @@ void TqvrGraph::LineScaledTo(float x, float y)
         LayoutIfPending();
         const bool recorded = Recorded();
         ScreenLine(RealX2Canvas(x), RealY2Canvas(y));
-        if (recorded) AppendPoint(opLine, x, y);
+        if (recorded) RecordLine(x, y);
     }
     if (printerMirroring_) PrinterLine({PrintedColumn(x), PrintedRow(y)});
 }
@@ -898,7 +675,7 @@ void TqvrGraph::DrawSymbol(int X, int Y)
         LayoutIfPending();
         if (Recorded()) {
             GetValues(X, Y, wx, wy, dx, dy);
-            AppendPoint(opSymbol, wx, wy);
+            RecordSymbol(wx, wy);
         }
         if (Drawn()) {
             SymbolOut(X, Y, &canvas_);
@@ -920,7 +697,7 @@ void TqvrGraph::DrawSymbolScaled(float x, float y)
             SymbolOut(RealX2Canvas(x), RealY2Canvas(y), &canvas_);
             Flush();
         }
-        if (Recorded()) AppendPoint(opSymbol, x, y);
+        if (Recorded()) RecordSymbol(x, y);
     }
     if (printerMirroring_) {
         PrinterCanvas()->Pen()->SetWidth(printerPenWidth_);
@@ -962,13 +739,7 @@ void TqvrGraph::SetSymbolStyle(TSymbolStyle shape, int halfSize, int penWidth, T
                                TColor brushColor, TBrushStyle brushStyle)
 {
     symbol_ = {shape, halfSize, penWidth, penColor, brushColor, brushStyle};
-    AppendByte(opSymbolStyle);
-    AppendByte(shape);
-    AppendInt32(penWidth);
-    AppendInt32(penColor);
-    AppendInt32(brushColor);
-    AppendByte(brushStyle);
-    AppendInt32(halfSize);
+    RecordSymbolStyle(symbol_);
 }
 
 void TqvrGraph::SymbolOut(int X, int Y, TCanvas* canvas)
@@ -1190,148 +961,6 @@ void TqvrGraph::PrintGrids(float left, float top, float width)
     } catch (const std::exception&) {
         // As Imprime: a failed print ends silently.
     }
-}
-
-// --- the recording ---
-
-void TqvrGraph::AppendByte(std::uint8_t value)
-{
-    recording_.append(static_cast<char>(value));
-}
-
-void TqvrGraph::AppendInt32(std::int32_t value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    recording_.append(bytes, 4);
-}
-
-void TqvrGraph::AppendInt(std::uint8_t opcode, std::int32_t value)
-{
-    AppendByte(opcode);
-    AppendInt32(value);
-}
-
-void TqvrGraph::AppendPoint(std::uint8_t opcode, float x, float y)
-{
-    AppendByte(opcode);
-    char bytes[8];
-    qToLittleEndian(std::bit_cast<std::uint32_t>(x), bytes);
-    qToLittleEndian(std::bit_cast<std::uint32_t>(y), bytes + 4);
-    recording_.append(bytes, 8);
-}
-
-void TqvrGraph::DesenhaGrafico(TCanvas* canvas)
-{
-    // A copy: whatever the replayed calls might append is not read back in this replay.
-    const QByteArray data = recording_;
-    const bool onPrinter = OnPrinter(canvas);
-    const Replay replay(*this, canvas);
-    if (onPrinter) {
-        canvas->SetClipRect({printedLeft_, printedTop_, printedRight_ + 1, printedBottom_ + 1});
-        canvas->Pen()->SetWidth(printerPenWidth_);
-    } else {
-        LayoutIfPending();
-        canvas->SetClipRect({xOrigin_, yEnd_, xEnd_ + 1, yOrigin_ + 1});
-        canvas->Pen()->SetWidth(penWidth_);
-    }
-    penColor_ = startColor_;
-    canvas->Pen()->SetColor(startColor_);
-    canvas->Pen()->SetStyle(penStyle_);
-    canvas->Pen()->SetMode(pmCopy);
-    SelectYAxis(false);
-
-    RecordReader reader(data);
-    while (!reader.AtEnd()) {
-        const std::uint8_t opcode = reader.Opcode();
-        if (!reader.Has(OperandBytes(opcode))) break;
-        switch (opcode) {
-        case opMove: {
-            const float x = reader.Float();
-            MoveScaledTo(x, reader.Float());
-            break;
-        }
-        case opLine: {
-            const float x = reader.Float();
-            LineScaledTo(x, reader.Float());
-            break;
-        }
-        case opSymbol: {
-            const float x = reader.Float();
-            DrawSymbolScaled(x, reader.Float());
-            break;
-        }
-        case opFirstYAxis:
-        case opSecondYAxis: SelectYAxis(opcode == opSecondYAxis); break;
-        case opPenColor: penColor_ = reader.Int(); break;
-        case opPenStyle: penStyle_ = static_cast<TPenStyle>(reader.Byte()); break;
-        case opPenWidth: penWidth_ = reader.Int(); break;
-        case opSymbolStyle: {
-            SymbolStyle style;
-            style.shape = static_cast<TSymbolStyle>(reader.Byte());
-            style.penWidth = reader.Int();
-            style.penColor = reader.Int();
-            style.brushColor = reader.Int();
-            style.brushStyle = static_cast<TBrushStyle>(reader.Byte());
-            style.halfSize = reader.Int();
-            symbol_ = style;
-            break;
-        }
-        default: break;
-        }
-    }
-}
-
-void TqvrGraph::getComandos(QStringList& lines) const
-{
-    RecordReader reader(recording_);
-    while (!reader.AtEnd()) {
-        const std::uint8_t opcode = reader.Opcode();
-        if (!reader.Has(OperandBytes(opcode))) break;
-        switch (opcode) {
-        case opMove:
-        case opLine:
-        case opSymbol: {
-            const float x = reader.Float();
-            const float y = reader.Float();
-            const QString call = opcode == opMove ? "pCanvas->MoveTo(" : opcode == opLine ? "pCanvas->LineTo("
-                                                                                         : "DrawSymbolScaled(";
-            lines << call + F(x) + ", " + F(y) + ");";
-            break;
-        }
-        case opPenColor: lines << "pCanvas->Pen->Color = " + QString::number(reader.Int()) + ";"; break;
-        case opPenStyle: lines << "pCanvas->Pen->Style = " + QString::number(reader.Byte()) + ";"; break;
-        case opPenWidth: lines << "pCanvas->Pen->Width = " + QString::number(reader.Int()) + ";"; break;
-        case opSymbolStyle:
-            lines << SymbolLine("SymbolStyle", reader.Byte());
-            lines << SymbolLine("SymbolPenWidth", reader.Int());
-            lines << SymbolLine("SymbolBorderColor", reader.Int());
-            lines << SymbolLine("SymbolFillColor", reader.Int());
-            lines << SymbolLine("SymbolFillStyle", reader.Byte());
-            lines << SymbolLine("SymbolHalfHeight", reader.Int());
-            break;
-        default: break;
-        }
-    }
-}
-
-void TqvrGraph::RecalculaPontos()
-{
-    RecordReader reader(recording_);
-    while (!reader.AtEnd()) {
-        const std::uint8_t opcode = reader.Opcode();
-        if (!reader.Has(OperandBytes(opcode))) break;
-        if (opcode == opFirstYAxis || opcode == opSecondYAxis) SelectYAxis(opcode == opSecondYAxis);
-        for (qsizetype i = 0; i < OperandBytes(opcode); ++i) reader.Byte();
-    }
-}
-
-void TqvrGraph::Clear()
-{
-    SelectYAxis(false);
-    startColor_ = penColor_;
-    recording_.clear();
-    Repaint();
 }
 
 // --- events ---

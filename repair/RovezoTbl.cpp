@@ -2,12 +2,12 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/dictionary/Dictionary.h"
-#include "platform/dictionary/Translator.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineErrors.h"
 #include "platform/engine/EngineFunctions.h"
 #include "platform/engine/Table.h"
 #include "platform/registry/Registry.h"
+#include "platform/translator/Translator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Cursor.h"
 #include "repair/DataModuleRovezo.h"

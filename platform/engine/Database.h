@@ -34,9 +34,10 @@ private:
 // The default session of the program.
 TSession* Session();
 
-// A connection to the directory of tables behind an alias. Inside, an in-memory SQLite
-// database that attaches a table's file the first time a statement names the table, at
-// most ten at once; a transaction spans every file it writes.
+// A connection to the directory of tables behind an alias. Inside, an empty main SQLite
+// file in that directory (so a transaction over several files commits atomically) that
+// attaches a table's file the first time a statement names the table, at most ten at once;
+// a transaction spans every file it writes.
 class TDatabase : public QObject {
     Q_OBJECT
 public:

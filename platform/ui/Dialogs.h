@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Colors.h"
+#include "platform/ui/Colors.h"
 
 #include <QObject>
 #include <QString>

@@ -3,6 +3,7 @@
 #include "controls/Somatocarta.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/Printer.h"
+#include "tests/support/LocaleScope.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -195,22 +196,22 @@ TEST_F(EditorPropriedadesPontosTest, DeletingShowsAPointThatExists)
 
 TEST_F(EditorPropriedadesPontosTest, CoordinateKeysBecomeTheDecimalSeparator)
 {
-    const QLocale antes;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    QTest::keyClicks(editor.pEditCoordX, "2.5a ");
-    QTest::keyClicks(editor.pEditCoordY, "-1,x7");
-    QTest::keyClick(editor.pEditCoordY, Qt::Key_Backspace);
-    QTest::keyClick(editor.pEditCoordY, Qt::Key_V, Qt::ControlModifier);
-    QTest::keyClicks(editor.pEditTamanho, "a.b");
-    EXPECT_EQ(editor.pEditCoordX->text(), "2,5");
-    EXPECT_EQ(editor.pEditCoordY->text(), "-1,");
-    EXPECT_EQ(editor.pEditTamanho->text(), "a.b");
+    {
+        const LocaleScope portugues(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QTest::keyClicks(editor.pEditCoordX, "2.5a ");
+        QTest::keyClicks(editor.pEditCoordY, "-1,x7");
+        QTest::keyClick(editor.pEditCoordY, Qt::Key_Backspace);
+        QTest::keyClick(editor.pEditCoordY, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(editor.pEditTamanho, "a.b");
+        EXPECT_EQ(editor.pEditCoordX->text(), "2,5");
+        EXPECT_EQ(editor.pEditCoordY->text(), "-1,");
+        EXPECT_EQ(editor.pEditTamanho->text(), "a.b");
 
-    editor.pEditCoordY->setText("-1,5");
-    editor.pComboBoxFormato->setCurrentIndex(1);
-    editor.pEditTamanho->setText("4");
-    Clicar(editor.pBotaoAcrescentar);
-    QLocale::setDefault(antes);
+        editor.pEditCoordY->setText("-1,5");
+        editor.pComboBoxFormato->setCurrentIndex(1);
+        editor.pEditTamanho->setText("4");
+        Clicar(editor.pBotaoAcrescentar);
+    }
     ASSERT_EQ(pontos.Count(), 1);
     EXPECT_EQ(pontos.Items(0).X, 2.5);
     EXPECT_EQ(pontos.Items(0).Y, -1.5);

@@ -43,6 +43,16 @@ struct Refusals {
     int count = 0;
 };
 
+// Both controls fit their text to the printer, and every refusal of either adds one.
+void CountRefusalsOfBoth(TEditImp& edit, TMemoImp& memo, int& refusals)
+{
+    const auto count = [&refusals](QObject*) { ++refusals; };
+    edit.OnLimiteTexto = count;
+    memo.OnLimiteTexto = count;
+    edit.AjustarFbInterfaceImpressoraAtiva(true);
+    memo.AjustarFbInterfaceImpressoraAtiva(true);
+}
+
 // Types the key until the control refuses it; returns how many keys went in.
 template <class TControl>
 int TypeUntilRefused(TControl& control, const Refusals& refusals, Qt::Key key)
@@ -180,11 +190,7 @@ TEST_F(PrintBox, ComposedTextThatWouldOverflowIsRefusedOnce)
     TMemoImp memo;
     for (QWidget* control : {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&memo)}) {
         int refusals = 0;
-        auto count = [&refusals](QObject*) { ++refusals; };
-        edit.OnLimiteTexto = count;
-        memo.OnLimiteTexto = count;
-        edit.AjustarFbInterfaceImpressoraAtiva(true);
-        memo.AjustarFbInterfaceImpressoraAtiva(true);
+        CountRefusalsOfBoth(edit, memo, refusals);
         auto text = [&] { return control == &edit ? edit.PegarTexto() : memo.PegarTexto(); };
 
         QInputMethodEvent fits(QString(), {});
@@ -272,11 +278,7 @@ TEST_F(PrintBox, ContextMenuPasteGoesThroughTheSameCheck)
     for (QWidget* control : {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&memo)}) {
         control->show();
         int refusals = 0;
-        auto count = [&refusals](QObject*) { ++refusals; };
-        edit.OnLimiteTexto = count;
-        memo.OnLimiteTexto = count;
-        edit.AjustarFbInterfaceImpressoraAtiva(true);
-        memo.AjustarFbInterfaceImpressoraAtiva(true);
+        CountRefusalsOfBoth(edit, memo, refusals);
         QGuiApplication::clipboard()->setText(QString("much too long ").repeated(100));
         PasteFromContextMenu(*control);
         EXPECT_EQ(refusals, 1);

@@ -1,6 +1,6 @@
 #include "controls/PropriedadesPublicadas.h"
 #include "controls/Somatocarta.h"
-#include "tests/platform/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Printer.h"
+#include "tests/support/LocaleScope.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -292,14 +293,12 @@ TEST_F(SomatocartaTest, LegendSize)
 
 TEST_F(SomatocartaTest, LegendUsesThePlatformDecimalSeparator)
 {
-    const QLocale antes;
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const LocaleScope portugues(QLocale(QLocale::Portuguese, QLocale::Brazil));
     TColecaoDePontos pontos;
     pontos.AdicionarPonto(Verde, 0, 1.5, -2, 3, "Atleta");
     TCanvas canvas;
     const TLegendaSomatocarta legenda(&canvas, &pontos);
     EXPECT_EQ(legenda.TextoDaLinha(pontos.Items(0)), "(1,5; -2) - Atleta");
-    QLocale::setDefault(antes);
 }
 
 TEST_F(SomatocartaTest, ShrinkingTheLegendAsksForTheBackground)

@@ -1,4 +1,5 @@
 #include "controls/qvrGraph.h"
+#include "tests/support/LocaleScope.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -188,11 +189,11 @@ TEST(qvrGraphTest, TextFormListsOneLinePerStep)
     graph.SetSymbolStyle(ssStar, 7, 2, 0x0000FF, -1, bsClear);
 
     // A program text: the decimal separator is a point whatever the locale.
-    const QLocale kept;
-    QLocale::setDefault(QLocale(QLocale::German));
     QStringList lines{"kept"};
-    graph.getComandos(lines);
-    QLocale::setDefault(kept);
+    {
+        const LocaleScope german(QLocale(QLocale::German));
+        graph.getComandos(lines);
+    }
     EXPECT_EQ(lines, QStringList({
                          "kept",
                          "pCanvas->MoveTo(1.5, 2);",

@@ -6,7 +6,7 @@
 #include <QDate>
 #include <QTime>
 
-#include "tests/database/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "platform/engine/Database.h"
 #include "platform/engine/Query.h"
 #include "platform/engine/Table.h"
-#include "tests/database/QtPrinters.h"
 #include "tests/support/LookupIndexFiles.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

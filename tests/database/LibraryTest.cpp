@@ -1,6 +1,6 @@
 #include "database/InstalledRows.h"
 
-#include "tests/database/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QTime>
 

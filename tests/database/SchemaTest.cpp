@@ -1,6 +1,6 @@
 #include "database/Schema.h"
 
-#include "tests/database/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

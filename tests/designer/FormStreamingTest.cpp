@@ -7,7 +7,7 @@
 #include "controls/qvrGraph.h"
 #include "designer/common/ControlsPalette.h"
 #include "designer/common/FormBuilder.h"
-#include "tests/platform/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

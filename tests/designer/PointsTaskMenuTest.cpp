@@ -2,7 +2,7 @@
 #include "controls/Somatocarta.h"
 #include "designer/common/PointsTaskMenu.h"
 #include "platform/ui/DialogScript.h"
-#include "tests/platform/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -3,6 +3,7 @@
 #include "database/Installer.h"
 #include "model/DataModule.h"
 #include "platform/engine/Aliases.h"
+#include "platform/engine/Database.h"
 #include "platform/engine/Query.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <memory>
+#include <string>
 
 // A real installed database for each test (a copy of one installed once per process),
 // reached through the alias, and a fresh data module on it.
@@ -71,6 +75,20 @@ protected:
             rows << columns.join('|');
         }
         return rows;
+    }
+
+    // Runs SQL straight on a table's file, beside the engine (triggers, damage).
+    static void OnTableFile(const QString& table, const char* sql)
+    {
+        const QByteArray path = QFile::encodeName(pDataModule->pDatabase->TablePath(table));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+        const std::string error = message != nullptr ? message : "";
+        sqlite3_free(message);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << sql << ": " << error;
     }
 
     QTemporaryDir directory;

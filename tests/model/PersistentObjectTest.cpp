@@ -1,6 +1,7 @@
 #include "model/PersistentObject.h"
 #include "model/PersistentObjectCollection.h"
 #include "platform/core/Exceptions.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 
@@ -140,21 +141,13 @@ TEST_F(Collection, IndexesOutsideTheListRaiseTheListError)
     Make("A");
     Make("B");
     list.Remove(1);
-    const auto message = [](const std::function<void()>& call) {
-        try {
-            call();
-        } catch (const EListError& e) {
-            return e.Message();
-        }
-        return QStringLiteral("no error");
-    };
     TRecordingObject spare(log, "S");
-    EXPECT_EQ(message([&] { list.Items(-1); }), "List index out of bounds (-1)");
-    EXPECT_EQ(message([&] { list.Put(2, &spare); }), "List index out of bounds (2)");
-    EXPECT_EQ(message([&] { list.Remove(-1); }), "List index out of bounds (-1)");
+    EXPECT_EQ(ErrorOf<EListError>([&] { list.Items(-1); }), "List index out of bounds (-1)");
+    EXPECT_EQ(ErrorOf<EListError>([&] { list.Put(2, &spare); }), "List index out of bounds (2)");
+    EXPECT_EQ(ErrorOf<EListError>([&] { list.Remove(-1); }), "List index out of bounds (-1)");
     // Removing a removed item again, or inserting into the tail, would mix live and removed.
-    EXPECT_EQ(message([&] { list.Remove(1); }), "List index out of bounds (1)");
-    EXPECT_EQ(message([&] { list.Insert(2, &spare); }), "List index out of bounds (2)");
+    EXPECT_EQ(ErrorOf<EListError>([&] { list.Remove(1); }), "List index out of bounds (1)");
+    EXPECT_EQ(ErrorOf<EListError>([&] { list.Insert(2, &spare); }), "List index out of bounds (2)");
     EXPECT_EQ(Names(list), "A,B");
     EXPECT_EQ(list.Count(), 1);
 }

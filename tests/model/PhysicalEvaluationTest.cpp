@@ -7,16 +7,8 @@
 #include <limits>
 
 namespace {
-class Evaluations : public TrainingDatabase {
+class Evaluations : public AssessmentDatabase {
 protected:
-    void SetUp() override
-    {
-        TrainingDatabase::SetUp();
-        prescription = NewPrescription();
-        prescription->NewEvaluation(EncodeDate(2024, 3, 1));
-        evaluation = prescription->GetCurrentEvaluation();
-    }
-
     void SetHeartRates(int resting, int vt, int peak)
     {
         evaluation->SetRestingHR(resting);
@@ -35,9 +27,6 @@ protected:
         }
         return bounds;
     }
-
-    std::unique_ptr<TExercisePrescription> prescription;
-    TPhysicalEvaluation* evaluation = nullptr;
 };
 }  // namespace
 

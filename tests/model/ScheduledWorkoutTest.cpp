@@ -1,16 +1,8 @@
 #include "tests/model/TrainingDatabase.h"
 
 namespace {
-class ScheduledWorkouts : public TrainingDatabase {
+class ScheduledWorkouts : public AssessmentDatabase {
 protected:
-    void SetUp() override
-    {
-        TrainingDatabase::SetUp();
-        prescription = NewPrescription();
-        prescription->NewEvaluation(Day);
-        evaluation = prescription->GetCurrentEvaluation();
-    }
-
     TScheduledTrainingZone* Zone(int initialHR, int finalHR, int color = 255)
     {
         TScheduledTrainingZone* zone = evaluation->NewZone();
@@ -19,10 +11,6 @@ protected:
         zone->SetColor(color);
         return zone;
     }
-
-    const TDateTime Day = EncodeDate(2024, 3, 1);
-    std::unique_ptr<TExercisePrescription> prescription;
-    TPhysicalEvaluation* evaluation = nullptr;
 };
 }  // namespace
 

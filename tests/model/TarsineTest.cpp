@@ -1,6 +1,7 @@
 #include "model/SystemConfig.h"
 #include "model/Tarsine.h"
 #include "tests/model/RegistryStore.h"
+#include "tests/support/LocaleScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,6 @@ protected:
         system.reset();
         pSystem = nullptr;
         RegistryStore::Remove();
-        QLocale::setDefault(QLocale::c());
     }
 
     void UseFolder(const QString& path)
@@ -81,7 +81,7 @@ TEST_F(ResultFile, ReadsOneDecimalWhateverSeparatorWriterAndReaderUse)
         {QLocale(QLocale::Portuguese, QLocale::Brazil), "31,5", "42,0"},
     };
     for (const auto& c : cases) {
-        QLocale::setDefault(c.locale);
+        const LocaleScope scope(c.locale);
         Write(ResultLines(c.vt, c.peak));
         TTarsine tarsine;
         ASSERT_TRUE(tarsine.ReadResultFile()) << c.vt.constData() << " under " << c.locale.name().toStdString();

@@ -6,16 +6,11 @@
 #include "model/ScheduledWorkout.h"
 #include "model/Subject.h"
 #include "model/SystemConfig.h"
-#include "platform/engine/Database.h"
 #include "tests/model/ModelDatabase.h"
 #include "tests/model/RegistryStore.h"
-
-#include <sqlite3.h>
+#include "tests/support/QtPrinters.h"
 
 #include <memory>
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 // An installed database with the default configuration in pSystem and one stored subject,
 // for the prescription tree.
@@ -102,20 +97,22 @@ protected:
         return rows;
     }
 
-    // Runs SQL straight on a table's file, beside the engine (triggers, damage).
-    void OnTableFile(const QString& table, const char* sql)
-    {
-        const QByteArray path = QFile::encodeName(pDataModule->pDatabase->TablePath(table));
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
-        char* message = nullptr;
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
-        const std::string error = message != nullptr ? message : "";
-        sqlite3_free(message);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << error;
-    }
-
     std::unique_ptr<TSystem> system;
     std::unique_ptr<TSubject> subject;
+};
+
+// A new prescription with one new assessment, empty and without zones, on Day.
+class AssessmentDatabase : public TrainingDatabase {
+protected:
+    void SetUp() override
+    {
+        TrainingDatabase::SetUp();
+        prescription = NewPrescription();
+        prescription->NewEvaluation(Day);
+        evaluation = prescription->GetCurrentEvaluation();
+    }
+
+    const TDateTime Day = EncodeDate(2024, 3, 1);
+    std::unique_ptr<TExercisePrescription> prescription;
+    TPhysicalEvaluation* evaluation = nullptr;
 };

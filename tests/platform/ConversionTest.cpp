@@ -1,35 +1,15 @@
-#include "platform/core/Colors.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
+#include "platform/ui/Colors.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/LocaleScope.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 
 #include <gtest/gtest.h>
 
 namespace {
-class LocaleScope {
-public:
-    explicit LocaleScope(const char* name) : saved_(QLocale()) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-    LocaleScope(const LocaleScope&) = delete;
-    LocaleScope& operator=(const LocaleScope&) = delete;
-
-private:
-    QLocale saved_;
-};
-
-template <typename Conversion>
-QString ConvertErrorOf(Conversion conversion)
-{
-    try {
-        conversion();
-    } catch (const EConvertError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 TEST(Conversion, IntegersAndTheirMessage)
 {

@@ -1,7 +1,7 @@
 #include "platform/ui/DBTreeView.h"
 
 #include "tests/platform/EngineFixture.h"
-#include "tests/platform/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QTest>
 
@@ -15,10 +15,21 @@ protected:
         DataDirectory::SetUp();
         EngineFixture::CreateTable(dir, EngineFixture::IdTable("TRAININGITEMS.DB", {
             {"GROUPID", TFieldType::ftInteger, 0}, {"NAME", TFieldType::ftString, 40}, {"TYPE", TFieldType::ftInteger, 0}}));
-        const char* rows[] = {"1, 0, 'Aerobic', 4", "2, 1, 'Run 30', 4", "3, 1, 'Bike 45', 4", "4, 0, 'Strength', 4",
-                              "5, 4, 'Legs', 4",    "6, 0, 'Base', 3",    "7, 6, 'Week 1', 3", "8, 99, 'Lost', 4"};
-        for (const char* row : rows)
-            Exec({QString("INSERT INTO TRAININGITEMS (ID, GROUPID, NAME, TYPE) VALUES (%1)").arg(row)});
+        const struct {
+            int id, group;
+            const char* name;
+            int type;
+        } rows[] = {{1, 0, "Aerobic", 4}, {2, 1, "Run 30", 4}, {3, 1, "Bike 45", 4}, {4, 0, "Strength", 4},
+                    {5, 4, "Legs", 4},    {6, 0, "Base", 3},    {7, 6, "Week 1", 3}, {8, 99, "Lost", 4}};
+        auto insert =
+            Query({"INSERT INTO TRAININGITEMS (ID, GROUPID, NAME, TYPE) ", "VALUES (:ID, :GROUPID, :NAME, :TYPE)"});
+        for (const auto& row : rows) {
+            insert->ParamByName("ID")->SetAsInteger(row.id);
+            insert->ParamByName("GROUPID")->SetAsInteger(row.group);
+            insert->ParamByName("NAME")->SetAsString(QString::fromLatin1(row.name));
+            insert->ParamByName("TYPE")->SetAsInteger(row.type);
+            insert->ExecSQL();
+        }
         query = Query({"SELECT ID, GROUPID, NAME ", "FROM TRAININGITEMS ", "WHERE TYPE =:ItemType"});
         tree.KeyField = "ID";
         tree.ParentField = "GROUPID";

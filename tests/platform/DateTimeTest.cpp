@@ -1,35 +1,12 @@
 #include "platform/core/DateTime.h"
 
 #include "platform/core/Exceptions.h"
-
-#include <QLocale>
+#include "tests/support/ErrorOf.h"
+#include "tests/support/LocaleScope.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace {
-// Sets the user's locale for one test and puts the previous one back.
-class LocaleScope {
-public:
-    explicit LocaleScope(const char* name) : saved_(QLocale()) { QLocale::setDefault(QLocale(QString::fromLatin1(name))); }
-    ~LocaleScope() { QLocale::setDefault(saved_); }
-    LocaleScope(const LocaleScope&) = delete;
-    LocaleScope& operator=(const LocaleScope&) = delete;
-
-private:
-    QLocale saved_;
-};
-
-QString ConvertErrorOf(const std::function<void()>& conversion)
-{
-    try {
-        conversion();
-    } catch (const EConvertError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 TEST(DateTime, DayOfWeekCountsFromSunday)
 {

@@ -1,6 +1,6 @@
 #include "platform/dictionary/Dictionary.h"
 #include "platform/dictionary/LiteralScan.h"
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 
 #include "tests/support/TestEnvironment.h"
 

@@ -5,10 +5,10 @@
 #include "platform/engine/FieldDefs.h"
 #include "platform/engine/Query.h"
 #include "platform/engine/Table.h"
+#include "tests/support/FileChecksum.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,14 +50,6 @@ inline void RawExec(const QString& path, const QString& sql)
     EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error), SQLITE_OK) << error;
     sqlite3_free(error);
     sqlite3_close(db);
-}
-
-inline QByteArray Checksum(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
 }
 
 // The engine code of the error an operation raises; 0 when it raises none.

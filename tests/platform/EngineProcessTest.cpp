@@ -1,11 +1,11 @@
 #include "tests/platform/EngineFixture.h"
 
 #include "platform/engine/EngineFunctions.h"
+#include "tests/support/ErrorOf.h"
 
 #include <QProcess>
 
 #include <csignal>
-#include <functional>
 
 using namespace EngineFixture;
 
@@ -112,19 +112,12 @@ TEST_F(EngineProcess, ALockRefusalNamesTheTableAndWhatToDo)
     database->Close();
     database->BusyTimeout = 100;
     const QString goals = Path(QStringLiteral("GOALS.DB"));
-    const auto refusal = [](const std::function<void()>& operation) {
-        try {
-            operation();
-        } catch (const EDBEngineError& error) {
-            return error.Message();
-        }
-        return QStringLiteral("done");
-    };
 
     StartHelper({QStringLiteral("write"), dir, QStringLiteral("GOALS")});
     EXPECT_EQ("Table is being written by another program.\nTable: " + goals +
                   "\nAnother program is writing to the table right now; try again in a moment.",
-              refusal([&] { Exec({QStringLiteral("INSERT INTO GOALS (ID, GOAL) VALUES (99, 'Run')")}); }));
+              ErrorOf<EDBEngineError>(
+                  [&] { Exec({QStringLiteral("INSERT INTO GOALS (ID, GOAL) VALUES (99, 'Run')")}); }));
     ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);
     helper.waitForFinished();
     database->Close();
@@ -135,7 +128,7 @@ TEST_F(EngineProcess, ALockRefusalNamesTheTableAndWhatToDo)
     table.SetTableName(QStringLiteral("GOALS.DB"));
     EXPECT_EQ("Table is in use by another program.\nTable: " + goals +
                   "\nAnother program has the table open; close it there and try again.",
-              refusal([&] { table.DeleteTable(); }));
+              ErrorOf<EDBEngineError>([&] { table.DeleteTable(); }));
 }
 
 }  // namespace

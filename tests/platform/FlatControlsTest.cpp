@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "tests/platform/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "tests/platform/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "tests/platform/QtPrinters.h"
+#include "tests/support/QtPrinters.h"
 
 namespace {
 

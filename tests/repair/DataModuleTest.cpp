@@ -4,11 +4,11 @@
 #include "database/Schema.h"
 #include "platform/dictionary/Dictionary.h"
 #include "platform/dictionary/LiteralScan.h"
-#include "platform/dictionary/Translator.h"
 #include "platform/engine/Aliases.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/EngineErrors.h"
 #include "platform/engine/Table.h"
+#include "platform/translator/Translator.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QPlainTextEdit>

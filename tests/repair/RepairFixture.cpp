@@ -9,7 +9,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -87,14 +86,6 @@ QStringList IndexNames(const QString& path)
     for (const TIndexDef& index : table.IndexDefs)
         names << index.Name;
     return names;
-}
-
-QByteArray Checksum(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1);
 }
 
 void AddSubjects(const QString& path, int count)

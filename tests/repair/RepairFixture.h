@@ -3,6 +3,7 @@
 #include "platform/ui/DialogScript.h"
 #include "repair/DataModuleRovezo.h"
 #include "repair/RovezoTbl.h"
+#include "tests/support/FileChecksum.h"
 
 #include <QString>
 #include <QStringList>
@@ -37,7 +38,6 @@ void ClearRegistry();
 void RawExec(const QString& path, const QString& sql);
 int RowCount(const QString& path);
 QStringList IndexNames(const QString& path);
-QByteArray Checksum(const QString& path);
 
 // Adds subjects with IDs 1..count (names "Subject n", distinct birth dates).
 void AddSubjects(const QString& path, int count);

@@ -8,7 +8,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
-#include "tests/model/TrainingDatabase.h"  // prints QString values
+#include "tests/support/LocaleScope.h"
+#include "tests/support/QtPrinters.h"
 #include "workspace/dialogs/FrmNewVTAssess.h"
 #include "workspace/mainwindow/controllers/PrescriptionController.h"
 
@@ -31,20 +32,6 @@ protected:
         Exec("UPDATE AVALIADOS SET SEXO='Male', DATANASCIMENTO='1975-01-01' WHERE ID=1");
         AddPrescription(5, 1);
         ShowWindow();
-    }
-
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale::c());
-        WorkspaceFixture::TearDown();
-    }
-
-    static void AddAssessment(int id, const QString& isoDate, const QString& values = {})
-    {
-        Exec(QStringLiteral("INSERT INTO PHYSICALASSESS (ID, IDPRESCRIPTION, ASSESSDATE) VALUES (%1, 5, '%2')")
-                 .arg(id).arg(isoDate));
-        if (!values.isEmpty())
-            Exec(QStringLiteral("UPDATE PHYSICALASSESS SET %1 WHERE ID=%2").arg(values).arg(id));
     }
 
     void Open()
@@ -237,7 +224,7 @@ TEST_F(AssessmentPageTest, TypedValuesGiveTheDerivedValuesAndTheZones)
 // Only the six value cells can be selected: a click elsewhere leaves the selection.
 TEST_F(AssessmentPageTest, OnlyTheValueCellsCanBeSelected)
 {
-    AddAssessment(51, "2005-06-01");
+    AddAssessment(51, 5, "2005-06-01");
     Open();
     for (int column = 0; column < 4; ++column)
         for (int row = 0; row < 4; ++row) {
@@ -253,7 +240,7 @@ TEST_F(AssessmentPageTest, OnlyTheValueCellsCanBeSelected)
 // a text that does not convert store nothing, the latter reported.
 TEST_F(AssessmentPageTest, CellTextsReachTheirSettersOrAreRefused)
 {
-    AddAssessment(51, "2005-06-01", "RESTINGHR=60, VTHR=150, PEAKHR=180, PREDPKHR=185, VTVO2=30, PEAKVO2=40");
+    AddAssessment(51, 5, "2005-06-01", "RESTINGHR=60, VTHR=150, PEAKHR=180, PREDPKHR=185, VTVO2=30, PEAKVO2=40");
     using Value = std::function<double()>;
     struct Case {
         int column;
@@ -281,7 +268,7 @@ TEST_F(AssessmentPageTest, CellTextsReachTheirSettersOrAreRefused)
         {3, 3, "4.2,", notFloat, peakVO2, 4.2, stUnsavedChanges},
     };
     for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
-        QLocale::setDefault(locale);
+        const LocaleScope scope(locale);
         for (const Case& c : cases) {
             SCOPED_TRACE(locale.name().toStdString() + " " + c.keys);
             Open();
@@ -309,7 +296,7 @@ TEST_F(AssessmentPageTest, CellTextsReachTheirSettersOrAreRefused)
 // then. Leaving without a change, or typing the same value, rebuilds nothing.
 TEST_F(AssessmentPageTest, LeavingTheGridRebuildsTheZonesOnlyAfterAChange)
 {
-    AddAssessment(51, "2005-06-01", "RESTINGHR=60, VTHR=150, PEAKHR=180");
+    AddAssessment(51, 5, "2005-06-01", "RESTINGHR=60, VTHR=150, PEAKHR=180");
     Open();
     ClickCell(1, 1);
     LeaveGrid();
@@ -336,7 +323,7 @@ TEST_F(AssessmentPageTest, LeavingTheGridRebuildsTheZonesOnlyAfterAChange)
 // the chosen item.
 TEST_F(AssessmentPageTest, TheFieldsBesideTheGridStoreWhenLeft)
 {
-    AddAssessment(51, "2005-06-01", "SECONDMINHR=140, FITNESSCORE=2");
+    AddAssessment(51, 5, "2005-06-01", "SECONDMINHR=140, FITNESSCORE=2");
     Open();
     struct Case {
         const char* typed;
@@ -359,7 +346,7 @@ TEST_F(AssessmentPageTest, TheFieldsBesideTheGridStoreWhenLeft)
 // selects all although the field takes only digits.
 TEST_F(AssessmentPageTest, ClickingIntoANumberSelectsItSoThatTypingReplacesIt)
 {
-    AddAssessment(51, "2005-06-01");
+    AddAssessment(51, 5, "2005-06-01");
     Open();
     TFlatEdit* recovery = window->pFlatEdit2MinRecHR;
     ASSERT_EQ("0", recovery->Text());
@@ -380,9 +367,9 @@ TEST_F(AssessmentPageTest, ClickingIntoANumberSelectsItSoThatTypingReplacesIt)
 // with the last one, and closing without saving brings the assessments back.
 TEST_F(AssessmentPageTest, TabsShowTheirAssessmentAndDeletingAsksNothing)
 {
-    AddAssessment(51, "2005-03-01", "RESTINGHR=61, VTVO2=30.5, GOAL='Run'");
-    AddAssessment(52, "2005-04-01", "RESTINGHR=62, VTVO2=31");
-    AddAssessment(53, "2005-05-01", "RESTINGHR=63, VTVO2=32.5");
+    AddAssessment(51, 5, "2005-03-01", "RESTINGHR=61, VTVO2=30.5, GOAL='Run'");
+    AddAssessment(52, 5, "2005-04-01", "RESTINGHR=62, VTVO2=31");
+    AddAssessment(53, 5, "2005-05-01", "RESTINGHR=63, VTVO2=32.5");
     Open();
     TTabSet& tabs = *window->pTabSetPhysicalEvaluations;
     struct Shown {

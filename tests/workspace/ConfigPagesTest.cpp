@@ -1,7 +1,7 @@
 #include "tests/workspace/WorkspaceFixture.h"
 
 #include "tests/model/RegistryStore.h"
-#include "tests/model/TrainingDatabase.h"  // prints QString values
+#include "tests/support/QtPrinters.h"
 
 #include "model/ExercisePrescription.h"
 #include "model/PhysicalEvaluation.h"

@@ -2,7 +2,7 @@
 
 #include "platform/dictionary/Dictionary.h"
 #include "platform/dictionary/LiteralScan.h"
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 #include "workspace/dialogs/FrmAbout.h"
 #include "workspace/dialogs/FrmProgress.h"
 #include "workspace/dialogs/FrmWait.h"

@@ -2,7 +2,7 @@
 
 #include "controls/DBGridKXP.h"
 #include "platform/dictionary/Dictionary.h"
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/Pages.h"

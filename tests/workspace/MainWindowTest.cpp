@@ -1,4 +1,4 @@
-#include "tests/workspace/WorkspaceFixture.h"
+#include "tests/workspace/ControllerFixture.h"
 
 #include "model/SystemConfig.h"
 #include "platform/dictionary/Dictionary.h"
@@ -9,6 +9,7 @@
 #include "platform/ui/OutBar.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
+#include "tests/support/LocaleScope.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -24,15 +25,8 @@ struct TStateRow {
     bool save, close, print, newItem, open;
 };
 
-class MainWindowTest : public WorkspaceFixture {
+class MainWindowTest : public ControllerFixture {
 protected:
-    void SetUp() override
-    {
-        WorkspaceFixture::SetUp();
-        AddSubject(1, "Ana");
-        ShowWindow();
-    }
-
     TStateRow Observed(int state) const
     {
         return {state,
@@ -260,7 +254,7 @@ TEST_F(MainWindowTest, TheResultsGridTakesEitherDecimalMarkAsTheLocalesSeparator
     QStringList edited;
     grid.OnSetEditText = [&](QObject*, int, int, const QString& value) { edited << value; };
     for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
-        QLocale::setDefault(locale);
+        const LocaleScope scope(locale);
         edited.clear();
         grid.setFocus();
         grid.SetSelection({3, 2, 3, 2});
@@ -270,7 +264,6 @@ TEST_F(MainWindowTest, TheResultsGridTakesEitherDecimalMarkAsTheLocalesSeparator
         EXPECT_EQ("4" + mark + "2" + mark, edited.value(edited.size() - 1)) << locale.name().toStdString();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(MainWindowTest, AboutShowsTheVersionOfTheRunningProgram)

@@ -1,4 +1,4 @@
-#include "tests/workspace/WorkspaceFixture.h"
+#include "tests/workspace/ControllerFixture.h"
 
 #include "model/ExercisePrescription.h"
 #include "model/PhysicalEvaluation.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/WindowMessages.h"
 #include "platform/ui/YearPlanner.h"
 #include "tests/model/RegistryStore.h"
-#include "tests/model/TrainingDatabase.h"  // prints QString values
+#include "tests/support/QtPrinters.h"
 #include "workspace/dialogs/FrmQuickReference.h"
 #include "workspace/mainwindow/controllers/PrescriptionController.h"
 
@@ -41,24 +41,12 @@ constexpr int ImportQuestionFlags = MB_YESNOCANCEL | MB_ICONQUESTION;
 // Resting 60, VT 150, peak 180: the default zones are 127-142, 150-165 and 165-180.
 const char* const ResultFile = "1\r\n60\r\n150\r\n180\r\n185\r\n31.5\r\n42.0\r\n140\r\n2\r\n75\r\n14\r\n3\r\n2006\r\n";
 
-class PrescriptionAssessmentsTest : public WorkspaceFixture {
+class PrescriptionAssessmentsTest : public ControllerFixture {
 protected:
     void SetUp() override
     {
-        WorkspaceFixture::SetUp();
-        AddSubject(1, "Ana");
+        ControllerFixture::SetUp();
         Exec("UPDATE AVALIADOS SET SEXO='Male', DATANASCIMENTO='1975-01-01' WHERE ID=1");
-        ShowWindow();
-        controller = pPrescriptionController;
-        ASSERT_NE(nullptr, controller);
-    }
-
-    static void AddAssessment(int id, int prescriptionId, const QString& isoDate, const QString& values = {})
-    {
-        Exec(QStringLiteral("INSERT INTO PHYSICALASSESS (ID, IDPRESCRIPTION, ASSESSDATE) VALUES (%1, %2, '%3')")
-                 .arg(id).arg(prescriptionId).arg(isoDate));
-        if (!values.isEmpty())
-            Exec(QStringLiteral("UPDATE PHYSICALASSESS SET %1 WHERE ID=%2").arg(values).arg(id));
     }
 
     void Open(int prescriptionId)
@@ -95,8 +83,6 @@ protected:
     }
 
     bool Shows(QWidget* control) const { return control->isVisibleTo(window.get()); }
-
-    TPrescriptionController* controller = nullptr;
 };
 
 TEST_F(PrescriptionAssessmentsTest, ANewAssessmentIsAddedShownAndSavedWithItsZones)
@@ -248,7 +234,9 @@ protected:
     void OpenAssessment(int id, int secondMinuteHR, int fitnessScore, int vtToPeak)
     {
         AddPrescription(id, 1);
-        Exec(QStringLiteral("UPDATE PRESCRIPTIONS SET DAYSOFWEEKAV=252 WHERE ID=%1").arg(id));
+        auto days = NewStatement({"UPDATE PRESCRIPTIONS SET DAYSOFWEEKAV=252 WHERE ID = :ID"});
+        days->ParamByName("ID")->SetAsInteger(id);
+        days->ExecSQL();
         AddAssessment(id, id, "2005-06-01",
                       QStringLiteral("RESTINGHR=60, VTHR=140, PEAKHR=180, PREDPKHR=185, VTVO2=30, PEAKVO2=40, "
                                      "SECONDMINHR=%1, FITNESSCORE=%2, VTTOPEAK=%3")
@@ -270,18 +258,7 @@ protected:
         controller->PlannerClick();
     }
 
-    QPoint PointOf(TDateTime date) const
-    {
-        const TYearPlanner& planner = *window->YearPlanner;
-        for (int y = 0; y < planner.height(); ++y)
-            for (int x = 0; x < planner.width(); ++x) {
-                TDateTime found = 0;
-                if (planner.DateAtPoint(x, y, found) && found == date)
-                    return {x, y};
-            }
-        ADD_FAILURE() << "no cell for " << DateToStr(date).toStdString();
-        return {};
-    }
+    QPoint PointOf(TDateTime date) const { return CellArea(date).topLeft(); }
 
     // The names of the workouts below a library item, in any order.
     static QStringList LibraryWorkouts(int itemId)

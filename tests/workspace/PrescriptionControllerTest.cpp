@@ -1,10 +1,9 @@
-#include "tests/workspace/WorkspaceFixture.h"
+#include "tests/workspace/ControllerFixture.h"
 
 #include "model/ExercisePrescription.h"
 #include "model/PhysicalEvaluation.h"
 #include "model/Subject.h"
 #include "platform/core/Exceptions.h"
-#include "platform/engine/Database.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/MaskEdit.h"
@@ -17,8 +16,6 @@
 #include <QAction>
 #include <QFile>
 
-#include <sqlite3.h>
-
 namespace {
 
 const QString Title = QStringLiteral("Vymex Rorurododozor");
@@ -29,32 +26,40 @@ constexpr int Question = MB_OKCANCEL | MB_ICONQUESTION;
 const char* const TreeTables[] = {"PRESCRIPTIONS",      "PHYSICALASSESS",    "SCHEDULEDTRAININGZONES",
                                   "SCHEDULEDAYS",       "SCHEDULEDWORKOUTS", "SCHEDULEDINTERVALS"};
 
-class PrescriptionControllerTest : public WorkspaceFixture {
+class PrescriptionControllerTest : public ControllerFixture {
 protected:
-    void SetUp() override
-    {
-        WorkspaceFixture::SetUp();
-        AddSubject(1, "Ana");
-        ShowWindow();
-        controller = pPrescriptionController;
-        ASSERT_NE(nullptr, controller);
-    }
-
     // A prescription of the subject with one row in every table of its tree; the
     // assessment and the day carry the given date.
     static void AddTree(int id, int subjectId, const QString& isoDate = QStringLiteral("2005-06-01"))
     {
         AddPrescription(id, subjectId);
-        Exec(QStringLiteral("UPDATE PRESCRIPTIONS SET INITIALDATE='%1', NEXTEVALDATE='%1', DAYSOFWEEKAV=252 "
-                            "WHERE ID=%2").arg(isoDate).arg(id));
-        Exec(QStringLiteral("INSERT INTO PHYSICALASSESS (ID, IDPRESCRIPTION, ASSESSDATE) VALUES (%1, %1, '%2')")
-                 .arg(id).arg(isoDate));
-        Exec(QStringLiteral("INSERT INTO SCHEDULEDTRAININGZONES (ID, IDEVALUATION) VALUES (%1, %1)").arg(id));
-        Exec(QStringLiteral("INSERT INTO SCHEDULEDAYS (ID, IDPRESCRIPTION, DAYDATE) VALUES (%1, %1, '%2')")
-                 .arg(id).arg(isoDate));
-        Exec(QStringLiteral("INSERT INTO SCHEDULEDWORKOUTS (ID, IDDAY, NAME, COLOR) VALUES (%1, %1, 'Run', 255)")
-                 .arg(id));
-        Exec(QStringLiteral("INSERT INTO SCHEDULEDINTERVALS (ID, IDWORKOUT) VALUES (%1, %1)").arg(id));
+        auto dates = NewStatement({"UPDATE PRESCRIPTIONS ",
+                                   "SET INITIALDATE = :INITIALDATE, NEXTEVALDATE = :NEXTEVALDATE, DAYSOFWEEKAV = 252 ",
+                                   "WHERE ID = :ID"});
+        dates->ParamByName("INITIALDATE")->SetAsString(isoDate);
+        dates->ParamByName("NEXTEVALDATE")->SetAsString(isoDate);
+        dates->ParamByName("ID")->SetAsInteger(id);
+        dates->ExecSQL();
+        AddAssessment(id, id, isoDate);
+        auto zone = NewStatement({"INSERT INTO SCHEDULEDTRAININGZONES (ID, IDEVALUATION) VALUES (:ID, :IDEVALUATION)"});
+        zone->ParamByName("ID")->SetAsInteger(id);
+        zone->ParamByName("IDEVALUATION")->SetAsInteger(id);
+        zone->ExecSQL();
+        auto day = NewStatement({"INSERT INTO SCHEDULEDAYS (ID, IDPRESCRIPTION, DAYDATE) ",
+                                 "VALUES (:ID, :IDPRESCRIPTION, :DAYDATE)"});
+        day->ParamByName("ID")->SetAsInteger(id);
+        day->ParamByName("IDPRESCRIPTION")->SetAsInteger(id);
+        day->ParamByName("DAYDATE")->SetAsString(isoDate);
+        day->ExecSQL();
+        auto workout = NewStatement({"INSERT INTO SCHEDULEDWORKOUTS (ID, IDDAY, NAME, COLOR) ",
+                                     "VALUES (:ID, :IDDAY, 'Run', 255)"});
+        workout->ParamByName("ID")->SetAsInteger(id);
+        workout->ParamByName("IDDAY")->SetAsInteger(id);
+        workout->ExecSQL();
+        auto interval = NewStatement({"INSERT INTO SCHEDULEDINTERVALS (ID, IDWORKOUT) VALUES (:ID, :IDWORKOUT)"});
+        interval->ParamByName("ID")->SetAsInteger(id);
+        interval->ParamByName("IDWORKOUT")->SetAsInteger(id);
+        interval->ExecSQL();
     }
 
     // The number of rows of each table of the prescription tree.
@@ -73,17 +78,6 @@ protected:
         for (const char* table : TreeTables)
             counts << QString::fromLatin1(table) + " " + QString::number(rows);
         return counts;
-    }
-
-    // Runs SQL straight on a table's file, beside the engine.
-    static void OnTableFile(const QString& table, const char* sql)
-    {
-        const QByteArray path = QFile::encodeName(pDataModule->pDatabase->TablePath(table));
-        sqlite3* db = nullptr;
-        ASSERT_EQ(SQLITE_OK, sqlite3_open(path.constData(), &db));
-        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        ASSERT_EQ(SQLITE_OK, rc) << sql;
     }
 
     // The menu command as the user chooses it, so that what it raises goes to the
@@ -111,8 +105,6 @@ protected:
         window->pFlatEditSubjectPhone->SetText("555");
         window->pFlatEditHomePhone->SetText("777");
     }
-
-    TPrescriptionController* controller = nullptr;
 };
 
 }  // namespace
@@ -174,7 +166,9 @@ TEST_F(PrescriptionControllerTest, TheGenderComboFollowsTheFirstLetterAsStored)
     const std::vector<std::pair<QString, int>> cases = {
         {"Female", 1}, {"Male", 0}, {"Masculino", 0}, {"female", -1}, {"", -1}, {"X", -1}};
     for (const auto& [stored, item] : cases) {
-        Exec(QStringLiteral("UPDATE AVALIADOS SET SEXO='%1' WHERE ID=1").arg(stored));
+        auto gender = NewStatement({"UPDATE AVALIADOS SET SEXO = :SEXO WHERE ID=1"});
+        gender->ParamByName("SEXO")->SetAsString(stored);
+        gender->ExecSQL();
         controller->EditSubject(1);
         EXPECT_EQ(item, window->pFlatComboBoxSubjectGender->ItemIndex()) << stored.toStdString();
     }

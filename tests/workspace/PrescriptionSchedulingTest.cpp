@@ -1,4 +1,4 @@
-#include "tests/workspace/WorkspaceFixture.h"
+#include "tests/workspace/ControllerFixture.h"
 
 #include "model/ExercisePrescription.h"
 #include "model/PhysicalEvaluation.h"
@@ -82,14 +82,11 @@ struct TInsertionAnswer {
     bool tick = false;
 };
 
-class PrescriptionSchedulingTest : public WorkspaceFixture {
+class PrescriptionSchedulingTest : public ControllerFixture {
 protected:
     void SetUp() override
     {
-        WorkspaceFixture::SetUp();
-        AddSubject(1, "Ana");
-        ShowWindow();
-        controller = pPrescriptionController;
+        ControllerFixture::SetUp();
         // The main window's year-changed handler, as the planner page wires it.
         window->YearPlanner->OnYearChanged = [this](QObject*) { controller->PlannerYearChanged(); };
         window->SetFormState(stPrescriptionPlanner);
@@ -121,53 +118,17 @@ protected:
         return evaluation;
     }
 
-    TSchedule& Schedule() const { return *controller->CurrentPrescription->Schedule; }
-
-    // A workout already on a day, placed without any check.
-    void Place(int workoutID, TDateTime date) const
-    {
-        TWorkout workout;
-        workout.Load(workoutID);
-        controller->CurrentPrescription->ScheduleWorkout(&workout, date);
-    }
-
-    // The centre of the date's cell on the planner, which shows the date's year.
+    // The middle of the date's cell on the planner, near its top.
     QPoint CellOf(TDateTime date) const
     {
-        const TYearPlanner& planner = *window->YearPlanner;
-        for (int y = 0; y < planner.height(); ++y)
-            for (int x = 0; x < planner.width(); ++x) {
-                TDateTime found = 0;
-                if (planner.DateAtPoint(x, y, found) && found == date) {
-                    int right = x;
-                    while (planner.DateAtPoint(right + 1, y, found) && found == date)
-                        ++right;
-                    return QPoint((x + right) / 2, y + 3);
-                }
-            }
-        ADD_FAILURE() << "no cell for " << DateToStr(date).toStdString();
-        return {};
+        const QRect cell = CellArea(date);
+        return {cell.center().x(), cell.top() + 3};
     }
 
     void Drop(int itemID, TDateTime date, TvgDBTreeView* source) const
     {
         const QPoint cell = CellOf(date);
         controller->PlannerDrop(itemID, cell.x(), cell.y(), source);
-    }
-
-    // Each live day as "date: workout, workout".
-    QStringList Days() const
-    {
-        QStringList days;
-        const TPersistentObjectCollection<TScheduleDay>& all = Schedule().Days;
-        for (int i = 0; i < all.Count(); ++i) {
-            const auto& day = *all.Items(i);
-            QStringList names;
-            for (int w = 0; w < day.GetWorkoutCount(); ++w)
-                names << day.Workouts.Items(w)->GetName();
-            days << DateTimeToQDate(day.GetDate()).toString(Qt::ISODate) + ": " + names.join(", ");
-        }
-        return days;
     }
 
     static void ExpectInsertion(DialogScript& script, TDateTime date, TInsertionAnswer answer, bool boxShown)
@@ -189,16 +150,6 @@ protected:
         });
     }
 
-    const TYearPlannerCell& Cell(TDateTime date) const
-    {
-        int year = 0;
-        int month = 0;
-        int day = 0;
-        DecodeDate(date, year, month, day);
-        return window->YearPlanner->CellData(month, day);
-    }
-
-    TPrescriptionController* controller = nullptr;
     // A box that a test does not expect fails it instead of waiting for a user.
     DialogScript noOtherBoxes;
 };

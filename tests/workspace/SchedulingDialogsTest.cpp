@@ -5,7 +5,7 @@
 #include "model/SystemConfig.h"
 #include "platform/core/DateTime.h"
 #include "platform/dictionary/Dictionary.h"
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/MaskEdit.h"

@@ -1,4 +1,4 @@
-#include "tests/workspace/WorkspaceFixture.h"
+#include "tests/workspace/ControllerFixture.h"
 
 #include "model/ExercisePrescription.h"
 #include "model/PhysicalEvaluation.h"
@@ -37,16 +37,8 @@ using TTree = TvgDBTreeView* TpMainFormPeriodization::*;
 // 2024: 4 March is a Monday.
 TDateTime March(int day) { return EncodeDate(2024, 3, day); }
 
-class SideBarPlannerTest : public WorkspaceFixture {
+class SideBarPlannerTest : public ControllerFixture {
 protected:
-    void SetUp() override
-    {
-        WorkspaceFixture::SetUp();
-        AddSubject(1, "Ana");
-        ShowWindow();
-        controller = pPrescriptionController;
-    }
-
     void ShowGroup(int index) const
     {
         QTest::mouseClick(window->pDCOutBar->Groups(index)->Header(), Qt::LeftButton);
@@ -67,51 +59,8 @@ protected:
         QApplication::processEvents();
     }
 
-    // A workout on a day, placed without any check or painting.
-    void Place(int workoutID, TDateTime date) const
-    {
-        TWorkout workout;
-        workout.Load(workoutID);
-        controller->CurrentPrescription->ScheduleWorkout(&workout, date);
-    }
-
-    // Each live day as "date: workout, workout".
-    QStringList Days() const
-    {
-        QStringList days;
-        const TPersistentObjectCollection<TScheduleDay>& all = controller->CurrentPrescription->Schedule->Days;
-        for (int i = 0; i < all.Count(); ++i) {
-            const auto& day = *all.Items(i);
-            QStringList names;
-            for (int w = 0; w < day.GetWorkoutCount(); ++w)
-                names << day.Workouts.Items(w)->GetName();
-            days << DateTimeToQDate(day.GetDate()).toString(Qt::ISODate) + ": " + names.join(", ");
-        }
-        return days;
-    }
-
-    const TYearPlannerCell& Cell(TDateTime date) const
-    {
-        int year = 0;
-        int month = 0;
-        int day = 0;
-        DecodeDate(date, year, month, day);
-        return window->YearPlanner->CellData(month, day);
-    }
-
     // A point inside the date's cell on the planner, which shows the date's year.
-    QPoint CellOf(TDateTime date) const
-    {
-        const TYearPlanner& planner = *window->YearPlanner;
-        for (int y = 0; y < planner.height(); ++y)
-            for (int x = 0; x < planner.width(); ++x) {
-                TDateTime found = 0;
-                if (planner.DateAtPoint(x, y, found) && found == date)
-                    return {x + 4, y + 4};
-            }
-        ADD_FAILURE() << "no cell for " << DateToStr(date).toStdString();
-        return {};
-    }
+    QPoint CellOf(TDateTime date) const { return CellArea(date).topLeft() + QPoint(4, 4); }
 
     // The month name on the left of the date's row.
     QPoint MonthNameBeside(TDateTime date) const { return {3, CellOf(date).y()}; }
@@ -187,7 +136,6 @@ protected:
         window->YearPlanner->OnDragDrop(window->YearPlanner, source, point.x(), point.y());
     }
 
-    TPrescriptionController* controller = nullptr;
     // A box that a test does not expect fails it instead of waiting for a user.
     DialogScript noOtherBoxes;
 };

@@ -83,17 +83,22 @@ protected:
     // A library workout of the given intervals: name, zone, end percentage.
     static void AddWorkout(int id, const std::vector<std::tuple<QString, int, int>>& intervals)
     {
-        Exec(QStringLiteral("INSERT INTO TRAININGITEMS (ID, TYPE, GROUPID, NAME, COLOR) VALUES (%1, 4, 2, 'Test', 255)")
-                 .arg(id));
+        auto workout = NewStatement({"INSERT INTO TRAININGITEMS (ID, TYPE, GROUPID, NAME, COLOR) ",
+                                     "VALUES (:ID, 4, 2, 'Test', 255)"});
+        workout->ParamByName("ID")->SetAsInteger(id);
+        workout->ExecSQL();
         int intervalId = 1000 * id;
-        for (const auto& [name, zone, top] : intervals)
-            Exec(QStringLiteral("INSERT INTO WORKOUTINTERVALS (ID, IDWORKOUT, IDZONE, DURATION, NAME, TOPPERCENTUAL) "
-                                "VALUES (%1, %2, %3, '00:02:30.000', '%4', %5)")
-                     .arg(++intervalId)
-                     .arg(id)
-                     .arg(zone)
-                     .arg(name)
-                     .arg(top));
+        for (const auto& [name, zone, top] : intervals) {
+            auto interval =
+                NewStatement({"INSERT INTO WORKOUTINTERVALS (ID, IDWORKOUT, IDZONE, DURATION, NAME, TOPPERCENTUAL) ",
+                              "VALUES (:ID, :IDWORKOUT, :IDZONE, '00:02:30.000', :NAME, :TOPPERCENTUAL)"});
+            interval->ParamByName("ID")->SetAsInteger(++intervalId);
+            interval->ParamByName("IDWORKOUT")->SetAsInteger(id);
+            interval->ParamByName("IDZONE")->SetAsInteger(zone);
+            interval->ParamByName("NAME")->SetAsString(name);
+            interval->ParamByName("TOPPERCENTUAL")->SetAsInteger(top);
+            interval->ExecSQL();
+        }
     }
 
     // An open prescription with one assessment on the 1st of March and its zones.

@@ -58,12 +58,35 @@ protected:
 
     static void AddSubject(int id, const QString& name)
     {
-        Exec(QStringLiteral("INSERT INTO AVALIADOS (ID, NOME) VALUES (%1, '%2')").arg(id).arg(name));
+        auto insert = NewStatement({"INSERT INTO AVALIADOS (ID, NOME) VALUES (:ID, :NOME)"});
+        insert->ParamByName("ID")->SetAsInteger(id);
+        insert->ParamByName("NOME")->SetAsString(name);
+        insert->ExecSQL();
     }
 
     static void AddPrescription(int id, int subjectId)
     {
-        Exec(QStringLiteral("INSERT INTO PRESCRIPTIONS (ID, IDSUBJECT) VALUES (%1, %2)").arg(id).arg(subjectId));
+        auto insert = NewStatement({"INSERT INTO PRESCRIPTIONS (ID, IDSUBJECT) VALUES (:ID, :IDSUBJECT)"});
+        insert->ParamByName("ID")->SetAsInteger(id);
+        insert->ParamByName("IDSUBJECT")->SetAsInteger(subjectId);
+        insert->ExecSQL();
+    }
+
+    // An assessment row of the prescription; values are further assignments, such as
+    // "RESTINGHR=60, VTHR=150".
+    static void AddAssessment(int id, int prescriptionId, const QString& isoDate, const QString& values = {})
+    {
+        auto insert = NewStatement({"INSERT INTO PHYSICALASSESS (ID, IDPRESCRIPTION, ASSESSDATE) ",
+                                    "VALUES (:ID, :IDPRESCRIPTION, :ASSESSDATE)"});
+        insert->ParamByName("ID")->SetAsInteger(id);
+        insert->ParamByName("IDPRESCRIPTION")->SetAsInteger(prescriptionId);
+        insert->ParamByName("ASSESSDATE")->SetAsString(isoDate);
+        insert->ExecSQL();
+        if (values.isEmpty())
+            return;
+        auto update = Statement({"UPDATE PHYSICALASSESS SET " + values + " WHERE ID = :ID"});
+        update->ParamByName("ID")->SetAsInteger(id);
+        update->ExecSQL();
     }
 
     std::unique_ptr<TpMainFormPeriodization> window;

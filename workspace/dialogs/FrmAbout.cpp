@@ -2,7 +2,7 @@
 
 #include "controls/CustomVersao.h"
 #include "model/DataModule.h"
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 #include "platform/ui/FlatControls.h"
 #include "workspace/support/Artwork.h"
 

@@ -1,7 +1,7 @@
 #include "workspace/dialogs/FrmConfirmInsertion.h"
 
 #include "model/DataModule.h"
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/ModalHost.h"
 #include "workspace/support/FormLayout.h"

@@ -1,7 +1,7 @@
 #include "workspace/dialogs/FrmProgress.h"
 
 #include "model/DataModule.h"
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 #include "platform/ui/Animate.h"
 #include "platform/ui/Cursor.h"
 

@@ -3,7 +3,7 @@
 #include "model/DataModule.h"
 #include "model/PhysicalEvaluation.h"
 #include "platform/core/Conversions.h"
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/ModalHost.h"
 #include "platform/ui/StringGrid.h"

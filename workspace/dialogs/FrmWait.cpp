@@ -1,7 +1,7 @@
 #include "workspace/dialogs/FrmWait.h"
 
 #include "model/DataModule.h"
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 #include "workspace/support/FormLayout.h"
 
 #include <QFrame>

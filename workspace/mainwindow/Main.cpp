@@ -2,9 +2,9 @@
 
 #include "model/SystemConfig.h"
 #include "platform/dictionary/Dictionary.h"
-#include "platform/dictionary/Translator.h"
 #include "platform/engine/Query.h"
 #include "platform/registry/Registry.h"
+#include "platform/translator/Translator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/DBTreeView.h"
 #include "platform/ui/Dialogs.h"

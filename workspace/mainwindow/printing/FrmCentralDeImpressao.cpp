@@ -9,7 +9,7 @@
 #include "model/Subject.h"
 #include "model/SystemConfig.h"
 #include "platform/core/Exceptions.h"
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/FlatControls.h"

@@ -5,7 +5,7 @@
 
 #include "model/Schedule.h"
 #include "model/ScheduledWorkout.h"
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 #include "platform/ui/YearPlanner.h"
 #include "workspace/mainwindow/Main.h"
 #include "workspace/mainwindow/controllers/PrescriptionController.h"

@@ -1,4 +1,4 @@
-#include "platform/core/Colors.h"
+#include "platform/ui/Colors.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "platform/dictionary/Translator.h"
+#include "platform/translator/Translator.h"
 
 #include "platform/dictionary/Dictionary.h"
 
