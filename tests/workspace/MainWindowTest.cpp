@@ -112,20 +112,20 @@ TEST_F(MainWindowTest, PrescriptionStatesPickTheirTabAndReturnStatesFollowTheTab
         window->SetFormState(state);
         EXPECT_EQ(returnState, window->ReturnState) << state;
     }
-    window->SetFormState(90);
+    window->SetFormState(stPrescriptionPlanner);
     EXPECT_EQ(window->pTabSheetPlanner, window->pvgPageControlPrescription->ActivePage());
-    window->SetFormState(50);
+    window->SetFormState(stPrescriptionData);
     EXPECT_EQ(window->pTabSheetSubject, window->pvgPageControlPrescription->ActivePage());
 }
 
 TEST_F(MainWindowTest, AStateOutsideTheTableOnlySetsFormState)
 {
-    window->SetFormState(30);
-    const TStateRow before = Observed(30);
+    window->SetFormState(stSubjectList);
+    const TStateRow before = Observed(stSubjectList);
     window->SetFormState(35);
     EXPECT_EQ(35, window->FormState);
-    EXPECT_EQ(30, window->ReturnState);
-    ExpectSame(before, Observed(30));
+    EXPECT_EQ(stSubjectList, window->ReturnState);
+    ExpectSame(before, Observed(stSubjectList));
 }
 
 TEST_F(MainWindowTest, StateTwentyReopensTheSubjectAndPrescriptionQueries)
