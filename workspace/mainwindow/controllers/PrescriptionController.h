@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ExercisePrescription.h"
+#include "model/TrainingProgramItem.h"
 #include "platform/core/DateTime.h"
 #include "platform/ui/ControlEvents.h"
 
@@ -15,7 +16,6 @@ class TSchedule;
 class TSubject;
 class TPhysicalEvaluation;
 class TTarsine;
-class TTrainingProgramItem;
 class TWorkout;
 
 // What to do with a workout scheduled on a day: the controller's question, or the answer
@@ -81,6 +81,7 @@ public:
     void ScheduleMicrocycle(TTrainingProgramItem* Item, TDateTime Date);
     void ScheduleMesocycle(TTrainingProgramItem* Item, TDateTime Date);
     void ScheduleMacrocycle(TTrainingProgramItem* Item, TDateTime Date);
+    void ScheduleSubItems(TTrainingProgramItem* Item, TDateTime Date, TTrainingItemType highestCycle);
     // The program of a quick-reference level from Date on; ends quick-reference mode.
     void ScheduleQuickReference(int ProgramLevel, TDateTime Date);
     // Gives the window back its side bar and menus, and the cursor saved when the mode began.

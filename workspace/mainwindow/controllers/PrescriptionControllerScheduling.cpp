@@ -181,39 +181,33 @@ TDateTime TPrescriptionController::NextWalkDate(TDateTime date) const
     return schedule.GetCurrentDay() != nullptr ? schedule.GetNextAvailableDate() : date;
 }
 
-// A cancelled workout stops the walk and, the answer being shared, every walk around it.
 void TPrescriptionController::ScheduleMicrocycle(TTrainingProgramItem* Item, TDateTime Date)
 {
-    for (int i = 0; i < Item->GetSubItemCount(); ++i) {
-        if (auto* workout = dynamic_cast<TWorkout*>(Item->GetSubItem(i)))
-            ScheduleWorkoutAt(workout, Date);
-        if (SchedulingAnswer == saCancel)
-            return;
-        Date = NextWalkDate(Date);
-    }
+    ScheduleSubItems(Item, Date, itWorkout);
 }
 
 void TPrescriptionController::ScheduleMesocycle(TTrainingProgramItem* Item, TDateTime Date)
 {
-    for (int i = 0; i < Item->GetSubItemCount(); ++i) {
-        TTrainingProgramItem* subItem = Item->GetSubItem(i);
-        if (subItem->GetItemType() == itMicrocycle)
-            ScheduleMicrocycle(subItem, Date);
-        else if (auto* workout = dynamic_cast<TWorkout*>(subItem))
-            ScheduleWorkoutAt(workout, Date);
-        if (SchedulingAnswer == saCancel)
-            return;
-        Date = NextWalkDate(Date);
-    }
+    ScheduleSubItems(Item, Date, itMicrocycle);
 }
 
 void TPrescriptionController::ScheduleMacrocycle(TTrainingProgramItem* Item, TDateTime Date)
 {
+    ScheduleSubItems(Item, Date, itMesocycle);
+}
+
+// Walks the item's sub-items a day apart: workouts are placed, cycles no higher than
+// highestCycle walked in turn, anything else only takes its day. A cancelled workout stops
+// the walk and, the answer being shared, every walk around it.
+void TPrescriptionController::ScheduleSubItems(TTrainingProgramItem* Item, TDateTime Date,
+                                               TTrainingItemType highestCycle)
+{
     for (int i = 0; i < Item->GetSubItemCount(); ++i) {
         TTrainingProgramItem* subItem = Item->GetSubItem(i);
-        if (subItem->GetItemType() == itMesocycle)
+        const int type = subItem->GetItemType();
+        if (type == itMesocycle && highestCycle <= itMesocycle)
             ScheduleMesocycle(subItem, Date);
-        else if (subItem->GetItemType() == itMicrocycle)
+        else if (type == itMicrocycle && highestCycle <= itMicrocycle)
             ScheduleMicrocycle(subItem, Date);
         else if (auto* workout = dynamic_cast<TWorkout*>(subItem))
             ScheduleWorkoutAt(workout, Date);
