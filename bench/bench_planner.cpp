@@ -17,8 +17,8 @@
 #include "platform/ui/DBTreeView.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/YearPlanner.h"
-#include "workspace/Main.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/mainwindow/Main.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -91,7 +91,7 @@ struct Environment {
         workout.Load(Recovery30);
         for (TDateTime day = EncodeDate(FullYear, 1, 1); day <= EncodeDate(FullYear, 12, 31); day += 1)
             prescription.ScheduleWorkout(&workout, day);
-        window->SetFormState(90);
+        window->SetFormState(stPrescriptionPlanner);
         ShowYear(EmptyYear);
     }
 

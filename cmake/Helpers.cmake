@@ -14,11 +14,17 @@ function(vymex_rerun_moc_on_new_sources name)
   endif()
 endfunction()
 
-# vymex_library(NAME DIR [DEPS ...]): a static library of every source in DIR
-# (recursively, except main.cpp), so that folders grow without edits here.
+# vymex_library(NAME DIR [FLAT] [DEPS ...]): a static library of every source in DIR
+# (recursively, except main.cpp), so that folders grow without edits here. FLAT takes
+# DIR's own files only, for a folder whose sub-folders are libraries of their own.
 function(vymex_library name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+  cmake_parse_arguments(ARG "FLAT" "" "DEPS" ${ARGN})
+  if(ARG_FLAT)
+    set(glob GLOB)
+  else()
+    set(glob GLOB_RECURSE)
+  endif()
+  file(${glob} sources CONFIGURE_DEPENDS
        ${dir}/*.cpp ${dir}/*.h ${dir}/*.qrc)
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)

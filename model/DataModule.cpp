@@ -41,6 +41,8 @@ const TSQLStrings& InternedLines(std::initializer_list<TSQLLine> lines)
     return found->second;
 }
 
+constexpr const char* TreeViewsLines[] = {"SELECT ID, GROUPID, NAME ", "FROM TRAININGITEMS ", "WHERE TYPE =:ItemType"};
+
 }  // namespace
 
 std::unique_ptr<TQuery> NewStatement(std::initializer_list<TSQLLine> lines)
@@ -91,7 +93,15 @@ void TpDataModule::CreateQueries()
     pQueryOperator = NewStatement({"SELECT * FROM RESPONSAVEIS"});
     pQueryUser = NewStatement({"select * from usuario"});
     pQueryUser->RequestLive = true;
-    pQueryTreeViews = NewStatement({"SELECT ID, GROUPID, NAME ", "FROM TRAININGITEMS ", "WHERE TYPE =:ItemType"});
+    pQueryTreeViews = NewStatement({TreeViewsLines[0], TreeViewsLines[1], TreeViewsLines[2]});
+}
+
+QString TpDataModule::TreeViewsSQL()
+{
+    QString text;
+    for (const char* line : TreeViewsLines)
+        text += QString::fromLatin1(line);
+    return text;
 }
 
 void TpDataModule::CreateDataSources()

@@ -45,6 +45,10 @@ public:
 
     void SetSubjectButtons(TSubjectButtons* buttons) { subjectButtons_ = buttons; }
 
+    // The text of pQueryTreeViews as one line: the rows of one training-item type, the
+    // parameter ItemType.
+    static QString TreeViewsSQL();
+
     std::unique_ptr<TDatabase> pDatabase;
     std::unique_ptr<TDictionary> pDictionary;
     std::unique_ptr<TQuery> pQuerySubjects;

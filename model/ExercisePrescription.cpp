@@ -19,11 +19,6 @@ constexpr TFitnessScore AverageScore = 2;
 constexpr TFitnessScore GoodScore = 3;
 constexpr TFitnessScore ExcellentScore = 4;
 constexpr int AskUserVTToPeak = 80;
-
-TPhysicalEvaluation* EvaluationAt(const TPersistentObjectCollection& evaluations, int index)
-{
-    return static_cast<TPhysicalEvaluation*>(evaluations.Items(index));
-}
 }  // namespace
 
 TExercisePrescription::TExercisePrescription()
@@ -67,14 +62,14 @@ void TExercisePrescription::NewEvaluation(TDateTime date)
 void TExercisePrescription::RemoveEvaluation(int index)
 {
     Evaluations.Remove(index);
-    CurrentEvaluation = Evaluations.Count() > 0 ? EvaluationAt(Evaluations, 0) : nullptr;
+    CurrentEvaluation = Evaluations.Count() > 0 ? Evaluations.Items(0) : nullptr;
     SetState(psChanged);
 }
 
 // A removed assessment is freed by the next save and must not become current.
 void TExercisePrescription::SelectEvaluation(int index)
 {
-    CurrentEvaluation = index < Evaluations.Count() ? EvaluationAt(Evaluations, index) : nullptr;
+    CurrentEvaluation = index < Evaluations.Count() ? Evaluations.Items(index) : nullptr;
 }
 
 void TExercisePrescription::ClearEvaluations()
@@ -85,7 +80,7 @@ void TExercisePrescription::ClearEvaluations()
 
 TPhysicalEvaluation* TExercisePrescription::GetLastEvaluation() const
 {
-    return Evaluations.Count() > 0 ? EvaluationAt(Evaluations, Evaluations.Count() - 1) : nullptr;
+    return Evaluations.Count() > 0 ? Evaluations.Items(Evaluations.Count() - 1) : nullptr;
 }
 
 // The threshold is the largest whole number below 95 % of the VT heart rate.
@@ -109,8 +104,8 @@ TPhysicalEvaluation* TExercisePrescription::GetEvaluationForWorkout(const TSched
 {
     const TDateTime date = workout->GetOwner()->GetDate();
     for (int i = 0; i < Evaluations.Count(); ++i)
-        if (EvaluationAt(Evaluations, i)->GetAssessDate() <= date)
-            return EvaluationAt(Evaluations, i);
+        if (Evaluations.Items(i)->GetAssessDate() <= date)
+            return Evaluations.Items(i);
     return GetLastEvaluation();
 }
 
@@ -135,7 +130,7 @@ void TExercisePrescription::CopyWorkout(TScheduledWorkout* scheduledWorkout, con
     scheduledWorkout->SetColor(workout->GetColor());
     scheduledWorkout->SetNotes(workout->GetNotes());
     for (int i = 0; i < workout->Intervals.Count(); ++i)
-        CopyWorkoutInterval(static_cast<const TWorkoutInterval*>(workout->Intervals.Items(i)), scheduledWorkout);
+        CopyWorkoutInterval(workout->Intervals.Items(i), scheduledWorkout);
 }
 
 void TExercisePrescription::CopyWorkoutInterval(const TWorkoutInterval* interval, TScheduledWorkout* scheduledWorkout)
@@ -158,13 +153,13 @@ const TScheduledTrainingZone* TExercisePrescription::ZoneFor(const TWorkoutInter
     const int position = std::min(interval->ZoneNumber(), zoneCount - 1);
     if (position < 0)
         throw ListIndexError(position);
-    return static_cast<const TScheduledTrainingZone*>(last->Zones.Items(position));
+    return last->Zones.Items(position);
 }
 
 void TExercisePrescription::CheckZonesFor(const TWorkout* workout) const
 {
     if (workout->Intervals.Count() > 0)
-        ZoneFor(static_cast<const TWorkoutInterval*>(workout->Intervals.Items(0)));
+        ZoneFor(workout->Intervals.Items(0));
 }
 
 // ---------------------------------------------------------------- mapper

@@ -87,7 +87,7 @@ public:
     // Not owned; must be set before the first save.
     TSubject* Subject = nullptr;
     std::unique_ptr<TSchedule> Schedule;
-    TPersistentObjectCollection Evaluations;
+    TPersistentObjectCollection<TPhysicalEvaluation> Evaluations;
 
 private:
     const TScheduledTrainingZone* ZoneFor(const TWorkoutInterval* interval) const;

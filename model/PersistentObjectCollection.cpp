@@ -7,21 +7,21 @@
 #include <algorithm>
 #include <utility>
 
-TPersistentObjectCollection::TPersistentObjectCollection() = default;
+TPersistentObjectCollectionBase::TPersistentObjectCollectionBase() = default;
 
-TPersistentObjectCollection::~TPersistentObjectCollection() = default;
+TPersistentObjectCollectionBase::~TPersistentObjectCollectionBase() = default;
 
-int TPersistentObjectCollection::Count() const { return TotalCount() - RemovedCount; }
+int TPersistentObjectCollectionBase::Count() const { return TotalCount() - RemovedCount; }
 
-int TPersistentObjectCollection::TotalCount() const { return static_cast<int>(items_.size()); }
+int TPersistentObjectCollectionBase::TotalCount() const { return static_cast<int>(items_.size()); }
 
-void TPersistentObjectCollection::CheckIndex(int index, int limit) const
+void TPersistentObjectCollectionBase::CheckIndex(int index, int limit) const
 {
     if (index < 0 || index >= limit)
         throw ListIndexError(index);
 }
 
-TPersistentObject* TPersistentObjectCollection::Items(int index) const
+TPersistentObject* TPersistentObjectCollectionBase::Items(int index) const
 {
     if (index >= TotalCount())
         return nullptr;
@@ -29,26 +29,26 @@ TPersistentObject* TPersistentObjectCollection::Items(int index) const
     return items_[static_cast<std::size_t>(index)];
 }
 
-void TPersistentObjectCollection::Add(TPersistentObject* item)
+void TPersistentObjectCollectionBase::Add(TPersistentObject* item)
 {
     items_.insert(items_.begin() + Count(), item);
 }
 
 // Past Count the item would land inside the removed tail and be taken for a removed one.
-void TPersistentObjectCollection::Insert(int index, TPersistentObject* item)
+void TPersistentObjectCollectionBase::Insert(int index, TPersistentObject* item)
 {
     CheckIndex(index, Count() + 1);
     items_.insert(items_.begin() + index, item);
 }
 
-void TPersistentObjectCollection::Put(int index, TPersistentObject* item)
+void TPersistentObjectCollectionBase::Put(int index, TPersistentObject* item)
 {
     CheckIndex(index, TotalCount());
     items_[static_cast<std::size_t>(index)] = item;
 }
 
 // Only live items: removing one of the tail again would count a live item as removed.
-void TPersistentObjectCollection::Remove(int index)
+void TPersistentObjectCollectionBase::Remove(int index)
 {
     CheckIndex(index, Count());
     TPersistentObject* item = items_[static_cast<std::size_t>(index)];
@@ -58,7 +58,7 @@ void TPersistentObjectCollection::Remove(int index)
     ++RemovedCount;
 }
 
-void TPersistentObjectCollection::Sort(const TCompare& compare)
+void TPersistentObjectCollectionBase::Sort(const TCompare& compare)
 {
     const int n = Count();
     for (int i = 0; i < n - 1; ++i)
@@ -67,26 +67,26 @@ void TPersistentObjectCollection::Sort(const TCompare& compare)
                 std::swap(items_[static_cast<std::size_t>(i)], items_[static_cast<std::size_t>(j)]);
 }
 
-void TPersistentObjectCollection::Clear()
+void TPersistentObjectCollectionBase::Clear()
 {
     items_.clear();
     RemovedCount = 0;
 }
 
-void TPersistentObjectCollection::FreeAll()
+void TPersistentObjectCollectionBase::FreeAll()
 {
     for (TPersistentObject* item : items_)
         delete item;
     Clear();
 }
 
-void TPersistentObjectCollection::SaveLive()
+void TPersistentObjectCollectionBase::SaveLive()
 {
     for (int i = 0; i < Count(); ++i)
         items_[static_cast<std::size_t>(i)]->Save();
 }
 
-void TPersistentObjectCollection::DeleteRemoved()
+void TPersistentObjectCollectionBase::DeleteRemoved()
 {
     const std::vector<TPersistentObject*> removed(items_.begin() + Count(), items_.end());
     for (TPersistentObject* item : removed)
@@ -100,7 +100,7 @@ void TPersistentObjectCollection::DeleteRemoved()
 }
 
 // Only items still in the tail: a loader may have freed and cleared them meanwhile.
-void TPersistentObjectCollection::FreeRemoved(const std::vector<TPersistentObject*>& removed)
+void TPersistentObjectCollectionBase::FreeRemoved(const std::vector<TPersistentObject*>& removed)
 {
     for (TPersistentObject* item : removed) {
         const auto tail = items_.begin() + Count();

@@ -1,11 +1,29 @@
 #include "model/DataModule.h"
+#include "model/ExercisePrescription.h"
 #include "model/Subject.h"
 #include "model/WriteTransaction.h"
 #include "platform/engine/EngineErrors.h"
 #include "platform/engine/Field.h"
 #include "platform/engine/Query.h"
 
+#include <QDir>
+
+#include <algorithm>
+
 namespace {
+const QString TarsineAssessmentsFile = QStringLiteral("AVALIACOES.DB");
+
+// The assessment program's table is one file in the database directory, named in any case.
+bool DirectoryHoldsTarsineAssessments(const QString& directory)
+{
+    if (directory.isEmpty())
+        return false;
+    const QStringList files = QDir(directory).entryList(QDir::Files);
+    return std::any_of(files.begin(), files.end(), [](const QString& file) {
+        return file.compare(TarsineAssessmentsFile, Qt::CaseInsensitive) == 0;
+    });
+}
+
 // The unique index on name and birth date refuses the row.
 void ExecuteMappingKeyViolation(TQuery& query)
 {
@@ -102,4 +120,49 @@ void TPersistentSubject::LoadByID(int id)
         DomainObject->SetHomePhone(query->FieldByName("FONERESI")->AsString());
     }
     query->Close();
+}
+
+bool TPersistentSubject::Exists(int subjectID)
+{
+    auto query = NewStatement({"SELECT ID FROM AVALIADOS WHERE ID = :ID"});
+    query->ParamByName("ID")->SetAsInteger(subjectID);
+    query->Open();
+    const bool found = !query->IsEmpty();
+    query->Close();
+    return found;
+}
+
+bool TPersistentSubject::HasTarsineAssessments(const QString& databaseDirectory, int subjectID)
+{
+    if (!DirectoryHoldsTarsineAssessments(databaseDirectory))
+        return false;
+    auto query = NewStatement({"SELECT NUMEROPACIENTE FROM AVALIACOES WHERE NUMEROPACIENTE=:ID"});
+    query->ParamByName("ID")->SetAsInteger(subjectID);
+    bool found = false;
+    try {
+        query->Open();
+        found = !query->IsEmpty();
+    } catch (const Exception&) {
+        // Counts as no row.
+    }
+    query->Close();
+    return found;
+}
+
+void TPersistentSubject::DeleteWithPrescriptions(int subjectID)
+{
+    TWriteTransaction transaction;
+    auto query = NewStatement({"SELECT ID,IDSUBJECT FROM PRESCRIPTIONS WHERE IDSUBJECT = :IDSUBJECT"});
+    query->ParamByName("IDSUBJECT")->SetAsInteger(subjectID);
+    query->Open();
+    for (query->First(); !query->Eof(); query->Next()) {
+        TExercisePrescription scratch;
+        scratch.SetID(query->FieldByName("ID")->AsInteger());
+        scratch.Delete();
+    }
+    query->Close();
+    TSubject subject;
+    subject.SetID(subjectID);
+    subject.Delete();
+    transaction.Commit();
 }

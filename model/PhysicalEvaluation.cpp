@@ -27,10 +27,10 @@ void TScheduledTrainingZone::SetInitialHR(int initialHR) { Change(InitialHR, ini
 void TScheduledTrainingZone::SetFinalHR(int finalHR) { Change(FinalHR, finalHR); }
 void TScheduledTrainingZone::SetNumber(int number) { Change(Number, number); }
 
-int CompareZonesByFinalHR(TPersistentObject* first, TPersistentObject* second)
+int CompareZonesByFinalHR(TScheduledTrainingZone* first, TScheduledTrainingZone* second)
 {
-    const int a = static_cast<TScheduledTrainingZone*>(first)->GetFinalHR();
-    const int b = static_cast<TScheduledTrainingZone*>(second)->GetFinalHR();
+    const int a = first->GetFinalHR();
+    const int b = second->GetFinalHR();
     return a == b ? 0 : (a > b ? 1 : -1);
 }
 
@@ -179,7 +179,7 @@ int TPhysicalEvaluation::CalculateHeartRate(TZoneReference reference, int percen
 TScheduledTrainingZone* TPhysicalEvaluation::BuildZone(const TTrainingZone& zone)
 {
     for (int i = 0; i < Zones.Count(); ++i) {
-        auto* existing = static_cast<TScheduledTrainingZone*>(Zones.Items(i));
+        auto* existing = Zones.Items(i);
         if (existing->GetNumber() == zone.GetNumber())
             return existing;
     }
@@ -213,7 +213,7 @@ void TPhysicalEvaluation::WidenZones()
 {
     std::int64_t shift = 0;
     for (int i = 0; i < Zones.Count(); ++i) {
-        auto* zone = static_cast<TScheduledTrainingZone*>(Zones.Items(i));
+        auto* zone = Zones.Items(i);
         zone->SetInitialHR(HeldToInt(zone->GetInitialHR() + shift));
         if (std::int64_t{zone->GetFinalHR()} - zone->GetInitialHR() < MinimumZoneWidth) {
             shift = std::int64_t{zone->GetInitialHR()} - zone->GetFinalHR() + MinimumZoneWidth;

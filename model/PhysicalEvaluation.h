@@ -59,7 +59,7 @@ private:
 };
 
 // 0 for equal upper bounds, 1 when the first one's is higher, -1 when it is lower.
-int CompareZonesByFinalHR(TPersistentObject* first, TPersistentObject* second);
+int CompareZonesByFinalHR(TScheduledTrainingZone* first, TScheduledTrainingZone* second);
 
 // Table PHYSICALASSESS.
 class TPersistentPhysicalEvaluation : public TPersistentObject {
@@ -133,7 +133,7 @@ public:
     void SortZones();
 
     // Sorted by upper bound after every build and load.
-    TPersistentObjectCollection Zones;
+    TPersistentObjectCollection<TScheduledTrainingZone> Zones;
 
 private:
     template <typename T>

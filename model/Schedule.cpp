@@ -40,7 +40,7 @@ TScheduledWorkout* TScheduleDay::NewWorkout()
 void TScheduleDay::SelectWorkout(int index)
 {
     if (index >= 0 && index < Workouts.Count())
-        CurrentWorkout = static_cast<TScheduledWorkout*>(Workouts.Items(index));
+        CurrentWorkout = Workouts.Items(index);
 }
 
 void TScheduleDay::RemoveWorkout(int index)
@@ -141,7 +141,7 @@ void TPersistentScheduleDay::LoadFromDataSet(TDataSet& dataSet)
 
 TSchedule::~TSchedule() { Days.FreeAll(); }
 
-TScheduleDay* TSchedule::DayAt(int index) const { return static_cast<TScheduleDay*>(Days.Items(index)); }
+TScheduleDay* TSchedule::DayAt(int index) const { return Days.Items(index); }
 
 TScheduleDay* TSchedule::FindDay(TDateTime date) const
 {

@@ -44,7 +44,7 @@ public:
 
     TSchedule* GetOwner() const { return Owner; }
 
-    TPersistentObjectCollection Workouts;
+    TPersistentObjectCollection<TScheduledWorkout> Workouts;
 
 private:
     // The day and the prescription that owns its schedule.
@@ -95,7 +95,7 @@ public:
 
     TExercisePrescription* GetOwner() const { return Owner; }
 
-    TPersistentObjectCollection Days;
+    TPersistentObjectCollection<TScheduleDay> Days;
 
 private:
     TScheduleDay* DayAt(int index) const;

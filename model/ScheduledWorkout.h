@@ -106,7 +106,7 @@ public:
 
     TScheduledWorkoutInterval* NewInterval();
 
-    TPersistentObjectCollection Intervals;
+    TPersistentObjectCollection<TScheduledWorkoutInterval> Intervals;
 
     // Read from the row and written back; nothing else uses them.
     int Time0 = 0;

@@ -19,6 +19,16 @@ public:
     void LoadFromDataSet(TDataSet& dataSet) override;
     void LoadByID(int id) override;
 
+    // Whether the subjects table holds a row with this identifier.
+    static bool Exists(int subjectID);
+    // Whether the assessment program's table of assessments, when it lies in that
+    // directory, holds one of the subject; a look-up that cannot run counts as none.
+    static bool HasTarsineAssessments(const QString& databaseDirectory, int subjectID);
+    // The subject's row with every prescription of the subject and the whole tree of each:
+    // all of it or nothing, so that a failure never leaves a subject with part of its
+    // prescriptions.
+    static void DeleteWithPrescriptions(int subjectID);
+
 protected:
     TSubject* DomainObject;
 

@@ -81,7 +81,7 @@ void TTrainingProgramItem::SetGroupName(const QString& groupName) { Change(Group
 
 TTrainingProgramItem* TTrainingProgramItem::GetSubItem(int index) const
 {
-    return index < SubItems.Count() ? static_cast<TTrainingProgramItem*>(SubItems.Items(index)) : nullptr;
+    return index < SubItems.Count() ? SubItems.Items(index) : nullptr;
 }
 
 void TTrainingProgramItem::AddSubItem(TTrainingProgramItem* subItem)
@@ -345,4 +345,17 @@ void TPersistentWorkoutInterval::DeleteByID(int id)
     auto query = NewStatement({"DELETE FROM WORKOUTINTERVALS WHERE ID = :ID"});
     query->ParamByName("ID")->SetAsInteger(id);
     query->ExecSQL();
+}
+
+std::optional<int> TPersistentTrainingProgramItem::QuickReferenceItemID(int programID, int programLevel)
+{
+    auto query = NewStatement({"SELECT ITEMID FROM PROGRAMLEVELS WHERE PROGRAMID=:PROGRAMID AND PRGLEVEL=:PRGLEVEL"});
+    query->ParamByName("PROGRAMID")->SetAsInteger(programID);
+    query->ParamByName("PRGLEVEL")->SetAsInteger(programLevel);
+    query->Open();
+    std::optional<int> itemID;
+    if (!query->IsEmpty())
+        itemID = query->FieldByName("ITEMID")->AsInteger();
+    query->Close();
+    return itemID;
 }

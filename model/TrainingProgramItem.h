@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class TQuery;
 class TTrainingProgramItem;
 class TTrainingZone;
@@ -27,6 +29,10 @@ public:
     // The item's row, its group's name and its sub-items, depth first. A sub-item that
     // leads back to an item being loaded is refused with an EDatabaseError.
     void LoadByID(int id) override;
+
+    // The item that a quick-reference program schedules for a program level (table
+    // PROGRAMLEVELS); none when the table has no row for them.
+    static std::optional<int> QuickReferenceItemID(int programID, int programLevel);
 
 protected:
     TTrainingProgramItem* DomainObject;
@@ -66,7 +72,7 @@ public:
     void AddSubItem(TTrainingProgramItem* subItem);
     void ClearSubItems();
 
-    TPersistentObjectCollection SubItems;
+    TPersistentObjectCollection<TTrainingProgramItem> SubItems;
 
 private:
     template <typename T>
@@ -120,7 +126,7 @@ public:
 
     TWorkoutInterval* NewInterval();
 
-    TPersistentObjectCollection Intervals;
+    TPersistentObjectCollection<TWorkoutInterval> Intervals;
 };
 
 // Table WORKOUTINTERVALS.

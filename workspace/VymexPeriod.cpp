@@ -5,10 +5,11 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/InstanceLock.h"
 #include "workspace/ApplicationException.h"
-#include "workspace/FrmSplash.h"
-#include "workspace/Main.h"
+#include "workspace/dialogs/FrmSplash.h"
+#include "workspace/mainwindow/Main.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <cstring>
@@ -74,14 +75,11 @@ void Run(TApplication& application)
     pFrmSplash = new TpFrmSplash;
     pFrmSplash->show();
     pFrmSplash->repaint();
-    struct Release {
-        ~Release()
-        {
-            delete pFrmSplash;
-            pFrmSplash = nullptr;
-            pDataModule = nullptr;
-        }
-    } release;
+    const auto release = qScopeGuard([] {
+        delete pFrmSplash;
+        pFrmSplash = nullptr;
+        pDataModule = nullptr;
+    });
     const auto dataModule = std::make_unique<TpDataModule>();
     pDataModule = dataModule.get();
     application.OnException = ApplicationException;

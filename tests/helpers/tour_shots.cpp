@@ -11,9 +11,9 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/workspace/WindowTour.h"
 #include "workspace/ApplicationException.h"
-#include "workspace/Main.h"
-#include "workspace/PrescriptionController.h"
-#include "workspace/TLibraries.h"
+#include "workspace/dialogs/TLibraries.h"
+#include "workspace/mainwindow/Main.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QDialog>
 #include <QDir>

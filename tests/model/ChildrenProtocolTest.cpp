@@ -80,7 +80,7 @@ public:
         transaction.Commit();
     }
 
-    TPersistentObjectCollection Workouts;
+    TPersistentObjectCollection<TTestWorkout> Workouts;
     bool FailBeforeCommit = false;
 };
 
@@ -142,7 +142,7 @@ TEST_F(ChildrenProtocol, InsertWritesTheOwnerFirstThenLiveChildrenInOrder)
 TEST_F(ChildrenProtocol, ChildChangeSavesTheChildWithoutTheOwnersRow)
 {
     auto day = StoredDay();
-    static_cast<TTestWorkout*>(day->Workouts.Items(1))->SetName("B2");
+    day->Workouts.Items(1)->SetName("B2");
     EXPECT_EQ(day->GetState(), psStored);
     EXPECT_EQ(day->GetChildState(), psChanged);
     day->Save();

@@ -80,7 +80,7 @@ protected:
                               .arg(p.Subject->GetID())
                               .arg(p.Schedule->GetAvailableDays())};
         for (int i = 0; i < p.Evaluations.TotalCount(); ++i) {
-            const auto* e = static_cast<const TPhysicalEvaluation*>(p.Evaluations.Items(i));
+            const auto* e = p.Evaluations.Items(i);
             lines << QStringLiteral("assessment %1 %2 %3/%4/%5/%6/%7 %8/%9 %10 %11 %12")
                          .arg(e->GetID())
                          .arg(Iso(e->GetAssessDate()))
@@ -95,7 +95,7 @@ protected:
                          .arg(e->GetVTToPeak())
                          .arg(e->GetGoal());
             for (int z = 0; z < e->Zones.TotalCount(); ++z) {
-                const auto* zone = static_cast<const TScheduledTrainingZone*>(e->Zones.Items(z));
+                const auto* zone = e->Zones.Items(z);
                 lines << QStringLiteral("  zone %1 #%2 %3-%4 colour %5")
                              .arg(zone->GetID())
                              .arg(zone->GetNumber())
@@ -105,17 +105,17 @@ protected:
             }
         }
         for (int d = 0; d < p.Schedule->Days.TotalCount(); ++d) {
-            const auto* day = static_cast<const TScheduleDay*>(p.Schedule->Days.Items(d));
+            const auto* day = p.Schedule->Days.Items(d);
             lines << QStringLiteral("day %1 %2").arg(day->GetID()).arg(Iso(day->GetDate()));
             for (int w = 0; w < day->Workouts.TotalCount(); ++w) {
-                const auto* workout = static_cast<const TScheduledWorkout*>(day->Workouts.Items(w));
+                const auto* workout = day->Workouts.Items(w);
                 lines << QStringLiteral("  workout %1 %2 %3 %4")
                              .arg(workout->GetID())
                              .arg(workout->GetName())
                              .arg(workout->GetColor())
                              .arg(workout->GetNotes());
                 for (int n = 0; n < workout->Intervals.TotalCount(); ++n) {
-                    const auto* interval = static_cast<const TScheduledWorkoutInterval*>(workout->Intervals.Items(n));
+                    const auto* interval = workout->Intervals.Items(n);
                     lines << QStringLiteral("    interval %1 %2 %3 %4-%5 colour %6")
                                  .arg(interval->GetID())
                                  .arg(interval->GetName())
@@ -136,24 +136,18 @@ protected:
         const auto add = [&states](const QString& what, const TPersistentObject* o) {
             states << QStringLiteral("%1 %2 %3%4").arg(what).arg(o->GetID()).arg(o->GetState()).arg(o->GetChildState());
         };
-        const std::function<void(const QString&, const TPersistentObjectCollection&,
-                                 const std::function<void(const TPersistentObject*)>&)>
-            each = [&](const QString& what, const TPersistentObjectCollection& list,
-                       const std::function<void(const TPersistentObject*)>& below) {
-                for (int i = 0; i < list.TotalCount(); ++i) {
-                    add(what, list.Items(i));
-                    below(list.Items(i));
-                }
-            };
-        const auto none = [](const TPersistentObject*) {};
+        const auto each = [&](const QString& what, const auto& list, const auto& below) {
+            for (int i = 0; i < list.TotalCount(); ++i) {
+                add(what, list.Items(i));
+                below(*list.Items(i));
+            }
+        };
+        const auto none = [](const auto&) {};
         add("prescription", &p);
-        each("assessment", p.Evaluations, [&](const TPersistentObject* e) {
-            each("zone", static_cast<const TPhysicalEvaluation*>(e)->Zones, none);
-        });
-        each("day", p.Schedule->Days, [&](const TPersistentObject* d) {
-            each("workout", static_cast<const TScheduleDay*>(d)->Workouts, [&](const TPersistentObject* w) {
-                each("interval", static_cast<const TScheduledWorkout*>(w)->Intervals, none);
-            });
+        each("assessment", p.Evaluations, [&](const TPhysicalEvaluation& e) { each("zone", e.Zones, none); });
+        each("day", p.Schedule->Days, [&](const TScheduleDay& d) {
+            each("workout", d.Workouts,
+                 [&](const TScheduledWorkout& w) { each("interval", w.Intervals, none); });
         });
         return states;
     }
@@ -180,7 +174,7 @@ protected:
     {
         QStringList targets;
         for (int i = 0; i < workout->Intervals.Count(); ++i) {
-            const auto* interval = static_cast<const TScheduledWorkoutInterval*>(workout->Intervals.Items(i));
+            const auto* interval = workout->Intervals.Items(i);
             targets << QStringLiteral("%1-%2").arg(interval->GetInitialHR()).arg(interval->GetFinalHR());
         }
         return targets.join(' ');
@@ -341,7 +335,7 @@ TEST_F(Prescriptions, FailedUpdateKeepsRowsAndChangesForTheNextSave)
     const QStringList stored = TreeRows();
     prescription->SetNextEvaluationDate(April15);
     prescription->RemoveEvaluation(0);
-    auto* workout = static_cast<TScheduledWorkout*>(prescription->Schedule->FindDay(April1)->Workouts.Items(0));
+    auto* workout = prescription->Schedule->FindDay(April1)->Workouts.Items(0);
     workout->SetName("D2");
     AddWorkout(*prescription, April15 + 1, "E", 2);
     const QStringList changed = States(*prescription);
@@ -406,12 +400,12 @@ TEST_F(Prescriptions, IntervalTargetsComeFromTheLastAssessmentsZoneAtThatPositio
 
     const TScheduleDay* day = prescription->Schedule->GetCurrentDay();
     ASSERT_EQ(day->GetDate(), April15);
-    const auto* workout = static_cast<const TScheduledWorkout*>(day->Workouts.Items(0));
+    const auto* workout = day->Workouts.Items(0);
     EXPECT_EQ(Targets(workout), "150-158 165-180 127-127") << "zone 4 of three takes the one at position 2";
     EXPECT_EQ(workout->GetName(), "Library");
     EXPECT_EQ(workout->GetColor(), 0x00123456);
     EXPECT_EQ(workout->GetNotes(), "From the library");
-    const auto* interval = static_cast<const TScheduledWorkoutInterval*>(workout->Intervals.Items(2));
+    const auto* interval = workout->Intervals.Items(2);
     EXPECT_EQ(interval->GetName(), "Z0");
     EXPECT_EQ(interval->GetDuration(), EncodeTime(0, 3, 0, 0));
     EXPECT_EQ(interval->GetColor(), pSystem->Config->Zones[0]->GetColor());
@@ -419,7 +413,7 @@ TEST_F(Prescriptions, IntervalTargetsComeFromTheLastAssessmentsZoneAtThatPositio
     EXPECT_EQ(prescription->GetEvaluationForWorkout(workout), prescription->Evaluations.Items(0))
         << "the first assessment on or before the day";
     prescription->ScheduleWorkout(library.get(), March1 - 1);
-    const auto* early = static_cast<const TScheduledWorkout*>(prescription->Schedule->GetCurrentDay()->Workouts.Items(0));
+    const auto* early = prescription->Schedule->GetCurrentDay()->Workouts.Items(0);
     EXPECT_EQ(prescription->GetEvaluationForWorkout(early), prescription->Evaluations.Items(1)) << "none before: the last";
 }
 

@@ -27,11 +27,11 @@ private:
     QString name_;
 };
 
-QString Names(const TPersistentObjectCollection& collection)
+QString Names(const TPersistentObjectCollection<TRecordingObject>& collection)
 {
     QStringList names;
     for (int i = 0; i < collection.TotalCount(); ++i)
-        names << static_cast<TRecordingObject*>(collection.Items(i))->Name();
+        names << collection.Items(i)->Name();
     return names.join(',');
 }
 
@@ -47,7 +47,7 @@ protected:
     }
 
     QStringList log;
-    TPersistentObjectCollection list;
+    TPersistentObjectCollection<TRecordingObject> list;
 };
 }  // namespace
 
@@ -123,9 +123,7 @@ TEST_F(Collection, SortOrdersLiveItemsOnly)
     for (const char* name : {"D", "Z", "B", "C", "A"})
         Make(name);
     list.Remove(1);
-    list.Sort([](TPersistentObject* x, TPersistentObject* y) {
-        return static_cast<TRecordingObject*>(x)->Name().compare(static_cast<TRecordingObject*>(y)->Name());
-    });
+    list.Sort([](TRecordingObject* x, TRecordingObject* y) { return x->Name().compare(y->Name()); });
     EXPECT_EQ(Names(list), "A,B,C,D,Z");
 }
 
@@ -134,10 +132,7 @@ TEST_F(Collection, SortExchangesLikeTheOriginalLoop)
     // Equal keys: the exchange sort leaves "B1" behind "B2" here, a stable sort would not.
     for (const char* name : {"B1", "B2", "A"})
         Make(name);
-    list.Sort([](TPersistentObject* x, TPersistentObject* y) {
-        return static_cast<TRecordingObject*>(x)->Name().left(1).compare(
-            static_cast<TRecordingObject*>(y)->Name().left(1));
-    });
+    list.Sort([](TRecordingObject* x, TRecordingObject* y) { return x->Name().left(1).compare(y->Name().left(1)); });
     EXPECT_EQ(Names(list), "A,B2,B1");
 }
 

@@ -22,7 +22,7 @@ protected:
     {
         QStringList bounds;
         for (int i = 0; i < evaluation.Zones.Count(); ++i) {
-            const auto* zone = static_cast<const TScheduledTrainingZone*>(evaluation.Zones.Items(i));
+            const auto* zone = evaluation.Zones.Items(i);
             bounds << QStringLiteral("%1:%2-%3").arg(zone->GetNumber()).arg(zone->GetInitialHR()).arg(zone->GetFinalHR());
         }
         return bounds;
@@ -105,7 +105,7 @@ TEST_F(Evaluations, HeartRateBoundsBeyondTheIntegerRangeAreHeldAtIt)
     SetHeartRates(most, most, most);
     evaluation->RebuildZones();
     for (int i = 0; i < evaluation->Zones.Count(); ++i) {
-        const auto* zone = static_cast<const TScheduledTrainingZone*>(evaluation->Zones.Items(i));
+        const auto* zone = evaluation->Zones.Items(i);
         EXPECT_LE(zone->GetInitialHR(), zone->GetFinalHR()) << "zone " << zone->GetNumber();
     }
 }

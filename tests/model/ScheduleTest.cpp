@@ -18,7 +18,7 @@ protected:
     {
         QStringList dates;
         for (int i = 0; i < schedule->Days.TotalCount(); ++i)
-            dates << QString::number(static_cast<TScheduleDay*>(schedule->Days.Items(i))->GetDate() - Friday);
+            dates << QString::number(schedule->Days.Items(i)->GetDate() - Friday);
         return dates;
     }
 

@@ -18,7 +18,7 @@ TEST_F(ScheduledWorkouts, NewIntervalStartsWhiteAndBlankAndMarksNothing)
 {
     AddWorkout(*prescription, Day, "W", 0);
     prescription->Save();
-    auto* workout = static_cast<TScheduledWorkout*>(prescription->Schedule->GetCurrentDay()->Workouts.Items(0));
+    auto* workout = prescription->Schedule->GetCurrentDay()->Workouts.Items(0);
     TScheduledWorkoutInterval* interval = workout->NewInterval();
     EXPECT_EQ(interval->GetName(), " ");
     EXPECT_EQ(interval->GetDuration(), 0.0);
@@ -65,7 +65,7 @@ TEST_F(ScheduledWorkouts, UnusedColumnsOfARowSurviveLoadAndUpdate)
           "TIME2 = 50, CALORIES2 = 60, TIME3 = 70, CALORIES3 = 80"});
     auto loaded = NewPrescription();
     loaded->Load(prescription->GetID());
-    auto* workout = static_cast<TScheduledWorkout*>(loaded->Schedule->FirstDay()->Workouts.Items(0));
+    auto* workout = loaded->Schedule->FirstDay()->Workouts.Items(0);
     EXPECT_EQ(workout->Time3, 70);
     workout->SetNotes("changed");
     loaded->Schedule->FirstDay()->SetDate(Day + 1);

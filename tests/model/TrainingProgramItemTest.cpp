@@ -13,7 +13,7 @@ protected:
         QStringList lines{QStringLiteral("%1 %2").arg(item.GetItemType()).arg(item.GetName())};
         if (const auto* workout = dynamic_cast<const TWorkout*>(&item))
             for (int i = 0; i < workout->Intervals.Count(); ++i) {
-                const auto* interval = static_cast<const TWorkoutInterval*>(workout->Intervals.Items(i));
+                const auto* interval = workout->Intervals.Items(i);
                 lines.back() += QStringLiteral(" z%1@%2").arg(interval->Zone->GetNumber()).arg(interval->GetTopPercent());
             }
         for (int i = 0; i < item.GetSubItemCount(); ++i)
@@ -64,7 +64,7 @@ TEST_F(Library, InstalledMicrocycleLoadsItsWorkoutsInLinkOrderWithTheirIntervals
     EXPECT_EQ(week.GetState(), psStored);
     const auto* workout = static_cast<const TWorkout*>(week.GetSubItem(0));
     EXPECT_EQ(workout->GetColor(), 0x0090EE90);
-    EXPECT_EQ(static_cast<const TWorkoutInterval*>(workout->Intervals.Items(1))->GetDuration(), EncodeTime(0, 20, 0, 0));
+    EXPECT_EQ(workout->Intervals.Items(1)->GetDuration(), EncodeTime(0, 20, 0, 0));
     EXPECT_EQ(workout->GetState(), psStored);
     EXPECT_EQ(week.GetSubItem(3), nullptr);
 }
@@ -106,7 +106,7 @@ TEST_F(Library, IntervalZonesAreConfiguredZonesByNumberAndOthersAreRefused)
     pSystem->Config->NumberOfZones = 2;
     TWorkout workout;
     workout.Load(100);
-    EXPECT_EQ(static_cast<TWorkoutInterval*>(workout.Intervals.Items(0))->Zone, pSystem->Config->Zones[2].get())
+    EXPECT_EQ(workout.Intervals.Items(0)->Zone, pSystem->Config->Zones[2].get())
         << "the third zone, though only two are in use";
 
     Interval(501, 100, 5);

@@ -24,7 +24,7 @@ protected:
     {
         WorkspaceFixture::SetUp();
         ShowWindow();
-        window->SetFormState(40);
+        window->SetFormState(stSubjectData);
     }
 
     // Leaves the field by moving the focus to the next one, as the user's Tab does.

@@ -10,8 +10,8 @@
 #include "platform/ui/StringGrid.h"
 #include "tests/support/LocaleScope.h"
 #include "tests/support/QtPrinters.h"
-#include "workspace/FrmNewVTAssess.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/dialogs/FrmNewVTAssess.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -37,7 +37,7 @@ protected:
     void Open()
     {
         pPrescriptionController->OpenPrescription(1, 5);
-        window->SetFormState(50);
+        window->SetFormState(stPrescriptionData);
         QApplication::processEvents();
     }
 
@@ -51,7 +51,7 @@ protected:
         QStringList zones;
         const TPhysicalEvaluation& last = *pPrescriptionController->CurrentPrescription->GetLastEvaluation();
         for (int i = 0; i < last.Zones.Count(); ++i) {
-            const auto* zone = static_cast<const TScheduledTrainingZone*>(last.Zones.Items(i));
+            const auto* zone = last.Zones.Items(i);
             zones << QStringLiteral("%1-%2").arg(zone->GetInitialHR()).arg(zone->GetFinalHR());
         }
         return zones;
@@ -161,7 +161,7 @@ TEST_F(AssessmentPageTest, NewVTAssessAddsATabWithTheDialogsDate)
         EXPECT_EQ(tabs, window->pTabSetPhysicalEvaluations->Tabs());
         EXPECT_EQ(tabs.size() - 1, window->pTabSetPhysicalEvaluations->TabIndex());
         EXPECT_EQ(DatePart(c.date), DatePart(Current().GetAssessDate()));
-        EXPECT_EQ(80, window->FormState);
+        EXPECT_EQ(stUnsavedChanges, window->FormState);
         EXPECT_TRUE(window->SavePrescription->Enabled());
         EXPECT_TRUE(Shows(window->pFlatPanelPhysicalEvaluations));
         EXPECT_TRUE(window->pFlatButtonDeleteVTAssessment->isEnabled());
@@ -216,7 +216,7 @@ TEST_F(AssessmentPageTest, TypedValuesGiveTheDerivedValuesAndTheZones)
                          "Quick Reference", MB_OKCANCEL | MB_ICONINFORMATION, IDOK);
         Click(window->pFlatButtonQuickRef);
     }
-    EXPECT_EQ(90, window->FormState);
+    EXPECT_EQ(stPrescriptionPlanner, window->FormState);
     EXPECT_TRUE(pPrescriptionController->QuickReferenceMode);
     pPrescriptionController->EndQuickReference();
 }
@@ -259,13 +259,13 @@ TEST_F(AssessmentPageTest, CellTextsReachTheirSettersOrAreRefused)
     const char* const notInteger = "- It's not a valid integer value.";
     const char* const notFloat = "- It's not a valid float value.";
     const Case cases[] = {
-        {1, 1, "\b", nullptr, resting, 60, 50},
-        {1, 1, "6x0", nullptr, resting, 60, 80},
-        {1, 3, "17,", notInteger, peak, 17, 80},
-        {2, 3, "9.", notInteger, predicted, 9, 80},
-        {3, 2, "35,5", nullptr, vtVO2, 35.5, 80},
-        {3, 2, "35.5", nullptr, vtVO2, 35.5, 80},
-        {3, 3, "4.2,", notFloat, peakVO2, 4.2, 80},
+        {1, 1, "\b", nullptr, resting, 60, stPrescriptionData},
+        {1, 1, "6x0", nullptr, resting, 60, stUnsavedChanges},
+        {1, 3, "17,", notInteger, peak, 17, stUnsavedChanges},
+        {2, 3, "9.", notInteger, predicted, 9, stUnsavedChanges},
+        {3, 2, "35,5", nullptr, vtVO2, 35.5, stUnsavedChanges},
+        {3, 2, "35.5", nullptr, vtVO2, 35.5, stUnsavedChanges},
+        {3, 3, "4.2,", notFloat, peakVO2, 4.2, stUnsavedChanges},
     };
     for (const QLocale& locale : {QLocale(QLocale::English), QLocale(QLocale::German)}) {
         const LocaleScope scope(locale);
@@ -282,7 +282,7 @@ TEST_F(AssessmentPageTest, CellTextsReachTheirSettersOrAreRefused)
             EXPECT_EQ(c.state, window->FormState);
             {
                 DialogScript discard;
-                if (c.state == 80)
+                if (c.state == stUnsavedChanges)
                     discard.ExpectBox("The exercise prescription was not saved.\nDiscard changes?", Title,
                                       MB_OKCANCEL | MB_ICONQUESTION, IDOK);
                 LeaveGrid();
@@ -304,7 +304,7 @@ TEST_F(AssessmentPageTest, LeavingTheGridRebuildsTheZonesOnlyAfterAChange)
     EXPECT_FALSE(window->AssessmentChanged);
 
     TypeIntoCell(2, 3, "0");
-    EXPECT_EQ(50, window->FormState) << "the same value";
+    EXPECT_EQ(stPrescriptionData, window->FormState) << "the same value";
     EXPECT_TRUE(window->AssessmentChanged);
     LeaveGrid();
     EXPECT_EQ((QStringList{"127-142", "150-165", "165-180"}), Zones());
@@ -316,7 +316,7 @@ TEST_F(AssessmentPageTest, LeavingTheGridRebuildsTheZonesOnlyAfterAChange)
     EXPECT_EQ((QStringList{"127-142", "150-165", "165-180"}), Zones()) << "kept while typing";
     LeaveGrid();
     EXPECT_EQ((QStringList{"119-133", "140-154", "154-170"}), Zones());
-    EXPECT_EQ(80, window->FormState);
+    EXPECT_EQ(stUnsavedChanges, window->FormState);
 }
 
 // The recovery rate is taken as a whole number, an empty field as 1; the fitness score as
@@ -330,7 +330,7 @@ TEST_F(AssessmentPageTest, TheFieldsBesideTheGridStoreWhenLeft)
         int stored;
         int state;
     };
-    const Case cases[] = {{"140", 140, 50}, {"95", 95, 80}, {"", 1, 80}};
+    const Case cases[] = {{"140", 140, stPrescriptionData}, {"95", 95, stUnsavedChanges}, {"", 1, stUnsavedChanges}};
     for (const Case& c : cases) {
         Type(window->pFlatEdit2MinRecHR, c.typed);
         LeaveTo(window->pFlatComboBoxFitnessScore);
@@ -388,12 +388,12 @@ TEST_F(AssessmentPageTest, TabsShowTheirAssessmentAndDeletingAsksNothing)
         EXPECT_EQ(s.vtVO2, Grid().Cells(3, 2));
         EXPECT_EQ(s.goal, window->pFlatComboBoxGoal->Text());
     }
-    EXPECT_EQ(50, window->FormState);
+    EXPECT_EQ(stPrescriptionData, window->FormState);
 
     {
         DialogScript none;
         Click(window->pFlatButtonDeleteVTAssessment);
-        EXPECT_EQ(80, window->FormState);
+        EXPECT_EQ(stUnsavedChanges, window->FormState);
         EXPECT_EQ((QStringList{DateToStr(EncodeDate(2005, 3, 1)), DateToStr(EncodeDate(2005, 5, 1))}), tabs.Tabs());
         EXPECT_EQ(0, tabs.TabIndex());
         EXPECT_EQ("61", Grid().Cells(1, 1));
@@ -411,7 +411,7 @@ TEST_F(AssessmentPageTest, TabsShowTheirAssessmentAndDeletingAsksNothing)
                           MB_OKCANCEL | MB_ICONQUESTION, IDOK);
         window->ClosePrescription->Action()->trigger();
     }
-    EXPECT_EQ(10, window->FormState);
+    EXPECT_EQ(stStartPage, window->FormState);
     Open();
     EXPECT_EQ(3, tabs.TabCount());
 }

@@ -12,7 +12,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -204,11 +204,11 @@ TEST_F(ConfigPagesTest, TheUserRowIsShownAndStoredByOkOnlyWhenChanged)
         for (TFlatEdit* edit : {window->pFlatEditUserServiceName, window->pFlatEditUserAddress,
                                 window->pFlatEditUserPhoneNumber})
             edit->SetText(QString());
-        window->SetFormState(10);
+        window->SetFormState(stStartPage);
         DialogScript noBoxes;
 
         Choose(window->ConfigurationUser);
-        EXPECT_EQ(60, window->FormState);
+        EXPECT_EQ(stConfiguration, window->FormState);
         EXPECT_TRUE(window->pFlatEditUserServiceName->hasFocus());
         EXPECT_EQ(c.before.isEmpty() ? "" : "Lab", window->pFlatEditUserServiceName->Text());
         EXPECT_EQ(c.before.isEmpty() ? "" : "555", window->pFlatEditUserPhoneNumber->Text());
@@ -219,7 +219,7 @@ TEST_F(ConfigPagesTest, TheUserRowIsShownAndStoredByOkOnlyWhenChanged)
         EXPECT_EQ(c.after, UserRows());
         EXPECT_FALSE(window->UserDataChanged);
         EXPECT_EQ(c.ok && c.typedPhone.isEmpty(), pDataModule->pQueryUser->Active()) << "closed after a change";
-        EXPECT_EQ(10, window->FormState);
+        EXPECT_EQ(stStartPage, window->FormState);
     }
 }
 
@@ -406,7 +406,7 @@ TEST_F(ConfigPagesTest, ZoneInputsAreStoredWhenLeftAndOkOrCancelDecide)
     Click(window->pFlatButtonCancelZones);
     EXPECT_EQ(defaultZone2, ZoneOf(Config(), 1));
     EXPECT_EQ(defaultZone2, ZonePage(1)) << "cancel shows the stored zone again";
-    EXPECT_EQ(10, window->FormState);
+    EXPECT_EQ(stStartPage, window->FormState);
 
     Choose(window->ConfigurationTrainingZones);
     {
@@ -445,7 +445,7 @@ TEST_F(ConfigPagesTest, OkOnTheZonesRebuildsTheOpenPrescriptionsZones)
     Exec("INSERT INTO PHYSICALASSESS (ID, IDPRESCRIPTION, ASSESSDATE, RESTINGHR, VTHR, PEAKHR) "
          "VALUES (1, 1, '2005-06-01', 60, 150, 180)");
     pPrescriptionController->OpenPrescription(1, 1);
-    window->SetFormState(50);
+    window->SetFormState(stPrescriptionData);
     const TPhysicalEvaluation& assessment = *pPrescriptionController->CurrentPrescription->GetCurrentEvaluation();
     ASSERT_EQ(0, assessment.Zones.Count());
 
@@ -453,7 +453,7 @@ TEST_F(ConfigPagesTest, OkOnTheZonesRebuildsTheOpenPrescriptionsZones)
     Pick(window->pFlatComboBoxNumberOfZones, 4);
     Click(window->pFlatButtonOkZones);
     EXPECT_EQ(5, assessment.Zones.Count());
-    EXPECT_EQ(50, window->FormState) << "back to the page the user came from";
+    EXPECT_EQ(stPrescriptionData, window->FormState) << "back to the page the user came from";
 }
 
 TEST_F(ConfigPagesTest, LanguageAndReportColorsWithDefaultOkAndCancel)
@@ -525,12 +525,12 @@ TEST_F(ConfigPagesTest, TheImportMessageImportsOnlyOnTheStartPage)
                                  QCoreApplication::applicationDirPath() +
                                  "/Result.qvr\" cannot be read: No such file or directory.";
     const std::vector<Case> cases = {
-        {10, WM_ASSESSMENTRESULT, 0, ""},
-        {50, WM_ASSESSMENTRESULT, 0, ""},
-        {50, WM_ASSESSMENTRESULT, 1, activePrescription},
-        {60, WM_ASSESSMENTRESULT2, 1, activePrescription},
-        {10, WM_ASSESSMENTRESULT, 1, importFailed},
-        {10, WM_ASSESSMENTRESULT2, 1, importFailed},
+        {stStartPage, WM_ASSESSMENTRESULT, 0, ""},
+        {stPrescriptionData, WM_ASSESSMENTRESULT, 0, ""},
+        {stPrescriptionData, WM_ASSESSMENTRESULT, 1, activePrescription},
+        {stConfiguration, WM_ASSESSMENTRESULT2, 1, activePrescription},
+        {stStartPage, WM_ASSESSMENTRESULT, 1, importFailed},
+        {stStartPage, WM_ASSESSMENTRESULT2, 1, importFailed},
     };
     const TWindowHandle handle = FindWindow(TpMainFormPeriodization::WindowClassName, TpMainFormPeriodization::WindowCaption);
     ASSERT_TRUE(handle.IsValid());

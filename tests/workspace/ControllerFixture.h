@@ -6,7 +6,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/ui/YearPlanner.h"
 #include "tests/workspace/WorkspaceFixture.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QDate>
 #include <QPoint>
@@ -38,12 +38,12 @@ protected:
     QStringList Days() const
     {
         QStringList days;
-        const TPersistentObjectCollection& all = controller->CurrentPrescription->Schedule->Days;
+        const TPersistentObjectCollection<TScheduleDay>& all = controller->CurrentPrescription->Schedule->Days;
         for (int i = 0; i < all.Count(); ++i) {
-            const auto& day = *static_cast<TScheduleDay*>(all.Items(i));
+            const auto& day = *all.Items(i);
             QStringList names;
             for (int w = 0; w < day.GetWorkoutCount(); ++w)
-                names << static_cast<TScheduledWorkout*>(day.Workouts.Items(w))->GetName();
+                names << day.Workouts.Items(w)->GetName();
             days << DateTimeToQDate(day.GetDate()).toString(Qt::ISODate) + ": " + names.join(", ");
         }
         return days;

@@ -3,10 +3,10 @@
 #include "platform/dictionary/Dictionary.h"
 #include "platform/dictionary/LiteralScan.h"
 #include "platform/translator/Translator.h"
-#include "workspace/FrmAbout.h"
-#include "workspace/FrmCentralDeImpressao.h"
-#include "workspace/FrmProgress.h"
-#include "workspace/FrmWait.h"
+#include "workspace/dialogs/FrmAbout.h"
+#include "workspace/dialogs/FrmProgress.h"
+#include "workspace/dialogs/FrmWait.h"
+#include "workspace/mainwindow/printing/FrmCentralDeImpressao.h"
 
 #include <QDir>
 #include <QFile>

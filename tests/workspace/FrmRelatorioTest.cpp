@@ -1,4 +1,4 @@
-#include "workspace/FrmRelatorio.h"
+#include "workspace/report/FrmRelatorio.h"
 #include "tests/support/ExternalTools.h"
 
 #include "platform/engine/Query.h"

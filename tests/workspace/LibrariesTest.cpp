@@ -6,9 +6,9 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/Pages.h"
-#include "workspace/FrmOperator.h"
-#include "workspace/FrmPrintReport.h"
-#include "workspace/TLibraries.h"
+#include "workspace/dialogs/FrmOperator.h"
+#include "workspace/dialogs/TLibraries.h"
+#include "workspace/mainwindow/printing/FrmPrintReport.h"
 
 #include <QHeaderView>
 #include <QLabel>

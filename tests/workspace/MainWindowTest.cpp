@@ -57,7 +57,8 @@ void ExpectSame(const TStateRow& expected, const TStateRow& seen)
 }  // namespace
 
 // The states as a user walks through them, each row seen after its state; the side bar
-// starts on a tree group so the states that reset it show.
+// starts on a tree group so the states that reset it show. By number, as the window's
+// callers give them.
 TEST_F(MainWindowTest, EveryFormStateShowsItsPageHeaderSideBarAndMenus)
 {
     EXPECT_EQ(10, window->FormState);
@@ -86,19 +87,19 @@ TEST_F(MainWindowTest, EveryFormStateShowsItsPageHeaderSideBarAndMenus)
 // The start state gives the whole side bar back, and Open needs a subject to open.
 TEST_F(MainWindowTest, TheStartStateEnablesEveryGroupAndOpensOnlyWithASubject)
 {
-    window->SetFormState(30);
+    window->SetFormState(stSubjectList);
     window->pDCOutBar->SetActiveGroup(2);
     for (int group = 0; group < window->pDCOutBar->GroupCount(); ++group)
         window->pDCOutBar->Groups(group)->SetEnabled(false);
-    window->SetFormState(10);
+    window->SetFormState(stStartPage);
     for (int group = 0; group < window->pDCOutBar->GroupCount(); ++group)
         EXPECT_TRUE(window->pDCOutBar->Groups(group)->Enabled()) << group;
     EXPECT_EQ(0, window->pDCOutBar->ActiveGroup());
     EXPECT_TRUE(window->OpenPrescription->Enabled());
 
     Exec("DELETE FROM AVALIADOS");
-    window->SetFormState(20);
-    window->SetFormState(10);
+    window->SetFormState(stSavedOrDeleted);
+    window->SetFormState(stStartPage);
     EXPECT_FALSE(window->OpenPrescription->Enabled());
     EXPECT_TRUE(window->NewPrescription->Enabled());
 }
@@ -111,27 +112,27 @@ TEST_F(MainWindowTest, PrescriptionStatesPickTheirTabAndReturnStatesFollowTheTab
         window->SetFormState(state);
         EXPECT_EQ(returnState, window->ReturnState) << state;
     }
-    window->SetFormState(90);
+    window->SetFormState(stPrescriptionPlanner);
     EXPECT_EQ(window->pTabSheetPlanner, window->pvgPageControlPrescription->ActivePage());
-    window->SetFormState(50);
+    window->SetFormState(stPrescriptionData);
     EXPECT_EQ(window->pTabSheetSubject, window->pvgPageControlPrescription->ActivePage());
 }
 
 TEST_F(MainWindowTest, AStateOutsideTheTableOnlySetsFormState)
 {
-    window->SetFormState(30);
-    const TStateRow before = Observed(30);
+    window->SetFormState(stSubjectList);
+    const TStateRow before = Observed(stSubjectList);
     window->SetFormState(35);
     EXPECT_EQ(35, window->FormState);
-    EXPECT_EQ(30, window->ReturnState);
-    ExpectSame(before, Observed(30));
+    EXPECT_EQ(stSubjectList, window->ReturnState);
+    ExpectSame(before, Observed(stSubjectList));
 }
 
 TEST_F(MainWindowTest, StateTwentyReopensTheSubjectAndPrescriptionQueries)
 {
     AddSubject(2, "Bruno");
     EXPECT_EQ(1, pDataModule->pQuerySubjects->RecordCount());
-    window->SetFormState(20);
+    window->SetFormState(stSavedOrDeleted);
     EXPECT_EQ(2, pDataModule->pQuerySubjects->RecordCount());
     EXPECT_TRUE(pDataModule->pQueryPrescriptions->Active());
 }
@@ -139,20 +140,20 @@ TEST_F(MainWindowTest, StateTwentyReopensTheSubjectAndPrescriptionQueries)
 TEST_F(MainWindowTest, NewAndOpenBothLeadToTheSubjectList)
 {
     for (TMenuItem* item : {window->NewPrescription, window->OpenPrescription}) {
-        window->SetFormState(10);
+        window->SetFormState(stStartPage);
         item->Action()->trigger();
-        EXPECT_EQ(30, window->FormState);
+        EXPECT_EQ(stSubjectList, window->FormState);
         EXPECT_EQ(6, window->pMainNotebook->PageIndex());
     }
     window->pFlatButtonCancelOpenNew->click();
-    EXPECT_EQ(10, window->FormState);
+    EXPECT_EQ(stStartPage, window->FormState);
     window->pFlatButtonEditPrescrp->click();
-    EXPECT_EQ(30, window->FormState);
+    EXPECT_EQ(stSubjectList, window->FormState);
 }
 
 TEST_F(MainWindowTest, TheSubjectButtonsFollowTheSelectedSubjectsPrescriptions)
 {
-    window->SetFormState(30);
+    window->SetFormState(stSubjectList);
     const auto enabled = [this] {
         return QList<bool>{window->pFlatButtonEditSubject->isEnabled(), window->pFlatButtonDeleteSubject->isEnabled(),
                            window->pFlatButtonNewPrescription->isEnabled(),
@@ -161,18 +162,18 @@ TEST_F(MainWindowTest, TheSubjectButtonsFollowTheSelectedSubjectsPrescriptions)
     };
     EXPECT_EQ((QList<bool>{true, true, true, false, false}), enabled());
     AddPrescription(1, 1);
-    window->SetFormState(20);
+    window->SetFormState(stSavedOrDeleted);
     EXPECT_EQ((QList<bool>{true, true, true, true, true}), enabled());
     Exec("DELETE FROM PRESCRIPTIONS");
     Exec("DELETE FROM AVALIADOS");
-    window->SetFormState(20);
+    window->SetFormState(stSavedOrDeleted);
     EXPECT_EQ((QList<bool>{false, false, false, false, false}), enabled());
 }
 
 // The focus step: opening a top-level menu makes the focused edit commit its value first.
 TEST_F(MainWindowTest, OpeningAMainMenuCommitsTheFocusedEdit)
 {
-    window->SetFormState(40);
+    window->SetFormState(stSubjectData);
     QString committed;
     window->pFlatEditSubjectName->OnExit = [&](QObject*) { committed = window->pFlatEditSubjectName->Text(); };
     window->pFlatEditSubjectName->setFocus(Qt::MouseFocusReason);
@@ -191,7 +192,7 @@ TEST_F(MainWindowTest, TheLanguageSwitchTranslatesTheResultsGridAndTheHints)
     EXPECT_EQ("Act HR (bpm)", grid.Cells(1, 0));
     EXPECT_EQ("Peak", grid.Cells(0, 3));
     EXPECT_EQ(TGridRect{}.Left, grid.Selection().Left);
-    window->SetFormState(60);
+    window->SetFormState(stConfiguration);
     window->pvgPageControlConfig->SetActivePage(window->pTabSheetSystem);
     window->pFlatComboBoxLanguage->setFocus();
     QTest::keyClick(window->pFlatComboBoxLanguage, Qt::Key_Down);
@@ -247,7 +248,7 @@ TEST_F(MainWindowTest, KeyFiltersLetThroughOnlyWhatTheirFieldsTake)
 
 TEST_F(MainWindowTest, TheResultsGridTakesEitherDecimalMarkAsTheLocalesSeparator)
 {
-    window->SetFormState(50);
+    window->SetFormState(stPrescriptionData);
     window->pFlatPanelPhysicalEvaluations->show();
     TStringGrid& grid = *window->pStringGridResults;
     QStringList edited;

@@ -17,8 +17,8 @@
 #include "platform/ui/YearPlanner.h"
 #include "tests/model/RegistryStore.h"
 #include "tests/support/QtPrinters.h"
-#include "workspace/FrmQuickReference.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/dialogs/FrmQuickReference.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QCursor>
 #include <QDir>
@@ -52,7 +52,7 @@ protected:
     void Open(int prescriptionId)
     {
         controller->OpenPrescription(1, prescriptionId);
-        window->SetFormState(50);
+        window->SetFormState(stPrescriptionData);
     }
 
     TPhysicalEvaluation& Current() const { return *controller->CurrentPrescription->GetCurrentEvaluation(); }
@@ -76,7 +76,7 @@ protected:
     {
         QStringList zones;
         for (int i = 0; i < evaluation.Zones.Count(); ++i) {
-            const auto* zone = static_cast<const TScheduledTrainingZone*>(evaluation.Zones.Items(i));
+            const auto* zone = evaluation.Zones.Items(i);
             zones << QStringLiteral("%1-%2").arg(zone->GetInitialHR()).arg(zone->GetFinalHR());
         }
         return zones;
@@ -95,7 +95,7 @@ TEST_F(PrescriptionAssessmentsTest, ANewAssessmentIsAddedShownAndSavedWithItsZon
 
     const TDateTime date = EncodeDate(2005, 6, 1);
     controller->AddVTAssessment(date);
-    EXPECT_EQ(80, window->FormState);
+    EXPECT_EQ(stUnsavedChanges, window->FormState);
     EXPECT_TRUE(window->SavePrescription->Enabled());
     TTabSet& tabs = *window->pTabSetPhysicalEvaluations;
     EXPECT_EQ((QStringList{DateToStr(EncodeDate(2005, 3, 1)), DateToStr(EncodeDate(2005, 4, 1)), DateToStr(date)}),
@@ -167,11 +167,11 @@ TEST_F(PrescriptionAssessmentsTest, TheSettersMarkOnlyChangesAndDeriveFromTheVO2
     controller->SetVTVO2(35.5f);
     controller->SetPeakVO2(42.0f);
     controller->SetGoal("Run");
-    EXPECT_EQ(50, window->FormState);
+    EXPECT_EQ(stPrescriptionData, window->FormState);
     EXPECT_EQ(psStored, controller->CurrentPrescription->GetChildState());
 
     controller->SetVTVO2(21.0f);
-    EXPECT_EQ(80, window->FormState);
+    EXPECT_EQ(stUnsavedChanges, window->FormState);
     EXPECT_EQ("50", window->pFlatEditVTPeak->Text());
     EXPECT_EQ(4, Current().GetFitnessScore());
     EXPECT_EQ(4, window->pFlatComboBoxFitnessScore->ItemIndex()) << "the class waits for the peak VO2";
@@ -193,7 +193,7 @@ TEST_F(PrescriptionAssessmentsTest, DeletingAnAssessmentShowsTheFirstOrHidesTheP
     TTabSet& tabs = *window->pTabSetPhysicalEvaluations;
 
     controller->DeleteVTAssessment(1);
-    EXPECT_EQ(80, window->FormState);
+    EXPECT_EQ(stUnsavedChanges, window->FormState);
     EXPECT_EQ(QStringList{DateToStr(EncodeDate(2005, 3, 1))}, tabs.Tabs());
     EXPECT_EQ(0, tabs.TabIndex());
     EXPECT_EQ("140", window->pStringGridResults->Cells(1, 2));
@@ -279,11 +279,11 @@ protected:
     QStringList ScheduledWorkouts() const
     {
         QStringList names;
-        const TPersistentObjectCollection& days = controller->GetSchedule()->Days;
+        const TPersistentObjectCollection<TScheduleDay>& days = controller->GetSchedule()->Days;
         for (int i = 0; i < days.Count(); ++i) {
-            const auto* day = static_cast<const TScheduleDay*>(days.Items(i));
+            const auto* day = days.Items(i);
             for (int w = 0; w < day->GetWorkoutCount(); ++w)
-                names << static_cast<const TScheduledWorkout*>(day->Workouts.Items(w))->GetName();
+                names << day->Workouts.Items(w)->GetName();
         }
         names.sort();
         return names;
@@ -291,8 +291,8 @@ protected:
 
     TDateTime FirstScheduledDate() const
     {
-        const TPersistentObjectCollection& days = controller->GetSchedule()->Days;
-        return days.Count() > 0 ? static_cast<const TScheduleDay*>(days.Items(0))->GetDate() : 0;
+        const TPersistentObjectCollection<TScheduleDay>& days = controller->GetSchedule()->Days;
+        return days.Count() > 0 ? days.Items(0)->GetDate() : 0;
     }
 
     // Whether the side bar and the menus Prescription, Rorurododozor and Config1 are enabled.
@@ -356,7 +356,7 @@ TEST_F(QuickReferenceTest, TheLevelsProgramIsScheduledFromTheClickedDay)
         EXPECT_FALSE(controller->QuickReferenceMode);
         EXPECT_EQ(crDefault, ScreenCursor());
         EXPECT_EQ("1111", OutsidePlanner());
-        EXPECT_EQ(80, window->FormState);
+        EXPECT_EQ(stUnsavedChanges, window->FormState);
         EXPECT_EQ(start, FirstScheduledDate());
         EXPECT_FALSE(ScheduledWorkouts().isEmpty());
         EXPECT_EQ(LibraryWorkouts(c.item).join(", "), ScheduledWorkouts().join(", "));
@@ -521,9 +521,9 @@ TEST_F(ImportTest, TheAnnouncementImportsTheResultFile)
     ASSERT_TRUE(PostMessage(handle, WM_ASSESSMENTRESULT, 1, 0));
     QElapsedTimer clock;
     clock.start();
-    while (window->FormState != 50 && clock.elapsed() < 5000)
+    while (window->FormState != stPrescriptionData && clock.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(50, window->FormState);
+    EXPECT_EQ(stPrescriptionData, window->FormState);
     ASSERT_NE(nullptr, controller->CurrentPrescription);
     EXPECT_EQ(1, controller->CurrentPrescription->GetEvaluationCount());
     EXPECT_TRUE(window->SavePrescription->Enabled());
@@ -535,8 +535,8 @@ TEST_F(ImportTest, TheAnnouncementLeavesTheSubjectListConsistent)
 {
     AddSubject(2, "Bia");
     AddPrescription(30, 2);
-    window->SetFormState(20);
-    window->SetFormState(10);
+    window->SetFormState(stSavedOrDeleted);
+    window->SetFormState(stStartPage);
     ASSERT_EQ("Ana", pDataModule->pQuerySubjects->FieldByName("NOME")->AsString());
     TMessage announcement{WM_ASSESSMENTRESULT, 1, 0, 0};
     const QByteArray biasResult = QByteArray(ResultFile).replace(0, 1, "2");
@@ -554,7 +554,7 @@ TEST_F(ImportTest, TheAnnouncementLeavesTheSubjectListConsistent)
         EXPECT_EQ("Ana", pDataModule->pQuerySubjects->FieldByName("NOME")->AsString());
         EXPECT_EQ(0, pDataModule->pQueryPrescriptions->RecordCount()) << "Bia's prescription listed under Ana";
     }
-    EXPECT_EQ(50, window->FormState);
+    EXPECT_EQ(stPrescriptionData, window->FormState);
     EXPECT_EQ(2, controller->CurrentSubject->GetID());
     EXPECT_FALSE(window->NewPrescription->Enabled());
     EXPECT_FALSE(window->OpenPrescription->Enabled());
@@ -604,7 +604,7 @@ TEST_F(ImportTest, AnUnreadableFileAnUnknownSubjectAndCancelImportNothing)
         EXPECT_EQ(nullptr, controller->TarsineReader);
         EXPECT_EQ(nullptr, controller->CurrentPrescription);
         EXPECT_EQ(nullptr, controller->CurrentSubject);
-        EXPECT_EQ(10, window->FormState);
+        EXPECT_EQ(stStartPage, window->FormState);
     }
     EXPECT_EQ(1, pDataModule->pQueryPrescriptions->RecordCount()) << "opened on the imported subject";
     EXPECT_EQ(QStringList{"30"}, Rows("SELECT ID FROM PRESCRIPTIONS"));
@@ -634,7 +634,7 @@ TEST_F(ImportTest, TheImportErrorSaysWhichLineFailedAndWhy)
         DialogScript script;
         script.ExpectBox(c.box, c.title, MB_OK | MB_ICONERROR, IDOK);
         window->ImportAssessmentMessage(announcement);
-        EXPECT_EQ(10, window->FormState);
+        EXPECT_EQ(stStartPage, window->FormState);
     }
     pDataModule->pDictionary->SetLanguage(0);
 }

@@ -10,8 +10,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/YearPlanner.h"
-#include "workspace/FrmProgress.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/dialogs/FrmProgress.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QAction>
 #include <QFile>
@@ -91,7 +91,7 @@ protected:
     void OpenStored(int prescriptionId)
     {
         controller->OpenPrescription(1, prescriptionId);
-        window->SetFormState(50);
+        window->SetFormState(stPrescriptionData);
     }
 
     void TypeSubject(const QString& name, const QString& code)
@@ -112,7 +112,7 @@ protected:
 TEST_F(PrescriptionControllerTest, ASubjectIsTypedSavedAndShownAgain)
 {
     TypeSubject("Bruno", "B-7");
-    EXPECT_EQ(40, window->FormState);
+    EXPECT_EQ(stSubjectData, window->FormState);
     EXPECT_TRUE(controller->SaveSubject());
     EXPECT_EQ(nullptr, controller->CurrentSubject);
     const QStringList rows =
@@ -122,9 +122,9 @@ TEST_F(PrescriptionControllerTest, ASubjectIsTypedSavedAndShownAgain)
     EXPECT_EQ("2|Bruno|B-7|Female|1980-03-01|Porto|555|777", rows[0].toStdString());
 
     controller->ClearSubjectPage();
-    window->SetFormState(30);
+    window->SetFormState(stSubjectList);
     controller->EditSubject(2);
-    EXPECT_EQ(40, window->FormState);
+    EXPECT_EQ(stSubjectData, window->FormState);
     EXPECT_EQ("Bruno", window->pFlatEditSubjectName->Text());
     EXPECT_EQ("B-7", window->pFlatEditSubjectID->Text());
     EXPECT_EQ(DateToStr(EncodeDate(1980, 3, 1)), window->pFlatEditSubjectBirthDate->Text());
@@ -200,7 +200,7 @@ TEST_F(PrescriptionControllerTest, ANewPrescriptionShowsItsDatesSubjectAndDefaul
                                window->pFlatCheckBoxWed, window->pFlatCheckBoxThu, window->pFlatCheckBoxFri,
                                window->pFlatCheckBoxSat})
         box->OnClick = [&dayClicked](QObject*) { dayClicked = true; };
-    window->SetFormState(30);
+    window->SetFormState(stSubjectList);
     const TDateTime before = Now();
     controller->NewPrescription();
     const TDateTime after = Now();
@@ -222,7 +222,7 @@ TEST_F(PrescriptionControllerTest, ANewPrescriptionShowsItsDatesSubjectAndDefaul
         EXPECT_TRUE(box->Checked()) << box->objectName().toStdString();
     EXPECT_FALSE(dayClicked) << "showing the days is no click";
     EXPECT_TRUE(window->pFlatCheckBoxSun->OnClick) << "the handler is given back";
-    EXPECT_EQ(30, window->FormState);
+    EXPECT_EQ(stSubjectList, window->FormState);
 
     int year = 0, month = 0, day = 0;
     DecodeDate(before, year, month, day);
@@ -236,21 +236,21 @@ TEST_F(PrescriptionControllerTest, ANewPrescriptionShowsItsDatesSubjectAndDefaul
 TEST_F(PrescriptionControllerTest, APrescriptionIsSavedThroughTheMenuAndOpensAgainUnchanged)
 {
     controller->NewPrescription();
-    window->SetFormState(50);
+    window->SetFormState(stPrescriptionData);
     EXPECT_FALSE(window->SavePrescription->Enabled());
     const TDateTime next = EncodeDate(2030, 5, 4);
     controller->SetNextEvaluationDate(next);
-    EXPECT_EQ(80, window->FormState);
+    EXPECT_EQ(stUnsavedChanges, window->FormState);
     controller->SetAvailableDays(true, false, true, false, false, false, false);
 
     Choose(window->SavePrescription);
-    EXPECT_EQ(20, window->FormState);
+    EXPECT_EQ(stSavedOrDeleted, window->FormState);
     EXPECT_FALSE(window->SavePrescription->Enabled());
     EXPECT_EQ(QStringList{"1|1|2030-05-04|10"},
               Rows("SELECT ID, IDSUBJECT, NEXTEVALDATE, DAYSOFWEEKAV FROM PRESCRIPTIONS"));
 
     Choose(window->ClosePrescription);
-    EXPECT_EQ(10, window->FormState);
+    EXPECT_EQ(stStartPage, window->FormState);
     EXPECT_EQ(nullptr, controller->CurrentPrescription);
     EXPECT_EQ(nullptr, controller->CurrentSubject);
 
@@ -264,7 +264,7 @@ TEST_F(PrescriptionControllerTest, APrescriptionIsSavedThroughTheMenuAndOpensAga
 
     controller->SetNextEvaluationDate(next);
     controller->SetInitialDate(controller->CurrentPrescription->GetInitialDate());
-    EXPECT_EQ(50, window->FormState) << "an unchanged date changes nothing";
+    EXPECT_EQ(stPrescriptionData, window->FormState) << "an unchanged date changes nothing";
     EXPECT_TRUE(controller->ClosePrescription());
 }
 
@@ -296,7 +296,7 @@ TEST_F(PrescriptionControllerTest, ClosingAnUnsavedPrescriptionAsksAndEachAnswer
         }
         EXPECT_EQ(c.closed, controller->CurrentPrescription == nullptr);
         EXPECT_EQ(c.closed, controller->CurrentSubject == nullptr);
-        EXPECT_EQ(c.closed ? 10 : 80, window->FormState);
+        EXPECT_EQ(c.closed ? stStartPage : stUnsavedChanges, window->FormState);
         if (!c.closed) {
             EXPECT_DOUBLE_EQ(EncodeDate(2031, 1, 2), controller->CurrentPrescription->GetNextEvaluationDate());
         }
@@ -329,7 +329,7 @@ TEST_F(PrescriptionControllerTest, TheWindowClosesOnlyWhenTheUnsavedPrescription
 TEST_F(PrescriptionControllerTest, AFailedSaveIsShownAndLeavesThePrescriptionUnsaved)
 {
     controller->NewPrescription();
-    window->SetFormState(50);
+    window->SetFormState(stPrescriptionData);
     controller->SetNextEvaluationDate(EncodeDate(2030, 5, 4));
     OnTableFile("PRESCRIPTIONS",
                 "CREATE TRIGGER refuse BEFORE INSERT ON PRESCRIPTIONS BEGIN SELECT RAISE(ABORT, 'disk full'); END");
@@ -342,7 +342,7 @@ TEST_F(PrescriptionControllerTest, AFailedSaveIsShownAndLeavesThePrescriptionUns
                          Title, MB_OK | MB_ICONERROR, IDOK);
         Choose(window->SavePrescription);
     }
-    EXPECT_EQ(80, window->FormState);
+    EXPECT_EQ(stUnsavedChanges, window->FormState);
     EXPECT_TRUE(window->SavePrescription->Enabled());
     EXPECT_EQ(psNew, controller->CurrentPrescription->GetState());
     EXPECT_EQ(0, controller->CurrentPrescription->GetID());
@@ -350,7 +350,7 @@ TEST_F(PrescriptionControllerTest, AFailedSaveIsShownAndLeavesThePrescriptionUns
 
     OnTableFile("PRESCRIPTIONS", "DROP TRIGGER refuse");
     Choose(window->SavePrescription);
-    EXPECT_EQ(20, window->FormState);
+    EXPECT_EQ(stSavedOrDeleted, window->FormState);
     EXPECT_EQ(QStringList{"1"}, Rows("SELECT COUNT(*) FROM PRESCRIPTIONS"));
 }
 
@@ -391,7 +391,7 @@ TEST_F(PrescriptionControllerTest, DeletingASubjectRemovesItsPrescriptionTreesAn
         script.ExpectBox(DeleteSubjectQuestion, Title, Question, IDOK);
         controller->DeleteSubject(2);
     }
-    EXPECT_EQ(20, window->FormState);
+    EXPECT_EQ(stSavedOrDeleted, window->FormState);
     EXPECT_EQ(EveryTable(1), TreeCounts()) << "the other subject's tree stays";
     EXPECT_EQ(QStringList{"1"}, Rows("SELECT ID FROM AVALIADOS"));
     EXPECT_EQ(QStringList{"40"}, Rows("SELECT ID FROM PRESCRIPTIONS"));

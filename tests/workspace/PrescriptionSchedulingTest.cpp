@@ -14,8 +14,8 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/OutBar.h"
 #include "platform/ui/YearPlanner.h"
-#include "workspace/FrmConfirmInsertion.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/dialogs/FrmConfirmInsertion.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QLabel>
 #include <QTest>
@@ -89,7 +89,7 @@ protected:
         ControllerFixture::SetUp();
         // The main window's year-changed handler, as the planner page wires it.
         window->YearPlanner->OnYearChanged = [this](QObject*) { controller->PlannerYearChanged(); };
-        window->SetFormState(90);
+        window->SetFormState(stPrescriptionPlanner);
         QApplication::processEvents();
     }
 
@@ -104,7 +104,7 @@ protected:
         prescription.Schedule->SetAvailableDays(mask);
         AddAssessment(EncodeDate(2024, 2, 1), 100, 140);
         window->YearPlanner->SetYear(2024);
-        window->SetFormState(90);
+        window->SetFormState(stPrescriptionPlanner);
         return prescription;
     }
 
@@ -112,7 +112,7 @@ protected:
     {
         TExercisePrescription& prescription = *controller->CurrentPrescription;
         TPhysicalEvaluation& evaluation = AddCompleteAssessment(prescription, date);
-        auto* zone0 = static_cast<TScheduledTrainingZone*>(evaluation.Zones.Items(0));
+        auto* zone0 = evaluation.Zones.Items(0);
         zone0->SetInitialHR(zone0Initial);
         zone0->SetFinalHR(zone0Final);
         return evaluation;
@@ -163,12 +163,12 @@ TEST_F(PrescriptionSchedulingTest, AWorkoutOnAFreeAvailableDayTakesItsTargetsFro
     TExercisePrescription& prescription = NewPrescription(MondayToSaturday);
     AddAssessment(EncodeDate(2024, 3, 1), 120, 160);
     prescription.SelectEvaluation(0);
-    window->SetFormState(90);
+    window->SetFormState(stPrescriptionPlanner);
 
     Drop(ActiveRecovery20, March(5), window->pDBTreeViewWorkouts);
 
     EXPECT_EQ(QStringList{"2024-03-05: Active Recovery 20"}, Days());
-    EXPECT_EQ(80, window->FormState);
+    EXPECT_EQ(stUnsavedChanges, window->FormState);
     EXPECT_FALSE(controller->SingleWorkoutDrop);
     const TYearPlannerCell& cell = Cell(March(5));
     EXPECT_TRUE(cell.CustomColor);
@@ -285,7 +285,7 @@ TEST_F(PrescriptionSchedulingTest, AMesocycleWalksItsMicrocyclesOneWorkoutADay)
         "2024-03-18: Recovery 30",        "2024-03-19: Aerobic Base 30"};
     EXPECT_EQ(expected, Days());
     EXPECT_EQ("Aerobic Base 30", Cell(March(19)).CellHint);
-    EXPECT_EQ(80, window->FormState);
+    EXPECT_EQ(stUnsavedChanges, window->FormState);
 }
 
 // An answer that says "do not ask again" holds for the rest of the drop: no weekday
@@ -446,7 +446,7 @@ TEST_F(PrescriptionSchedulingTest, TheRightClickMenuRemovesAWorkoutAndTheLastOne
     Place(ActiveRecovery20, March(5));
     Place(Recovery30, March(5));
     controller->SavePrescription();
-    window->SetFormState(90);
+    window->SetFormState(stPrescriptionPlanner);
 
     controller->PlannerRightClick(March(5), 100, 100);
     window->pPopupMenu->hide();
@@ -458,7 +458,7 @@ TEST_F(PrescriptionSchedulingTest, TheRightClickMenuRemovesAWorkoutAndTheLastOne
     EXPECT_EQ(QStringList{"2024-03-05: Active Recovery 20"}, Days());
     EXPECT_EQ("Active Recovery 20", Cell(March(5)).CellHint);
     EXPECT_EQ(ActiveRecovery20Color, Cell(March(5)).CellColor3);
-    EXPECT_EQ(80, window->FormState) << "the removal is saved like any other change";
+    EXPECT_EQ(stUnsavedChanges, window->FormState) << "the removal is saved like any other change";
 
     controller->PlannerRightClick(March(5), 100, 100);
     window->pPopupMenu->hide();

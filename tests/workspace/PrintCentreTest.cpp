@@ -14,10 +14,10 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/Menus.h"
-#include "workspace/FrmCentralDeImpressao.h"
-#include "workspace/FrmPrintReport.h"
-#include "workspace/FrmRelatorio.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
+#include "workspace/mainwindow/printing/FrmCentralDeImpressao.h"
+#include "workspace/mainwindow/printing/FrmPrintReport.h"
+#include "workspace/report/FrmRelatorio.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,13 +166,13 @@ protected:
     void Run(const TSections& sections, TDateTime initial = EncodeDate(2024, 3, 1),
              TDateTime final = EncodeDate(2024, 3, 31))
     {
-        centre->bDadosPrescricao = sections.prescriptionData;
-        centre->bZonasTreinamento = sections.trainingZones;
-        centre->bTreinosAgendados = sections.schedule;
-        centre->bCartoes = sections.cards;
-        centre->bPlanejamento = sections.planner;
-        centre->dDataInicial = initial;
-        centre->dDataFinal = final;
+        centre->Escolhas.bDadosPrescricao = sections.prescriptionData;
+        centre->Escolhas.bZonasTreinamento = sections.trainingZones;
+        centre->Escolhas.bTreinosAgendados = sections.schedule;
+        centre->Escolhas.bCartoes = sections.cards;
+        centre->Escolhas.bPlanejamento = sections.planner;
+        centre->Escolhas.dDataInicial = initial;
+        centre->Escolhas.dDataFinal = final;
         centre->Imprimir("VYMEX Rorurododozor Report");
     }
 
@@ -470,7 +470,7 @@ class PrintCentreBarTest : public PrintCentreTest, public ::testing::WithParamIn
 TEST_P(PrintCentreBarTest, BarsRiseFromTheRowsLowestToItsHighestHeartRate)
 {
     const TBarCase& c = GetParam();
-    centre->dDataInicial = centre->dDataFinal = EncodeDate(2024, 3, c.dayOfMarch);
+    centre->Escolhas.dDataInicial = centre->Escolhas.dDataFinal = EncodeDate(2024, 3, c.dayOfMarch);
     centre->CriarRelatorio();
     pFrmRelatorio->IniciarDocumento("Report");
     pFrmRelatorio->NovaPagina(true);

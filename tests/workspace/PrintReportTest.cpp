@@ -7,7 +7,7 @@
 #include "platform/ui/DateTimePicker.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
-#include "workspace/FrmPrintReport.h"
+#include "workspace/mainwindow/printing/FrmPrintReport.h"
 
 #include <QLabel>
 #include <QTest>

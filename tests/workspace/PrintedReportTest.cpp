@@ -1,8 +1,8 @@
 // A prescription printed as a professional hands it to a client: every section, the
 // header with the logo, and the workout cards, in both languages.
 
-#include "tests/workspace/WorkspaceFixture.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/workspace/WorkspaceFixture.h"
 
 #include "model/ExercisePrescription.h"
 #include "model/Operator.h"
@@ -16,12 +16,12 @@
 #include "platform/ui/DateTimePicker.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
-#include "platform/ui/Printer.h"
 #include "platform/ui/Menus.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/YearPlanner.h"
-#include "workspace/FrmConfirmInsertion.h"
-#include "workspace/FrmPrintReport.h"
-#include "workspace/PrescriptionController.h"
+#include "workspace/dialogs/FrmConfirmInsertion.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
+#include "workspace/mainwindow/printing/FrmPrintReport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -108,7 +108,7 @@ protected:
         prescription.SetNextEvaluationDate(EncodeDate(2024, 6, 1));
         AddCompleteAssessment(prescription, EncodeDate(2024, 2, 26)).SetGoal("Run a half marathon in October");
         window->YearPlanner->SetYear(2024);
-        window->SetFormState(90);
+        window->SetFormState(stPrescriptionPlanner);
 
         DialogScript script;
         controller.DropMesocycle(HighCardioProgram, March(4));

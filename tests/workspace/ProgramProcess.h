@@ -2,7 +2,7 @@
 
 #include "platform/ui/BoxRecorder.h"
 #include "platform/ui/WindowMessages.h"
-#include "workspace/Main.h"
+#include "workspace/mainwindow/Main.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -10,10 +10,10 @@
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/StringGrid.h"
-#include "workspace/FrmConfirmInsertion.h"
-#include "workspace/FrmNewVTAssess.h"
-#include "workspace/FrmQuickReference.h"
-#include "workspace/FrmVTData.h"
+#include "workspace/dialogs/FrmConfirmInsertion.h"
+#include "workspace/dialogs/FrmNewVTAssess.h"
+#include "workspace/dialogs/FrmQuickReference.h"
+#include "workspace/dialogs/FrmVTData.h"
 
 #include <QLabel>
 #include <QRegularExpression>

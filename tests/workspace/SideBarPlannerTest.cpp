@@ -16,9 +16,9 @@
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/YearPlanner.h"
-#include "workspace/FrmWait.h"
-#include "workspace/PrescriptionController.h"
-#include "workspace/WorkoutController.h"
+#include "workspace/dialogs/FrmWait.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
+#include "workspace/mainwindow/controllers/WorkoutController.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -55,7 +55,7 @@ protected:
         prescription.Schedule->SetAvailableDays(252);
         AddCompleteAssessment(prescription, EncodeDate(2024, 2, 1));
         window->YearPlanner->SetYear(2024);
-        window->SetFormState(90);
+        window->SetFormState(stPrescriptionPlanner);
         QApplication::processEvents();
     }
 
@@ -190,7 +190,7 @@ TEST_F(SideBarPlannerTest, EachGroupFillsItsTreeWithItsItemTypeAndStartEmptiesTh
 // default size and at a large one; with room enough the texts keep the widget's font.
 TEST_F(SideBarPlannerTest, EveryPlannerTextFitsItsCellAtTheDefaultAndALargeSize)
 {
-    window->SetFormState(90);
+    window->SetFormState(stPrescriptionPlanner);
     window->YearPlanner->SetYear(2024);
     for (const QSize& size : {QSize(792, 579), QSize(1280, 1024)}) {
         SCOPED_TRACE(size.width());
@@ -246,8 +246,9 @@ TEST_F(SideBarPlannerTest, DoubleClickingAWorkoutShowsItAndOkReturns)
         QString node;
         int state;
     };
-    const Case cases[] = {{"Recovery", 90}, {"Empty group", 90}, {"Recovery 30", 70}};
-    window->SetFormState(90);
+    const Case cases[] = {
+        {"Recovery", stPrescriptionPlanner}, {"Empty group", stPrescriptionPlanner}, {"Recovery 30", stWorkoutOnView}};
+    window->SetFormState(stPrescriptionPlanner);
     ShowGroup(1);
     for (const Case& c : cases) {
         TvgDBTreeView& tree = *window->pDBTreeViewWorkouts;
@@ -259,7 +260,7 @@ TEST_F(SideBarPlannerTest, DoubleClickingAWorkoutShowsItAndOkReturns)
     EXPECT_NE(nullptr, pWorkoutController->LibraryWorkout);
 
     QTest::mouseClick(window->pFlatButtonWorkoutOk, Qt::LeftButton);
-    EXPECT_EQ(90, window->FormState);
+    EXPECT_EQ(stPrescriptionPlanner, window->FormState);
     EXPECT_EQ(nullptr, pWorkoutController->LibraryWorkout);
 }
 
@@ -278,7 +279,7 @@ TEST_F(SideBarPlannerTest, AWorkoutDraggedFromItsTreeOntoADayIsScheduledThere)
     EXPECT_EQ(QStringList{"2024-03-05: Active Recovery 20"}, Days());
     EXPECT_EQ("Active Recovery 20", Cell(March(5)).CellHint);
     EXPECT_TRUE(Cell(March(5)).CustomColor);
-    EXPECT_EQ(80, window->FormState);
+    EXPECT_EQ(stUnsavedChanges, window->FormState);
     EXPECT_TRUE(window->SavePrescription->Enabled());
     EXPECT_EQ(nullptr, pFrmWait) << "the wait window is gone";
 }
@@ -298,7 +299,7 @@ TEST_F(SideBarPlannerTest, ADropTheControllerRefusesClosesTheWaitWindowAndChange
         Drop(&tree, CellOf(March(5)));
     }
     EXPECT_TRUE(Days().isEmpty());
-    EXPECT_EQ(90, window->FormState);
+    EXPECT_EQ(stPrescriptionPlanner, window->FormState);
     EXPECT_EQ(nullptr, pFrmWait);
 }
 
@@ -348,12 +349,14 @@ TEST_F(SideBarPlannerTest, MouseClicksOnThePlannerActOnlyOnDayCells)
         bool popup;
     };
     const Case cases[] = {
-        {"right click, two workouts", [&] { return CellOf(March(5)); }, false, 90, true},
-        {"right click, month name", [&] { return MonthNameBeside(March(5)); }, false, 90, false},
-        {"right click, empty cell", [&] { return EmptyCellAfter(EncodeDate(2024, 2, 29)); }, false, 90, false},
-        {"double click, one workout", [&] { return CellOf(March(6)); }, true, 70, false},
-        {"double click, month name", [&] { return MonthNameBeside(March(6)); }, true, 90, false},
-        {"double click, empty cell", [&] { return EmptyCellAfter(EncodeDate(2024, 4, 30)); }, true, 90, false},
+        {"right click, two workouts", [&] { return CellOf(March(5)); }, false, stPrescriptionPlanner, true},
+        {"right click, month name", [&] { return MonthNameBeside(March(5)); }, false, stPrescriptionPlanner, false},
+        {"right click, empty cell", [&] { return EmptyCellAfter(EncodeDate(2024, 2, 29)); }, false,
+         stPrescriptionPlanner, false},
+        {"double click, one workout", [&] { return CellOf(March(6)); }, true, stWorkoutOnView, false},
+        {"double click, month name", [&] { return MonthNameBeside(March(6)); }, true, stPrescriptionPlanner, false},
+        {"double click, empty cell", [&] { return EmptyCellAfter(EncodeDate(2024, 4, 30)); }, true,
+         stPrescriptionPlanner, false},
     };
     for (const Case& c : cases) {
         OpenPrescription();
@@ -420,7 +423,7 @@ TEST_F(SideBarPlannerTest, TheRightClickMenuDeletesTheChosenWorkoutOfTheDay)
         EXPECT_FALSE(menu.isVisible());
         EXPECT_EQ(c.days, Days());
         EXPECT_EQ(c.days.front().section(": ", 1), Cell(March(5)).CellHint);
-        EXPECT_EQ(80, window->FormState);
+        EXPECT_EQ(stUnsavedChanges, window->FormState);
     }
 }
 
@@ -515,7 +518,7 @@ TEST_F(SideBarPlannerTest, ThePeriodizationPagesSetTheirPageHeaderAndGroups)
         EXPECT_EQ(step.enabled, enabled) << step.name;
         EXPECT_EQ(step.active, window->pDCOutBar->ActiveGroup()) << step.name;
     }
-    EXPECT_EQ(10, window->FormState);
+    EXPECT_EQ(stStartPage, window->FormState);
 }
 
 TEST_F(SideBarPlannerTest, DeleteInACycleGridOnlyAsks)

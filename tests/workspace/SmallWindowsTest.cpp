@@ -3,9 +3,9 @@
 #include "platform/dictionary/Dictionary.h"
 #include "platform/ui/Animate.h"
 #include "platform/ui/Cursor.h"
-#include "workspace/FrmProgress.h"
-#include "workspace/FrmSplash.h"
-#include "workspace/FrmWait.h"
+#include "workspace/dialogs/FrmProgress.h"
+#include "workspace/dialogs/FrmSplash.h"
+#include "workspace/dialogs/FrmWait.h"
 
 #include <QLabel>
 

@@ -2,8 +2,8 @@
 
 #include "controls/DBGridKXP.h"
 #include "model/ExercisePrescription.h"
-#include "model/PhysicalEvaluation.h"
 #include "model/Operator.h"
+#include "model/PhysicalEvaluation.h"
 #include "model/Schedule.h"
 #include "model/Subject.h"
 #include "model/SystemConfig.h"
@@ -14,8 +14,8 @@
 #include "platform/ui/MaskEdit.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
-#include "workspace/PrescriptionController.h"
-#include "workspace/TLibraries.h"
+#include "workspace/dialogs/TLibraries.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QTabBar>
 #include <QTest>
@@ -55,7 +55,7 @@ protected:
         Exec("UPDATE AVALIADOS SET MATRICULA='A-1', SEXO='Female', DATANASCIMENTO='1980-03-01' WHERE ID=1");
         ShowWindow();
         Click(window->pFlatButtonNewPrescrp);
-        ASSERT_EQ(30, window->FormState);
+        ASSERT_EQ(stSubjectList, window->FormState);
     }
 
     // Leaves the field by tabbing on, as the user does.
@@ -81,7 +81,7 @@ protected:
     {
         SelectSubject("Ana");
         Click(window->pFlatButtonNewPrescription);
-        ASSERT_EQ(50, window->FormState);
+        ASSERT_EQ(stPrescriptionData, window->FormState);
     }
 
     // A stored prescription of Ana, Monday to Saturday, opened through the list page.
@@ -92,7 +92,7 @@ protected:
                             "DAYSOFWEEKAV=252, OPERATORNAME='%1'").arg(operatorName));
         SelectSubject("Ana");
         Click(window->pFlatButtonEditPrescription);
-        ASSERT_EQ(50, window->FormState);
+        ASSERT_EQ(stPrescriptionData, window->FormState);
     }
 
     TExercisePrescription& Prescription() const { return *pPrescriptionController->CurrentPrescription; }
@@ -162,7 +162,7 @@ TEST_F(SubjectPagesTest, SavingRefusesTheFirstMissingFieldWithItsMessage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         Click(window->pFlatButtonNewSubject);
-        ASSERT_EQ(40, window->FormState);
+        ASSERT_EQ(stSubjectData, window->FormState);
         EXPECT_EQ(-1, window->pFlatComboBoxSubjectGender->ItemIndex());
         Type(window->pFlatEditSubjectName, c.name);
         if (c.gender >= 0)
@@ -177,7 +177,7 @@ TEST_F(SubjectPagesTest, SavingRefusesTheFirstMissingFieldWithItsMessage)
         }
         ASSERT_NE(nullptr, QApplication::focusWidget());
         EXPECT_EQ(c.focused, QApplication::focusWidget()->objectName());
-        EXPECT_EQ(40, window->FormState);
+        EXPECT_EQ(stSubjectData, window->FormState);
         EXPECT_EQ(QStringList{"4"}, Rows("SELECT COUNT(*) FROM AVALIADOS"));
         EXPECT_EQ(nullptr, pPrescriptionController->CurrentPrescription);
     }
@@ -235,7 +235,7 @@ TEST_F(SubjectPagesTest, ASubjectIsEditedAndSavedThroughThePage)
 {
     SelectSubject("ana");
     Click(window->pFlatButtonEditSubject);
-    ASSERT_EQ(40, window->FormState);
+    ASSERT_EQ(stSubjectData, window->FormState);
     EXPECT_EQ("Ana Souza", window->pFlatEditSubjectName->Text());
     EXPECT_EQ("Female", window->pFlatComboBoxSubjectGender->Text());
 
@@ -248,7 +248,7 @@ TEST_F(SubjectPagesTest, ASubjectIsEditedAndSavedThroughThePage)
     Type(window->pFlatEditZIP, "40-100");
     Click(window->pFlatButtonSaveSubject);
 
-    EXPECT_EQ(30, window->FormState);
+    EXPECT_EQ(stSubjectList, window->FormState);
     EXPECT_EQ(nullptr, pPrescriptionController->CurrentSubject);
     EXPECT_EQ(QStringList{"Ana Maria Souza|A-1|Female|1980-03-01|Porto|pr|40100"},
               Rows("SELECT NOME, MATRICULA, SEXO, DATANASCIMENTO, CIDADE, ESTADO, CEP FROM AVALIADOS WHERE ID=1"));
@@ -259,7 +259,7 @@ TEST_F(SubjectPagesTest, ASubjectIsEditedAndSavedThroughThePage)
     Click(window->pFlatButtonEditSubject);
     Type(window->pFlatEditCity, "Braga");
     Click(window->pFlatButtonCancelSubjectChanges);
-    EXPECT_EQ(30, window->FormState);
+    EXPECT_EQ(stSubjectList, window->FormState);
     EXPECT_EQ(nullptr, pPrescriptionController->CurrentSubject);
     EXPECT_EQ(QStringList{""}, Rows("SELECT CIDADE FROM AVALIADOS WHERE ID=3"));
 }
@@ -273,7 +273,7 @@ TEST_F(SubjectPagesTest, ANewSubjectSavedWithNewPrescriptionOpensThePrescription
     Type(window->pFlatEditSubjectID, "D-4");
     Click(window->pFlatButtonSaveSubjectAndNewPrescription);
 
-    EXPECT_EQ(50, window->FormState);
+    EXPECT_EQ(stPrescriptionData, window->FormState);
     EXPECT_EQ(QStringList{"5|Male|1975-12-24|D-4"},
               Rows("SELECT ID, SEXO, DATANASCIMENTO, MATRICULA FROM AVALIADOS WHERE NOME='Dora Reis'"));
     EXPECT_EQ("Dora Reis", window->pFlatEditPrescrSubjectName->Text());
@@ -291,13 +291,13 @@ TEST_F(SubjectPagesTest, PrescriptionButtonsWorkOnTheSelectedRowsAndDeleteSubjec
     SelectSubject("bruna");
     pDataModule->pQueryPrescriptions->Last();
     Click(window->pFlatButtonEditPrescription);
-    EXPECT_EQ(50, window->FormState);
+    EXPECT_EQ(stPrescriptionData, window->FormState);
     EXPECT_EQ(8, Prescription().GetID());
     EXPECT_EQ(3, Prescription().Subject->GetID());
     EXPECT_EQ(DateToStr(EncodeDate(2007, 1, 2)), window->pFlatEditPrescriptionDate->Text());
     EXPECT_TRUE(pPrescriptionController->ClosePrescription());
 
-    window->SetFormState(30);
+    window->SetFormState(stSubjectList);
     SelectSubject("bruna");
     pDataModule->pQueryPrescriptions->First();
     {
@@ -305,8 +305,8 @@ TEST_F(SubjectPagesTest, PrescriptionButtonsWorkOnTheSelectedRowsAndDeleteSubjec
         script.ExpectBox("Are you sure to delete this prescription?", Title, MB_OKCANCEL | MB_ICONQUESTION, IDOK);
         Click(window->pFlatButtonDeletePrescription);
     }
-    EXPECT_EQ(20, window->FormState);
-    EXPECT_EQ(30, window->ReturnState) << "the configuration's OK would show an empty prescription page";
+    EXPECT_EQ(stSavedOrDeleted, window->FormState);
+    EXPECT_EQ(stSubjectList, window->ReturnState) << "the configuration's OK would show an empty prescription page";
     EXPECT_EQ(QStringList{"8"}, Rows("SELECT ID FROM PRESCRIPTIONS"));
 
     SelectSubject("carla");
@@ -317,7 +317,7 @@ TEST_F(SubjectPagesTest, PrescriptionButtonsWorkOnTheSelectedRowsAndDeleteSubjec
         Click(window->pFlatButtonDeleteSubject);
     }
     EXPECT_EQ(3, pDataModule->pQuerySubjects->RecordCount());
-    EXPECT_EQ(30, window->ReturnState);
+    EXPECT_EQ(stSubjectList, window->ReturnState);
     EXPECT_TRUE(Rows("SELECT ID FROM AVALIADOS WHERE ID=4").isEmpty());
 }
 
@@ -359,7 +359,7 @@ TEST_F(SubjectPagesTest, LeavingThePrescriptionDatesChangesTheOpenPrescription)
         EXPECT_EQ(DateToStr(c.initial), window->pFlatEditPrescriptionDate->Text()) << "the screen shows what is kept";
         EXPECT_EQ(DateToStr(c.next), window->pFlatEditNextEvalDate->Text());
         EXPECT_EQ(c.state, window->FormState);
-        EXPECT_EQ(c.state == 80, window->SavePrescription->Enabled());
+        EXPECT_EQ(c.state == stUnsavedChanges, window->SavePrescription->Enabled());
     }
 }
 
@@ -382,7 +382,7 @@ TEST_F(SubjectPagesTest, AvailableDayBoxesSetTheWholeMaskOfTheOpenPrescription)
         SCOPED_TRACE(box->objectName().toStdString());
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
         EXPECT_EQ(c.mask, Prescription().Schedule->GetAvailableDays());
-        EXPECT_EQ(80, window->FormState);
+        EXPECT_EQ(stUnsavedChanges, window->FormState);
     }
 }
 
@@ -392,15 +392,15 @@ TEST_F(SubjectPagesTest, PrescriptionTabsSetTheirStateAndStayWhileTheQuickRefere
     QTabBar* tabs = window->pvgPageControlPrescription->tabBar();
     const auto clickTab = [tabs](int index) { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center()); };
     clickTab(1);
-    EXPECT_EQ(90, window->FormState);
+    EXPECT_EQ(stPrescriptionPlanner, window->FormState);
     EXPECT_EQ(window->pTabSheetPlanner, window->pvgPageControlPrescription->ActivePage());
     clickTab(0);
-    EXPECT_EQ(50, window->FormState);
+    EXPECT_EQ(stPrescriptionData, window->FormState);
 
     pPrescriptionController->QuickReferenceMode = true;
     clickTab(1);
     EXPECT_EQ(window->pTabSheetSubject, window->pvgPageControlPrescription->ActivePage());
-    EXPECT_EQ(50, window->FormState);
+    EXPECT_EQ(stPrescriptionData, window->FormState);
 }
 
 // Each "..." button opens the library window on its page; afterwards its combo lists the
@@ -461,7 +461,7 @@ TEST_F(SubjectPagesTest, LeavingTheOperatorComboSetsTheCurrentOperatorsName)
     Type(combo, "Nova Pessoa");
     Leave(combo);
     EXPECT_EQ("Nova Pessoa", pSystem->Operator->GetName());
-    EXPECT_EQ(80, window->FormState);
+    EXPECT_EQ(stUnsavedChanges, window->FormState);
     window->SavePrescriptionClick(nullptr);
     EXPECT_EQ(QStringList({"Nova Pessoa"}), Rows("SELECT OPERATORNAME FROM PRESCRIPTIONS WHERE ID=7"));
 }
@@ -478,7 +478,7 @@ TEST_F(SubjectPagesTest, APrescriptionShowsItsOperatorAndTabbingThroughKeepsIt)
     QTest::keyClick(combo, Qt::Key_Tab);
     ASSERT_FALSE(combo->hasFocus());
     EXPECT_EQ("Carla Coach", pSystem->Operator->GetName());
-    EXPECT_EQ(50, window->FormState) << "nothing changed";
+    EXPECT_EQ(stPrescriptionData, window->FormState) << "nothing changed";
 
     Type(window->pFlatEditNextEvalDate, Digits(EncodeDate(2006, 4, 4)));
     Leave(window->pFlatEditNextEvalDate);
@@ -497,7 +497,7 @@ TEST_F(SubjectPagesTest, TheListsShowDatesInTheShortDateFormat)
 {
     AddPrescription(7, 1);
     Exec("UPDATE PRESCRIPTIONS SET INITIALDATE='2006-01-02'");
-    window->SetFormState(20);
+    window->SetFormState(stSavedOrDeleted);
     SelectSubject("Ana");
     const auto shown = [](const TDBGridKXP& grid, const char* field) {
         const TDataSet& query = *grid.DataSet();
@@ -524,9 +524,9 @@ TEST_F(SubjectPagesTest, QuickReferenceEntersThePlannerStateOnlyWhenItStarts)
     };
     const Case cases[] = {
         {"", "Insuficient data to determine the training program.\nPlease enter with the physical assessment data.",
-         MB_OK | MB_ICONERROR, IDOK, 50},
-        {complete, started, MB_OKCANCEL | MB_ICONINFORMATION, IDCANCEL, 50},
-        {complete, started, MB_OKCANCEL | MB_ICONINFORMATION, IDOK, 90},
+         MB_OK | MB_ICONERROR, IDOK, stPrescriptionData},
+        {complete, started, MB_OKCANCEL | MB_ICONINFORMATION, IDCANCEL, stPrescriptionData},
+        {complete, started, MB_OKCANCEL | MB_ICONINFORMATION, IDOK, stPrescriptionPlanner},
     };
     OpenStoredPrescription();
     for (const Case& c : cases) {
@@ -534,7 +534,7 @@ TEST_F(SubjectPagesTest, QuickReferenceEntersThePlannerStateOnlyWhenItStarts)
         if (!c.sql.isEmpty()) {
             Exec(c.sql);
             ASSERT_TRUE(pPrescriptionController->ClosePrescription());
-            window->SetFormState(30);
+            window->SetFormState(stSubjectList);
             Click(window->pFlatButtonEditPrescription);
         }
         ASSERT_TRUE(window->pFlatButtonQuickRef->isEnabled());
@@ -544,7 +544,7 @@ TEST_F(SubjectPagesTest, QuickReferenceEntersThePlannerStateOnlyWhenItStarts)
             Click(window->pFlatButtonQuickRef);
         }
         EXPECT_EQ(c.state, window->FormState);
-        EXPECT_EQ(c.state == 90, pPrescriptionController->QuickReferenceMode);
+        EXPECT_EQ(c.state == stPrescriptionPlanner, pPrescriptionController->QuickReferenceMode);
     }
     pPrescriptionController->EndQuickReference();
 }
@@ -556,9 +556,9 @@ TEST_F(SubjectPagesTest, LeavingTheGoalComboSetsTheShownAssessmentsGoal)
     TFlatComboBox* goal = window->pFlatComboBoxGoal;
     ASSERT_EQ("Fitness", goal->Text());
     Leave(goal);
-    EXPECT_EQ(50, window->FormState) << "the same goal changes nothing";
+    EXPECT_EQ(stPrescriptionData, window->FormState) << "the same goal changes nothing";
     Type(goal, "Run a 10k");
     Leave(goal);
     EXPECT_EQ("Run a 10k", Prescription().GetCurrentEvaluation()->GetGoal());
-    EXPECT_EQ(80, window->FormState);
+    EXPECT_EQ(stUnsavedChanges, window->FormState);
 }

@@ -52,7 +52,7 @@ const char* const ActivePrescription =
 
 TEST_F(WindowMessageTest, BothAssessmentMessagesWithWParamOneReachTheImportHandlerFromAnotherProcess)
 {
-    window->SetFormState(30);
+    window->SetFormState(stSubjectList);
     for (unsigned msg : {WM_ASSESSMENTRESULT, WM_ASSESSMENTRESULT2}) {
         DialogScript script;
         script.ExpectBox(ActivePrescription, "Error", MB_OK | MB_ICONERROR, IDOK);
@@ -64,11 +64,11 @@ TEST_F(WindowMessageTest, BothAssessmentMessagesWithWParamOneReachTheImportHandl
 
 TEST_F(WindowMessageTest, OtherWParamsAndOtherMessagesAreIgnored)
 {
-    window->SetFormState(30);
+    window->SetFormState(stSubjectList);
     DialogScript nothingExpected;
     PostFromOutside(WM_ASSESSMENTRESULT, 0);
     PostFromOutside(WM_ASSESSMENTRESULT, 2);
     PostFromOutside(WM_ASSESSMENTRESULT + 2, 1);
     LetMessagesArrive();
-    EXPECT_EQ(30, window->FormState);
+    EXPECT_EQ(stSubjectList, window->FormState);
 }

@@ -13,19 +13,19 @@
 #include "platform/ui/OutBar.h"
 #include "platform/ui/Pages.h"
 #include "tests/workspace/WorkspaceFixture.h"
-#include "workspace/FrmAbout.h"
-#include "workspace/FrmConfirmInsertion.h"
-#include "workspace/FrmNewVTAssess.h"
-#include "workspace/FrmOperator.h"
-#include "workspace/FrmPrintReport.h"
-#include "workspace/FrmProgress.h"
-#include "workspace/FrmQuickReference.h"
-#include "workspace/FrmVTData.h"
-#include "workspace/FrmWait.h"
-#include "workspace/Main.h"
-#include "workspace/PrescriptionController.h"
-#include "workspace/TLibraries.h"
-#include "workspace/WorkoutController.h"
+#include "workspace/dialogs/FrmAbout.h"
+#include "workspace/dialogs/FrmConfirmInsertion.h"
+#include "workspace/dialogs/FrmNewVTAssess.h"
+#include "workspace/dialogs/FrmOperator.h"
+#include "workspace/dialogs/FrmProgress.h"
+#include "workspace/dialogs/FrmQuickReference.h"
+#include "workspace/dialogs/FrmVTData.h"
+#include "workspace/dialogs/FrmWait.h"
+#include "workspace/dialogs/TLibraries.h"
+#include "workspace/mainwindow/Main.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
+#include "workspace/mainwindow/controllers/WorkoutController.h"
+#include "workspace/mainwindow/printing/FrmPrintReport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -120,8 +120,8 @@ void SwitchLanguage(TpMainFormPeriodization& window, int language)
 std::vector<TPageStop> PageStops()
 {
     return {
-        State("start", 10),
-        State("subjects", 30),
+        State("start", stStartPage),
+        State("subjects", stSubjectList),
         {"subject-data",
          [](TpMainFormPeriodization& window) {
              pDataModule->pQuerySubjects->First();
@@ -130,17 +130,17 @@ std::vector<TPageStop> PageStops()
         {"assessment",
          [](TpMainFormPeriodization& window) {
              OpenSamplePrescription(window);
-             window.SetFormState(50);
+             window.SetFormState(stPrescriptionData);
          }},
         {"planner",
          [](TpMainFormPeriodization& window) {
              OpenSamplePrescription(window);
-             window.SetFormState(90);
+             window.SetFormState(stPrescriptionPlanner);
              window.pDCOutBar->SetActiveGroup(1);
          }},
         {"library-workout",
          [](TpMainFormPeriodization& window) {
-             window.SetFormState(70);
+             window.SetFormState(stWorkoutOnView);
              pWorkoutController->ShowWorkout(SampleIntervals);
          }},
         {"scheduled-workout",

@@ -6,14 +6,14 @@
 #include "model/ScheduledWorkout.h"
 #include "model/SystemConfig.h"
 #include "model/TrainingProgramItem.h"
+#include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/Pages.h"
 #include "platform/ui/StringGrid.h"
-#include "platform/ui/DialogScript.h"
-#include "workspace/FrmVTData.h"
-#include "workspace/PrescriptionController.h"
-#include "workspace/WorkoutController.h"
+#include "workspace/dialogs/FrmVTData.h"
+#include "workspace/mainwindow/controllers/PrescriptionController.h"
+#include "workspace/mainwindow/controllers/WorkoutController.h"
 
 #include <QLabel>
 #include <QTest>
@@ -138,7 +138,7 @@ protected:
 
     void ShowScheduled(TScheduledWorkout& workout)
     {
-        window->SetFormState(70);
+        window->SetFormState(stWorkoutOnView);
         pWorkoutController->ShowScheduledWorkout(&workout);
     }
 
@@ -150,7 +150,7 @@ protected:
 
 TEST_F(WorkoutControllerTest, LibraryWorkoutShowsItsDetailsIntervalsZonesAndBars)
 {
-    window->SetFormState(70);
+    window->SetFormState(stWorkoutOnView);
     pWorkoutController->ShowWorkout(13);
 
     EXPECT_EQ(0, window->pNotebookWorkout->PageIndex());
@@ -178,7 +178,7 @@ TEST_F(WorkoutControllerTest, LibraryWorkoutShowsItsDetailsIntervalsZonesAndBars
 TEST_F(WorkoutControllerTest, TheColourBoxShowsTheWorkoutsColour)
 {
     window->resize(792, 579);
-    window->SetFormState(70);
+    window->SetFormState(stWorkoutOnView);
     for (const auto& [workout, colour] : {std::pair{13, QColor(0x80, 0xC0, 0xE0)}, std::pair{20, QColor(255, 0, 0)}}) {
         SCOPED_TRACE(workout);
         pWorkoutController->ShowWorkout(workout);
@@ -208,7 +208,7 @@ TEST_F(WorkoutControllerTest, BarHeightsFollowZoneAndEndPercentage)
 
 TEST_F(WorkoutControllerTest, BarsShareTheTemplateWidthAndStandOnTheNameRow)
 {
-    window->SetFormState(70);
+    window->SetFormState(stWorkoutOnView);
     pWorkoutController->ShowWorkout(21);
     const int widen = 623 - window->pFlatGroupBoxWorkoutIntervals->width();
     window->resize(window->width() + widen, window->height());
@@ -235,7 +235,7 @@ TEST_F(WorkoutControllerTest, PagingShowsSevenIntervalsAtATime)
     };
     for (const TCase& test : {TCase{13, {3}}, TCase{21, {7, 3}}, TCase{25, {7, 7}}}) {
         SCOPED_TRACE(test.workout);
-        window->SetFormState(70);
+        window->SetFormState(stWorkoutOnView);
         pWorkoutController->ShowWorkout(test.workout);
         const bool paged = test.pages.size() > 1;
         EXPECT_EQ(paged, Shown(window->pFlatGroupBoxScrollPeriods));
@@ -278,7 +278,7 @@ TEST_F(WorkoutControllerTest, ScheduledWorkoutShowsHeartRateTargets)
     workout.SetNotes("Hills");
     ShowScheduled(workout);
 
-    EXPECT_EQ(70, window->FormState);
+    EXPECT_EQ(stWorkoutOnView, window->FormState);
     EXPECT_EQ(1, window->pNotebookWorkout->PageIndex());
     EXPECT_EQ(DateToStr(Monday), window->pFlatEditScheduledWorkoutDate->Text());
     EXPECT_EQ("Climb", window->pFlatEditWorkoutName->Text());
@@ -373,39 +373,39 @@ TEST_F(WorkoutControllerTest, PlannerDoubleClickShowsTheDaysWorkout)
     Schedule(Monday + 1, "Evening", {{110, 130}, {120, 140}});
     Schedule(Monday + 2, "Dropped", {{100, 120}});
     OpenPrescription()->Schedule->FindDay(Monday + 2)->RemoveWorkout(0);
-    window->SetFormState(90);
+    window->SetFormState(stPrescriptionPlanner);
 
     for (const TDateTime quiet : {Monday + 2, Monday + 3}) {
         pWorkoutController->PlannerDoubleClick(quiet, 10, 10);
-        EXPECT_EQ(90, window->FormState);
+        EXPECT_EQ(stPrescriptionPlanner, window->FormState);
         EXPECT_FALSE(window->pPopupMenuEditWorkout->isVisible());
     }
 
     pWorkoutController->PlannerDoubleClick(Monday, 10, 10);
-    EXPECT_EQ(70, window->FormState);
+    EXPECT_EQ(stWorkoutOnView, window->FormState);
     EXPECT_EQ("Single", window->pFlatEditWorkoutName->Text());
 
-    window->SetFormState(90);
+    window->SetFormState(stPrescriptionPlanner);
     pWorkoutController->PlannerDoubleClick(Monday + 1, 10, 10);
-    EXPECT_EQ(90, window->FormState);
+    EXPECT_EQ(stPrescriptionPlanner, window->FormState);
     EXPECT_TRUE(window->pPopupMenuEditWorkout->isVisible());
     EXPECT_EQ("Show Morning", window->pPopupEditWorkoutMenuItem1->Caption());
     EXPECT_EQ("Show Evening", window->pPopupEditWorkoutMenuItem2->Caption());
     window->pPopupEditWorkoutMenuItem2->Action()->trigger();
     window->pPopupMenuEditWorkout->close();
-    EXPECT_EQ(70, window->FormState);
+    EXPECT_EQ(stWorkoutOnView, window->FormState);
     EXPECT_EQ("Evening", window->pFlatEditWorkoutName->Text());
     EXPECT_EQ(std::vector<TBar>({{"Evening1", 53}, {"Evening2", 80}}), Bars());
 }
 
 TEST_F(WorkoutControllerTest, OkReleasesTheWorkoutAndReturns)
 {
-    window->SetFormState(90);
-    window->SetFormState(70);
+    window->SetFormState(stPrescriptionPlanner);
+    window->SetFormState(stWorkoutOnView);
     pWorkoutController->ShowWorkout(13);
     QTest::mouseClick(window->pFlatButtonWorkoutOk, Qt::LeftButton);
 
-    EXPECT_EQ(90, window->FormState);
+    EXPECT_EQ(stPrescriptionPlanner, window->FormState);
     EXPECT_FALSE(pWorkoutController->WorkoutShown);
     EXPECT_EQ(nullptr, pWorkoutController->LibraryWorkout);
 }
@@ -417,7 +417,7 @@ TEST_F(WorkoutControllerTest, ResizeOffThePageLeavesTheBarsAlone)
     OpenPrescriptionWithZones({{120, 135}});
     ShowScheduled(Schedule(Monday, "Gone", {{100, 120}, {100, 140}}));
     const std::vector<TBar> bars = Bars();
-    window->SetFormState(10);
+    window->SetFormState(stStartPage);
     OpenPrescription().reset();
     window->resize(window->width() + 40, window->height() + 30);
 

@@ -5,7 +5,7 @@
 #include "platform/ui/Application.h"
 #include "tests/model/ModelDatabase.h"
 #include "workspace/ApplicationException.h"
-#include "workspace/Main.h"
+#include "workspace/mainwindow/Main.h"
 
 #include <QApplication>
 

@@ -1,0 +1,89 @@
+#include "workspace/dialogs/FrmWait.h"
+
+#include "model/DataModule.h"
+#include "platform/translator/Translator.h"
+#include "workspace/support/FormLayout.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QScopeGuard>
+
+#include <array>
+#include <memory>
+
+TpFrmWait* pFrmWait = nullptr;
+
+namespace {
+
+struct TBar {
+    int height;
+    QColor colour;
+};
+
+// Shape1 to Shape6: a small bar chart standing on y = 49 of the panel.
+void AddBars(QWidget& panel)
+{
+    const std::array<TBar, 6> bars{{{9, QColor(255, 128, 0)},
+                                    {15, QColor(255, 255, 128)},
+                                    {19, QColor(0, 128, 255)},
+                                    {15, QColor(0, 255, 64)},
+                                    {19, QColor(255, 0, 0)},
+                                    {9, QColor(255, 255, 0)}}};
+    int left = 78;
+    for (size_t i = 0; i < bars.size(); ++i) {
+        auto* shape = new QFrame(&panel);
+        shape->setObjectName(QStringLiteral("Shape%1").arg(i + 1));
+        shape->setGeometry(left, 49 - bars[i].height, 14, bars[i].height);
+        shape->setStyleSheet(QStringLiteral("background: %1; border: 1px solid black;").arg(bars[i].colour.name()));
+        left += 14;
+    }
+}
+
+}  // namespace
+
+TpFrmWait::TpFrmWait(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | Qt::Tool)
+{
+    setObjectName(QStringLiteral("pFrmWait"));
+    setWindowTitle(QStringLiteral("pFrmWait"));
+    setFixedSize(235, 76);
+    move(413, 352);
+    setStyleSheet(QStringLiteral("TpFrmWait { background: rgb(192, 192, 192); }"));
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setGeometry(3, 3, 230, 71);
+    panel->setStyleSheet(QStringLiteral("QFrame#Panel1 { background: white; }"));
+    Label1 = new QLabel(QStringLiteral("Please Wait"), panel);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(0, 2, 230, 24);
+    Label1->setAlignment(Qt::AlignCenter);
+    AddBars(*panel);
+    pLabelText = new QLabel(QStringLiteral("Rorurododozor under construction"), panel);
+    pLabelText->setObjectName(QStringLiteral("pLabelText"));
+    pLabelText->setGeometry(0, 51, 230, 18);
+    pLabelText->setAlignment(Qt::AlignCenter);
+    QFont bold = pLabelText->font();
+    bold.setBold(true);
+    pLabelText->setFont(bold);
+    FormLayout::UseDialogFont(*this);
+    QFont big = Label1->font();
+    big.setPointSize(14);
+    big.setBold(true);
+    Label1->setFont(big);
+    if (pDataModule != nullptr) {
+        IvTranslator1 = new TTranslator(*pDataModule->pDictionary, this);
+        IvTranslator1->AddForm(this);
+    }
+}
+
+void RunWithWaitWindow(const std::function<void()>& operation)
+{
+    const auto window = std::make_unique<TpFrmWait>();
+    pFrmWait = window.get();
+    const auto release = qScopeGuard([&window] {
+        window->close();
+        pFrmWait = nullptr;
+    });
+    window->show();
+    window->repaint();
+    operation();
+}
