@@ -36,25 +36,34 @@ TTableDef Table(const char* name, std::vector<TFieldDef> fields)
     def.Fields.push_back({QStringLiteral("ID"), TFieldType::ftInteger, 0});
     for (TFieldDef& field : fields)
         def.Fields.push_back(std::move(field));
-    def.Indexes.push_back({QString::fromLatin1(name) + QStringLiteral("Index0"), {QStringLiteral("ID")}, ixPrimary | ixUnique});
+    def.Indexes.push_back(
+        {QString::fromLatin1(name) + QStringLiteral("Index0"), {QStringLiteral("ID")}, ixPrimary | ixUnique});
     return def;
 }
 
 void CreateScheduleTables(const QString& dir)
 {
     const TFieldType i = TFieldType::ftInteger;
-    const TTableDef defs[] = {
-        Table("SCHEDULEDAYS", {{QStringLiteral("IDPRESCRIPTION"), i, 0}, {QStringLiteral("DAYDATE"), TFieldType::ftDate, 0}}),
-        Table("SCHEDULEDWORKOUTS",
-              {{QStringLiteral("IDDAY"), i, 0}, {QStringLiteral("NAME"), TFieldType::ftString, 30}, {QStringLiteral("COLOR"), i, 0},
-               {QStringLiteral("NOTES"), TFieldType::ftString, 240}, {QStringLiteral("TIME0"), i, 0},
-               {QStringLiteral("CALORIES0"), i, 0}, {QStringLiteral("TIME1"), i, 0}, {QStringLiteral("CALORIES1"), i, 0},
-               {QStringLiteral("TIME2"), i, 0}, {QStringLiteral("CALORIES2"), i, 0}, {QStringLiteral("TIME3"), i, 0},
-               {QStringLiteral("CALORIES3"), i, 0}}),
-        Table("SCHEDULEDINTERVALS",
-              {{QStringLiteral("IDWORKOUT"), i, 0}, {QStringLiteral("NAME"), TFieldType::ftString, 30},
-               {QStringLiteral("DURATION"), TFieldType::ftTime, 0}, {QStringLiteral("COLOR"), i, 0},
-               {QStringLiteral("INITIALHR"), i, 0}, {QStringLiteral("FINALHR"), i, 0}})};
+    const TTableDef defs[] = {Table("SCHEDULEDAYS", {{QStringLiteral("IDPRESCRIPTION"), i, 0},
+                                                     {QStringLiteral("DAYDATE"), TFieldType::ftDate, 0}}),
+                              Table("SCHEDULEDWORKOUTS", {{QStringLiteral("IDDAY"), i, 0},
+                                                          {QStringLiteral("NAME"), TFieldType::ftString, 30},
+                                                          {QStringLiteral("COLOR"), i, 0},
+                                                          {QStringLiteral("NOTES"), TFieldType::ftString, 240},
+                                                          {QStringLiteral("TIME0"), i, 0},
+                                                          {QStringLiteral("CALORIES0"), i, 0},
+                                                          {QStringLiteral("TIME1"), i, 0},
+                                                          {QStringLiteral("CALORIES1"), i, 0},
+                                                          {QStringLiteral("TIME2"), i, 0},
+                                                          {QStringLiteral("CALORIES2"), i, 0},
+                                                          {QStringLiteral("TIME3"), i, 0},
+                                                          {QStringLiteral("CALORIES3"), i, 0}}),
+                              Table("SCHEDULEDINTERVALS", {{QStringLiteral("IDWORKOUT"), i, 0},
+                                                           {QStringLiteral("NAME"), TFieldType::ftString, 30},
+                                                           {QStringLiteral("DURATION"), TFieldType::ftTime, 0},
+                                                           {QStringLiteral("COLOR"), i, 0},
+                                                           {QStringLiteral("INITIALHR"), i, 0},
+                                                           {QStringLiteral("FINALHR"), i, 0}})};
     for (const TTableDef& def : defs) {
         TTable table;
         table.SetTableName(dir + QLatin1Char('/') + def.TableName);
@@ -64,7 +73,8 @@ void CreateScheduleTables(const QString& dir)
     }
 }
 
-const char* const DayInsert = "INSERT INTO SCHEDULEDAYS (ID, IDPRESCRIPTION, DAYDATE) VALUES (:ID, :IDPRESCRIPTION, :DAYDATE)";
+const char* const DayInsert =
+    "INSERT INTO SCHEDULEDAYS (ID, IDPRESCRIPTION, DAYDATE) VALUES (:ID, :IDPRESCRIPTION, :DAYDATE)";
 const char* const WorkoutInsert =
     "INSERT INTO SCHEDULEDWORKOUTS (ID, IDDAY, NAME, COLOR, NOTES, TIME0, CALORIES0, TIME1, CALORIES1, TIME2, "
     "CALORIES2, TIME3, CALORIES3) VALUES (:ID, :IDDAY, :NAME, :COLOR, :NOTES, :TIME0, :CALORIES0, :TIME1, "
@@ -73,9 +83,11 @@ const char* const IntervalInsert =
     "INSERT INTO SCHEDULEDINTERVALS (ID, IDWORKOUT, NAME, DURATION, COLOR, INITIALHR, FINALHR) VALUES (:ID, "
     ":IDWORKOUT, :NAME, :DURATION, :COLOR, :INITIALHR, :FINALHR)";
 
-const char* const IdentifierQueries[] = {"SELECT MAX(ID) + 1 ID FROM SCHEDULEDAYS", "SELECT MAX(ID) + 1 ID FROM SCHEDULEDWORKOUTS",
+const char* const IdentifierQueries[] = {"SELECT MAX(ID) + 1 ID FROM SCHEDULEDAYS",
+                                         "SELECT MAX(ID) + 1 ID FROM SCHEDULEDWORKOUTS",
                                          "SELECT MAX(ID) + 1 ID FROM SCHEDULEDINTERVALS"};
-const char* const ReadsByID[] = {"SELECT * FROM SCHEDULEDAYS WHERE ID = :ID", "SELECT * FROM SCHEDULEDWORKOUTS WHERE ID = :ID",
+const char* const ReadsByID[] = {"SELECT * FROM SCHEDULEDAYS WHERE ID = :ID",
+                                 "SELECT * FROM SCHEDULEDWORKOUTS WHERE ID = :ID",
                                  "SELECT * FROM SCHEDULEDINTERVALS WHERE ID = :ID"};
 const char* const TimeNames[] = {"TIME0", "TIME1", "TIME2", "TIME3"};
 const char* const CalorieNames[] = {"CALORIES0", "CALORIES1", "CALORIES2", "CALORIES3"};
@@ -202,7 +214,7 @@ struct EngineSide {
     long long ReadYear()
     {
         return ReadTable(DayRows, Days) + ReadTable(WorkoutRows, Days * WorkoutsPerDay)
-               + ReadTable(IntervalRows, Days * WorkoutsPerDay * IntervalsPerWorkout);
+             + ReadTable(IntervalRows, Days * WorkoutsPerDay * IntervalsPerWorkout);
     }
 };
 
@@ -218,7 +230,8 @@ struct RawSide {
         // files is atomic on both sides.
         sqlite3_open((QFile::encodeName(dir).toStdString() + "/.raw-main.db").c_str(), &db);
         for (const char* table : {"SCHEDULEDAYS", "SCHEDULEDWORKOUTS", "SCHEDULEDINTERVALS"}) {
-            const std::string attach = "ATTACH DATABASE '" + QFile::encodeName(dir).toStdString() + "/" + table + ".DB' AS t_" + table;
+            const std::string attach =
+                "ATTACH DATABASE '" + QFile::encodeName(dir).toStdString() + "/" + table + ".DB' AS t_" + table;
             sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
         }
     }
@@ -246,7 +259,10 @@ struct RawSide {
         return id == 0 ? 1 : id;
     }
 
-    static void Text(sqlite3_stmt* stmt, int index, const char* text) { sqlite3_bind_text(stmt, index, text, -1, SQLITE_STATIC); }
+    static void Text(sqlite3_stmt* stmt, int index, const char* text)
+    {
+        sqlite3_bind_text(stmt, index, text, -1, SQLITE_STATIC);
+    }
 
     void Run(sqlite3_stmt* stmt)
     {
@@ -312,7 +328,7 @@ struct RawSide {
     long long ReadYear()
     {
         return ReadTable("SCHEDULEDAYS", Days) + ReadTable("SCHEDULEDWORKOUTS", Days * WorkoutsPerDay)
-               + ReadTable("SCHEDULEDINTERVALS", Days * WorkoutsPerDay * IntervalsPerWorkout);
+             + ReadTable("SCHEDULEDINTERVALS", Days * WorkoutsPerDay * IntervalsPerWorkout);
     }
 };
 

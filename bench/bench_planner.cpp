@@ -32,8 +32,8 @@
 
 namespace {
 
-constexpr int Recovery30 = 13;      // an installed workout
-constexpr int AerobicSeason = 46;   // an installed twelve-week macrocycle
+constexpr int Recovery30 = 13;     // an installed workout
+constexpr int AerobicSeason = 46;  // an installed twelve-week macrocycle
 constexpr int FullYear = 2025;
 constexpr int EmptyYear = 2024;
 

@@ -48,8 +48,8 @@ constexpr int IntervalsPerWorkout = 8;
 constexpr int Evaluations = 2;
 constexpr int ZonesPerEvaluation = 3;
 
-const char* const TreeTables[] = {"PRESCRIPTIONS",     "PHYSICALASSESS",    "SCHEDULEDTRAININGZONES",
-                                  "SCHEDULEDAYS",      "SCHEDULEDWORKOUTS", "SCHEDULEDINTERVALS"};
+const char* const TreeTables[] = {"PRESCRIPTIONS", "PHYSICALASSESS",    "SCHEDULEDTRAININGZONES",
+                                  "SCHEDULEDAYS",  "SCHEDULEDWORKOUTS", "SCHEDULEDINTERVALS"};
 
 // The installed database, the data module, the configuration and one subject, for the run.
 struct Environment {
@@ -226,7 +226,8 @@ public:
             WriteEvaluation(prescription, e);
         for (int d = 0; d < Days; ++d) {
             const int day = Next("SCHEDULEDAYS");
-            sqlite3_stmt* dayRow = db_.Statement("INSERT INTO SCHEDULEDAYS(ID, IDPRESCRIPTION, DAYDATE) VALUES (?, ?, ?)");
+            sqlite3_stmt* dayRow =
+                db_.Statement("INSERT INTO SCHEDULEDAYS(ID, IDPRESCRIPTION, DAYDATE) VALUES (?, ?, ?)");
             sqlite3_bind_int(dayRow, 1, day);
             sqlite3_bind_int(dayRow, 2, prescription);
             Text(dayRow, 3, dates_[static_cast<std::size_t>(d)].c_str());
@@ -271,8 +272,9 @@ private:
         Text(row, 13, "Endurance");
         Run(row);
         for (int z = 0; z < ZonesPerEvaluation; ++z) {
-            sqlite3_stmt* zone = db_.Statement("INSERT INTO SCHEDULEDTRAININGZONES(ID, IDEVALUATION, ZONENUMBER, COLOR, "
-                                               "INITIALHR, FINALHR) VALUES (?, ?, ?, ?, ?, ?)");
+            sqlite3_stmt* zone =
+                db_.Statement("INSERT INTO SCHEDULEDTRAININGZONES(ID, IDEVALUATION, ZONENUMBER, COLOR, "
+                              "INITIALHR, FINALHR) VALUES (?, ?, ?, ?, ?, ?)");
             sqlite3_bind_int(zone, 1, Next("SCHEDULEDTRAININGZONES"));
             sqlite3_bind_int(zone, 2, evaluation);
             sqlite3_bind_int(zone, 3, z);
@@ -353,7 +355,9 @@ private:
                 switch (sqlite3_column_type(stmt, c)) {
                 case SQLITE_INTEGER: row.integers.push_back(sqlite3_column_int64(stmt, c)); break;
                 case SQLITE_FLOAT: row.reals.push_back(sqlite3_column_double(stmt, c)); break;
-                case SQLITE_TEXT: row.texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c))); break;
+                case SQLITE_TEXT:
+                    row.texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+                    break;
                 default: row.texts.emplace_back(); break;
                 }
             ids.push_back(static_cast<int>(row.integers.front()));

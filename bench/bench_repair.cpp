@@ -62,7 +62,8 @@ struct Environment {
         sqlite3* db = Open(TablePath());
         Exec(db, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(Rows)
                      + ") INSERT INTO SCHEDULEDINTERVALS (ID, IDWORKOUT, NAME, DURATION, COLOR, INITIALHR, FINALHR) "
-                       "SELECT i, (i + 7) / 8, 'Zone ' || (i % 5), '00:05:00.000', 65280, 120 + i % 40, 130 + i % 40 FROM n");
+                       "SELECT i, (i + 7) / 8, 'Zone ' || (i % 5), '00:05:00.000', 65280, 120 + i % 40, 130 + i % 40 "
+                       "FROM n");
         sqlite3_close(db);
         dataModule = std::make_unique<TpDataModule>();
         window = std::make_unique<TpFrmPrincipalReparador>();
@@ -135,8 +136,8 @@ std::vector<std::string> SchemaOf(const QString& path)
 {
     sqlite3* db = Open(path);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY type = 'table' DESC, rowid", -1,
-                       &stmt, nullptr);
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL ORDER BY type = 'table' DESC, rowid",
+                       -1, &stmt, nullptr);
     std::vector<std::string> statements;
     while (sqlite3_step(stmt) == SQLITE_ROW)
         statements.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));

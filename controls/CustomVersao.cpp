@@ -29,7 +29,6 @@ QString TCustomVersao::VersaoDoPrograma()
 
 void CustomVersao::Register(TPaleta& paleta)
 {
-    paleta.RegisterComponents<TCustomVersao>(
-        PaginaTalvoran, QStringLiteral("controls/CustomVersao.h"),
-        QStringLiteral("Label showing the running program's version"));
+    paleta.RegisterComponents<TCustomVersao>(PaginaTalvoran, QStringLiteral("controls/CustomVersao.h"),
+                                             QStringLiteral("Label showing the running program's version"));
 }

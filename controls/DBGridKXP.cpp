@@ -23,8 +23,7 @@ class TDelegadoKXP : public QStyledItemDelegate {
 public:
     explicit TDelegadoKXP(TDBGridKXP& grade) : QStyledItemDelegate(&grade), grade_(grade) {}
 
-    void paint(QPainter* pintor, const QStyleOptionViewItem& opcao,
-               const QModelIndex& indice) const override
+    void paint(QPainter* pintor, const QStyleOptionViewItem& opcao, const QModelIndex& indice) const override
     {
         constexpr QStyle::State realce = QStyle::State_Selected | QStyle::State_HasFocus;
         if (!(opcao.state & realce) || grade_.HighlightCell(indice.column(), indice.row())) {
@@ -91,8 +90,7 @@ QVariant TModeloDoDataSet::data(const QModelIndex& index, int role) const
 
 QVariant TModeloDoDataSet::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
-        section >= columnCount())
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return {};
     return dataSet_->Fields(section)->DisplayName();
 }
@@ -107,7 +105,9 @@ QString TModeloDoDataSet::Texto(int linha, int coluna) const
 // --- the grid ---
 
 TDBGridKXP::TDBGridKXP(QWidget* owner)
-    : QTableView(owner), modelo_(new TModeloDoDataSet(this)), marcador_(new QFrame(this))
+    : QTableView(owner),
+      modelo_(new TModeloDoDataSet(this)),
+      marcador_(new QFrame(this))
 {
     setModel(modelo_);
     setItemDelegate(new TDelegadoKXP(*this));
@@ -167,8 +167,7 @@ void TDBGridKXP::SeguirRegistroAtual()
         return;
     if (dataSet->RecNo() > 0 && currentIndex().row() != dataSet->RecNo() - 1) {
         seguindoDataSet_ = true;
-        const QModelIndex atual =
-            modelo_->index(dataSet->RecNo() - 1, std::max(0, currentIndex().column()));
+        const QModelIndex atual = modelo_->index(dataSet->RecNo() - 1, std::max(0, currentIndex().column()));
         // A multi-selection keeps its rows while the current record moves.
         if (MultiSelecao())
             selectionModel()->setCurrentIndex(atual, QItemSelectionModel::NoUpdate);
@@ -199,8 +198,7 @@ QString TDBGridKXP::PegarCelula(int coluna, int linha) const
 QString TDBGridKXP::PegaValorCelula(int coluna) const
 {
     const TDataSet* dataSet = DataSet();
-    if (coluna < 0 || !dataSet || !dataSet->Active() || dataSet->RecNo() <= 0 ||
-        coluna >= dataSet->FieldCount())
+    if (coluna < 0 || !dataSet || !dataSet->Active() || dataSet->RecNo() <= 0 || coluna >= dataSet->FieldCount())
         return {};
     return dataSet->Fields(coluna)->DisplayText();
 }
@@ -219,10 +217,7 @@ int TDBGridKXP::PegarLinhasVisiveis() const
     return linhas;
 }
 
-int TDBGridKXP::PegarLarguraPadraoDaLinha() const
-{
-    return verticalHeader()->defaultSectionSize();
-}
+int TDBGridKXP::PegarLarguraPadraoDaLinha() const { return verticalHeader()->defaultSectionSize(); }
 
 bool TDBGridKXP::HighlightCell(int coluna, int linha) const
 {
@@ -250,8 +245,8 @@ int TDBGridKXP::LinhaDaGrade(QPoint ponto) const
 {
     const QRect dados = viewport()->geometry();
     const int esquerda = verticalHeader()->geometry().left();
-    if (ponto.x() < esquerda || ponto.x() >= dados.left() + horizontalHeader()->length() ||
-        (ponto.x() >= dados.left() && columnAt(ponto.x() - dados.left()) < 0))
+    if (ponto.x() < esquerda || ponto.x() >= dados.left() + horizontalHeader()->length()
+        || (ponto.x() >= dados.left() && columnAt(ponto.x() - dados.left()) < 0))
         return -1;
     const bool comTitulos = !horizontalHeader()->isHidden();
     if (comTitulos && horizontalHeader()->geometry().contains(QPoint(dados.left(), ponto.y())))
@@ -269,8 +264,7 @@ int TDBGridKXP::BordaInferior(int linha) const
     if (comTitulos && linha == 0)
         return horizontalHeader()->geometry().bottom();
     const int linhaDosDados = linha - (comTitulos ? 1 : 0);
-    return viewport()->geometry().top() + rowViewportPosition(linhaDosDados) +
-           rowHeight(linhaDosDados) - 1;
+    return viewport()->geometry().top() + rowViewportPosition(linhaDosDados) + rowHeight(linhaDosDados) - 1;
 }
 
 void TDBGridKXP::MoverMarcador(int linha)
@@ -285,15 +279,9 @@ void TDBGridKXP::MoverMarcador(int linha)
     marcador_->raise();
 }
 
-void TDBGridKXP::ApagarMarcador()
-{
-    marcador_->hide();
-}
+void TDBGridKXP::ApagarMarcador() { marcador_->hide(); }
 
-bool TDBGridKXP::MarcadorVisivel() const
-{
-    return !marcador_->isHidden();
-}
+bool TDBGridKXP::MarcadorVisivel() const { return !marcador_->isHidden(); }
 
 QLine TDBGridKXP::LinhaDoMarcadorNaTela() const
 {
@@ -368,7 +356,6 @@ bool TDBGridKXP::eventFilter(QObject* objeto, QEvent* evento)
 
 void DBGridKXP::Register(TPaleta& paleta)
 {
-    paleta.RegisterComponents<TDBGridKXP>(
-        PaginaCompsKXP, QStringLiteral("controls/DBGridKXP.h"),
-        QStringLiteral("Data grid over a dataset"));
+    paleta.RegisterComponents<TDBGridKXP>(PaginaCompsKXP, QStringLiteral("controls/DBGridKXP.h"),
+                                          QStringLiteral("Data grid over a dataset"));
 }

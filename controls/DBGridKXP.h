@@ -50,8 +50,7 @@ public:
     void AjustarDataSet(TDataSet* dataSet);
 
     // Fired after every mouse press, with the grid, button, keys and grid client point.
-    std::function<void(TDBGridKXP*, Qt::MouseButton, Qt::KeyboardModifiers, int, int)>
-        OnCliqueDoMouse;
+    std::function<void(TDBGridKXP*, Qt::MouseButton, Qt::KeyboardModifiers, int, int)> OnCliqueDoMouse;
     // Fired after the grid followed a move of the dataset's current record.
     std::function<void(TDBGridKXP*)> OnDepoisScroll;
     // Asked during a drag over the grid whether a drop there is accepted.

@@ -7,15 +7,9 @@ TEditImp::TEditImp(QWidget* owner) : TControleImpressora<QLineEdit>(owner)
     connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
 }
 
-QString TEditImp::PegarTexto() const
-{
-    return text();
-}
+QString TEditImp::PegarTexto() const { return text(); }
 
-void TEditImp::DefinirTexto(const QString& texto)
-{
-    setText(texto);
-}
+void TEditImp::DefinirTexto(const QString& texto) { setText(texto); }
 
 QString TEditImp::TextoComSelecao(int& inicio, int& tamanho) const
 {
@@ -26,7 +20,6 @@ QString TEditImp::TextoComSelecao(int& inicio, int& tamanho) const
 
 void EditImp::Register(TPaleta& paleta)
 {
-    paleta.RegisterComponents<TEditImp>(
-        PaginaCompsKXP, QStringLiteral("controls/EditImp.h"),
-        QStringLiteral("One-line edit whose text must fit a box on the printed page"));
+    paleta.RegisterComponents<TEditImp>(PaginaCompsKXP, QStringLiteral("controls/EditImp.h"),
+                                        QStringLiteral("One-line edit whose text must fit a box on the printed page"));
 }

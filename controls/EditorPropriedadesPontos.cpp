@@ -29,7 +29,9 @@ const QString TEditorPropriedadesPontos::TituloAtencao = QStringLiteral("AtenÃ§Ã
 // TSetasDePosicao
 
 TSetasDePosicao::TSetasDePosicao(QWidget* parent)
-    : QWidget(parent), anterior_(new QToolButton(this)), proximo_(new QToolButton(this))
+    : QWidget(parent),
+      anterior_(new QToolButton(this)),
+      proximo_(new QToolButton(this))
 {
     anterior_->setArrowType(Qt::LeftArrow);
     proximo_->setArrowType(Qt::RightArrow);
@@ -108,7 +110,8 @@ void Avisar(const QString& texto, int icone)
 }  // namespace
 
 TEditorPropriedadesPontos::TEditorPropriedadesPontos(TColecaoDePontos& pontos, QWidget* owner)
-    : QDialog(owner), pontos_(pontos)
+    : QDialog(owner),
+      pontos_(pontos)
 {
     setObjectName(QStringLiteral("EditorPropriedadesPontos"));
     setWindowTitle(QStringLiteral("Editor dos Pontos da Somatocarta"));
@@ -244,8 +247,8 @@ void TEditorPropriedadesPontos::MostrarNenhumPonto()
 
 bool TEditorPropriedadesPontos::CamposObrigatoriosPreenchidos() const
 {
-    return !pEditCoordX->text().isEmpty() && !pEditCoordY->text().isEmpty() &&
-           pComboBoxFormato->currentIndex() != -1 && !pEditTamanho->text().isEmpty();
+    return !pEditCoordX->text().isEmpty() && !pEditCoordY->text().isEmpty() && pComboBoxFormato->currentIndex() != -1
+        && !pEditTamanho->text().isEmpty();
 }
 
 TEditorPropriedadesPontos::TValores TEditorPropriedadesPontos::ValoresInformados() const
@@ -314,8 +317,8 @@ bool TEditorPropriedadesPontos::pEditCoordXKeyPress(QLineEdit& edit, const QKeyE
 {
     const QString texto = key.text();
     // Tab and Delete come with a control character for their text, yet type nothing.
-    const bool semCaractere = texto.isEmpty() || key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab ||
-                              key.key() == Qt::Key_Delete;
+    const bool semCaractere =
+        texto.isEmpty() || key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab || key.key() == Qt::Key_Delete;
     if (semCaractere || key.key() == Qt::Key_Backspace)
         return false;
     if (texto == u"." || texto == u",") {

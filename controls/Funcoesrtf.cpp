@@ -87,8 +87,7 @@ void EscreverTexto(QByteArray& saida, const QString& texto)
 
 class EscritorRtf {
 public:
-    EscritorRtf(const QTextDocument& documento, int inicio, int fim)
-        : documento_(documento), inicio_(inicio), fim_(fim)
+    EscritorRtf(const QTextDocument& documento, int inicio, int fim) : documento_(documento), inicio_(inicio), fim_(fim)
     {
         fontes_.append(documento.defaultFont().family());
     }
@@ -110,8 +109,8 @@ private:
     {
         if (inicio_ >= fim_)
             return;
-        for (QTextBlock bloco = documento_.findBlock(inicio_);
-             bloco.isValid() && bloco.position() < fim_; bloco = bloco.next()) {
+        for (QTextBlock bloco = documento_.findBlock(inicio_); bloco.isValid() && bloco.position() < fim_;
+             bloco = bloco.next()) {
             Paragrafo paragrafo;
             paragrafo.alinhamento = AlinhamentoHorizontal(bloco.blockFormat().alignment());
             paragrafo.fechado = bloco.position() + bloco.length() - 1 < fim_;
@@ -127,8 +126,8 @@ private:
         const int ate = std::min(fragmento.position() + fragmento.length(), fim_);
         if (de >= ate)
             return;
-        paragrafo.trechos.push_back({fragmento.text().mid(de - fragmento.position(), ate - de),
-                                     CaracteresDe(fragmento.charFormat())});
+        paragrafo.trechos.push_back(
+            {fragmento.text().mid(de - fragmento.position(), ate - de), CaracteresDe(fragmento.charFormat())});
     }
 
     Caracteres CaracteresDe(const QTextCharFormat& formato)
@@ -136,8 +135,7 @@ private:
         const QFont fonte = formato.font().resolve(documento_.defaultFont());
         Caracteres caracteres;
         caracteres.fonte = IndiceDaFonte(fonte.family());
-        const qreal pontos =
-            fonte.pointSizeF() > 0 ? fonte.pointSizeF() : fonte.pixelSize() * 72.0 / 96.0;
+        const qreal pontos = fonte.pointSizeF() > 0 ? fonte.pointSizeF() : fonte.pixelSize() * 72.0 / 96.0;
         caracteres.meiosPontos = qRound(pontos * 2);
         if (formato.foreground().style() != Qt::NoBrush)
             caracteres.cor = IndiceDaCor(formato.foreground().color());
@@ -179,9 +177,8 @@ private:
     {
         saida += "{\\colortbl ;";
         for (const QRgb rgb : cores_)
-            saida += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" +
-                     QByteArray::number(qGreen(rgb)) + "\\blue" + QByteArray::number(qBlue(rgb)) +
-                     ';';
+            saida += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue"
+                   + QByteArray::number(qBlue(rgb)) + ';';
         saida += "}\n";
     }
 
@@ -230,10 +227,10 @@ private:
 // Reading
 
 // Bytes 0x80 to 0x9F of code page 1252; the rest of the page is Latin-1.
-constexpr std::array<char16_t, 32> kCp1252Alto = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kCp1252Alto = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QChar DoCp1252(uchar byte)
 {
@@ -242,10 +239,7 @@ QChar DoCp1252(uchar byte)
     return QChar(byte);
 }
 
-int DigitoHexadecimal(char c)
-{
-    return std::isdigit(uchar(c)) ? c - '0' : std::tolower(uchar(c)) - 'a' + 10;
-}
+int DigitoHexadecimal(char c) { return std::isdigit(uchar(c)) ? c - '0' : std::tolower(uchar(c)) - 'a' + 10; }
 
 enum class Destino { Texto, TabelaDeFontes, TabelaDeCores, Ignorado };
 
@@ -265,6 +259,7 @@ struct DocumentoLido {
 
 bool EhDestinoIgnorado(QByteArrayView palavra)
 {
+    // clang-format off
     static const std::array<QByteArrayView, 32> destinos = {
         "info",       "stylesheet", "pict",     "header",     "headerl",  "headerr",
         "headerf",    "footer",     "footerl",  "footerr",    "footerf",  "footnote",
@@ -272,6 +267,7 @@ bool EhDestinoIgnorado(QByteArrayView palavra)
         "xmlnstbl",   "themedata",  "colorschememapping",     "latentstyles",
         "datastore",  "object",     "fldinst",  "filetbl",    "author",   "operator",
         "title",      "subject",    "keywords", "comment",    "doccomm"};
+    // clang-format on
     return std::find(destinos.begin(), destinos.end(), palavra) != destinos.end();
 }
 
@@ -368,8 +364,7 @@ private:
         const qsizetype primeiroDigito = posicao_;
         qint64 valor = 0;
         while (posicao_ < dados_.size() && std::isdigit(uchar(dados_[posicao_]))) {
-            valor = std::min<qint64>(valor * 10 + (dados_[posicao_] - '0'),
-                                     std::numeric_limits<int>::max());
+            valor = std::min<qint64>(valor * 10 + (dados_[posicao_] - '0'), std::numeric_limits<int>::max());
             ++posicao_;
         }
         if (posicao_ == primeiroDigito) {
@@ -400,8 +395,7 @@ private:
     {
         int valor = 0;
         int digitos = 0;
-        for (; digitos < 2 && posicao_ < dados_.size() && std::isxdigit(uchar(dados_[posicao_]));
-             ++digitos, ++posicao_)
+        for (; digitos < 2 && posicao_ < dados_.size() && std::isxdigit(uchar(dados_[posicao_])); ++digitos, ++posicao_)
             valor = valor * 16 + DigitoHexadecimal(dados_[posicao_]);
         return digitos > 0 ? uchar(valor) : uchar('?');
     }
@@ -457,35 +451,64 @@ private:
     {
         Caracteres& c = Grupo().caracteres;
         const bool ligado = parametro.value_or(1) != 0;
-        if (palavra == "fonttbl") Grupo().destino = Destino::TabelaDeFontes;
-        else if (palavra == "colortbl") Grupo().destino = Destino::TabelaDeCores;
-        else if (EhDestinoIgnorado(palavra)) Grupo().destino = Destino::Ignorado;
-        else if (palavra == "deff") documento_.fontePadrao = parametro.value_or(0);
-        else if (palavra == "par") FecharParagrafo();
-        else if (palavra == "line") Caractere(QChar::LineSeparator);
-        else if (palavra == "tab") Caractere(QChar(u'\t'));
-        else if (palavra == "pard") Grupo().alinhamento = Qt::AlignLeft;
-        else if (palavra == "plain") c = Caracteres{};
-        else if (palavra == "b") c.negrito = ligado;
-        else if (palavra == "i") c.italico = ligado;
-        else if (palavra == "strike") c.riscado = ligado;
-        else if (palavra == "ul") c.sublinhado = ligado;
-        else if (palavra == "ulnone") c.sublinhado = false;
-        else if (palavra == "f") c.fonte = parametro.value_or(0);
-        else if (palavra == "fs") c.meiosPontos = MeiosPontos(parametro);
-        else if (palavra == "cf") c.cor = parametro.value_or(0);
-        else if (palavra == "ql") Grupo().alinhamento = Qt::AlignLeft;
-        else if (palavra == "qr") Grupo().alinhamento = Qt::AlignRight;
-        else if (palavra == "qc") Grupo().alinhamento = Qt::AlignHCenter;
-        else if (palavra == "qj") Grupo().alinhamento = Qt::AlignJustify;
-        else if (palavra == "uc") Grupo().caracteresAlternativos = std::max(0, parametro.value_or(1));
-        else if (palavra == "emdash") Caractere(QChar(0x2014));
-        else if (palavra == "endash") Caractere(QChar(0x2013));
-        else if (palavra == "lquote") Caractere(QChar(0x2018));
-        else if (palavra == "rquote") Caractere(QChar(0x2019));
-        else if (palavra == "ldblquote") Caractere(QChar(0x201C));
-        else if (palavra == "rdblquote") Caractere(QChar(0x201D));
-        else if (palavra == "bullet") Caractere(QChar(0x2022));
+        if (palavra == "fonttbl")
+            Grupo().destino = Destino::TabelaDeFontes;
+        else if (palavra == "colortbl")
+            Grupo().destino = Destino::TabelaDeCores;
+        else if (EhDestinoIgnorado(palavra))
+            Grupo().destino = Destino::Ignorado;
+        else if (palavra == "deff")
+            documento_.fontePadrao = parametro.value_or(0);
+        else if (palavra == "par")
+            FecharParagrafo();
+        else if (palavra == "line")
+            Caractere(QChar::LineSeparator);
+        else if (palavra == "tab")
+            Caractere(QChar(u'\t'));
+        else if (palavra == "pard")
+            Grupo().alinhamento = Qt::AlignLeft;
+        else if (palavra == "plain")
+            c = Caracteres{};
+        else if (palavra == "b")
+            c.negrito = ligado;
+        else if (palavra == "i")
+            c.italico = ligado;
+        else if (palavra == "strike")
+            c.riscado = ligado;
+        else if (palavra == "ul")
+            c.sublinhado = ligado;
+        else if (palavra == "ulnone")
+            c.sublinhado = false;
+        else if (palavra == "f")
+            c.fonte = parametro.value_or(0);
+        else if (palavra == "fs")
+            c.meiosPontos = MeiosPontos(parametro);
+        else if (palavra == "cf")
+            c.cor = parametro.value_or(0);
+        else if (palavra == "ql")
+            Grupo().alinhamento = Qt::AlignLeft;
+        else if (palavra == "qr")
+            Grupo().alinhamento = Qt::AlignRight;
+        else if (palavra == "qc")
+            Grupo().alinhamento = Qt::AlignHCenter;
+        else if (palavra == "qj")
+            Grupo().alinhamento = Qt::AlignJustify;
+        else if (palavra == "uc")
+            Grupo().caracteresAlternativos = std::max(0, parametro.value_or(1));
+        else if (palavra == "emdash")
+            Caractere(QChar(0x2014));
+        else if (palavra == "endash")
+            Caractere(QChar(0x2013));
+        else if (palavra == "lquote")
+            Caractere(QChar(0x2018));
+        else if (palavra == "rquote")
+            Caractere(QChar(0x2019));
+        else if (palavra == "ldblquote")
+            Caractere(QChar(0x201C));
+        else if (palavra == "rdblquote")
+            Caractere(QChar(0x201D));
+        else if (palavra == "bullet")
+            Caractere(QChar(0x2022));
     }
 
     // A UTF-16 unit, written signed by most writers; anything else is no character and
@@ -666,8 +689,7 @@ qint32 PegaRTFDoRichEdit(QTextEdit& richEdit, QBuffer& stream, bool selecao)
     const int inicio = selecao ? cursor.selectionStart() : 0;
     // The whole document includes its final paragraph mark.
     const int fim = selecao ? cursor.selectionEnd() : documento.characterCount();
-    const bool transferido =
-        TransferirParaStream(stream, EscritorRtf(documento, inicio, fim).Escrever());
+    const bool transferido = TransferirParaStream(stream, EscritorRtf(documento, inicio, fim).Escrever());
     stream.seek(0);
     return transferido ? qint32(stream.size()) : -1;
 }

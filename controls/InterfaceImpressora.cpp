@@ -43,8 +43,7 @@ int AlinhamentoQt(unsigned formato)
 // Truncates toward zero within the range of int, so an outlandish box stays a box.
 int Truncar(double valor)
 {
-    return int(std::clamp(valor, double(std::numeric_limits<int>::min()),
-                          double(std::numeric_limits<int>::max())));
+    return int(std::clamp(valor, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 // Carriage returns and line feeds, alone or paired, each break one line.
@@ -57,10 +56,7 @@ QString ComQuebrasDeLinha(QString texto)
 
 }  // namespace
 
-TInterfaceImpressora::TInterfaceImpressora(TTextoServido& controle)
-    : controle_(controle), formato_(kFormatoBase)
-{
-}
+TInterfaceImpressora::TInterfaceImpressora(TTextoServido& controle) : controle_(controle), formato_(kFormatoBase) {}
 
 void TInterfaceImpressora::AjustarAlinhamento(TAlignment alinhamento)
 {
@@ -71,9 +67,8 @@ void TInterfaceImpressora::AjustarAlinhamento(TAlignment alinhamento)
 TInterfaceImpressora::TCaixaImpressa TInterfaceImpressora::CaixaImpressa() const
 {
     TCaixaImpressa caixa;
-    const double larguraDaFolha = Printer()->HasPrinters()
-                                      ? double(Printer()->DeviceCaps(PHYSICALWIDTH))
-                                      : kLarguraA4EmPontos;
+    const double larguraDaFolha =
+        Printer()->HasPrinters() ? double(Printer()->DeviceCaps(PHYSICALWIDTH)) : kLarguraA4EmPontos;
     // A page of no width on screen would give no scale at all: measure the box as it stands.
     caixa.Escala = LargDaPaginaNaTela > 0 ? larguraDaFolha / LargDaPaginaNaTela : 1.0;
     if (caixa.Escala == 0.0)
@@ -91,9 +86,8 @@ bool TInterfaceImpressora::TextoCabe(const QString& texto) const
     fonte.Assign(fonte_);
     fonte.SetSize(caixa.Pontos);
     const QFontMetrics medida(fonte.ToQFont(), &controle_.Janela());
-    const QRect calculado =
-        medida.boundingRect(QRect(0, 0, caixa.Largura, caixa.Altura),
-                            Qt::TextWordWrap | AlinhamentoQt(formato_), ComQuebrasDeLinha(texto));
+    const QRect calculado = medida.boundingRect(QRect(0, 0, caixa.Largura, caixa.Altura),
+                                                Qt::TextWordWrap | AlinhamentoQt(formato_), ComQuebrasDeLinha(texto));
     return calculado.height() <= caixa.Altura && calculado.width() <= caixa.Largura;
 }
 
@@ -110,7 +104,4 @@ QString TInterfaceImpressora::TextoDoClipboard() const
     return QGuiApplication::clipboard()->text(QClipboard::Clipboard);
 }
 
-QString TInterfaceImpressora::TextoAposColar() const
-{
-    return TextoResultante(TextoDoClipboard());
-}
+QString TInterfaceImpressora::TextoAposColar() const { return TextoResultante(TextoDoClipboard()); }

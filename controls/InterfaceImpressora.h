@@ -87,7 +87,8 @@ template <class TBase>
 class TControleImpressora : public TBase, protected TTextoServido {
 public:
     explicit TControleImpressora(QWidget* owner)
-        : TBase(owner), interface_(std::make_unique<TInterfaceImpressora>(static_cast<TTextoServido&>(*this)))
+        : TBase(owner),
+          interface_(std::make_unique<TInterfaceImpressora>(static_cast<TTextoServido&>(*this)))
     {
         // A drop would bypass the paste check; the platform's edits take none.
         this->setAcceptDrops(false);
@@ -201,8 +202,7 @@ private:
     // The standard menus name their paste action or show its shortcut after a tab.
     static QAction* AcaoDeColar(const QMenu& menu)
     {
-        const QString atalho =
-            u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        const QString atalho = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
         for (QAction* acao : menu.actions())
             if (acao->objectName() == QStringLiteral("edit-paste") || acao->text().endsWith(atalho))
                 return acao;
@@ -252,17 +252,15 @@ private:
 };
 
 // The published properties of the edit and the memo, the box's own ones under its name.
-#define KXP_PROPRIEDADES_DA_CAIXA_IMPRESSA                                                            \
-    KXP_COR_PUBLICADA(Color, Color(), AjustarFcColor)                                                 \
-    KXP_COR_PUBLICADA(CorLimite, CorLimite(), AjustarFcCorLimite)                                     \
-    Q_PROPERTY(bool InterfaceImpressoraAtiva READ InterfaceImpressoraAtiva WRITE                      \
-                   AjustarFbInterfaceImpressoraAtiva)                                                 \
-    KXP_PUBLICADA(TiposImpressora::TAlignment, InterfaceImpressora_Alinhamento,                      \
-                  InterfaceImpressora().Alinhamento(), InterfaceImpressora().AjustarAlinhamento(value)) \
-    KXP_FONTE_PUBLICADA(InterfaceImpressora_Fonte, InterfaceImpressora().Fonte())                    \
-    KXP_PUBLICADA(int, InterfaceImpressora_Largura, InterfaceImpressora().Largura,                   \
-                  InterfaceImpressora().Largura = value)                                              \
-    KXP_PUBLICADA(int, InterfaceImpressora_Altura, InterfaceImpressora().Altura,                     \
-                  InterfaceImpressora().Altura = value)                                               \
-    KXP_PUBLICADA(int, InterfaceImpressora_LargDaPaginaNaTela, InterfaceImpressora().LargDaPaginaNaTela, \
+#define KXP_PROPRIEDADES_DA_CAIXA_IMPRESSA                                                                             \
+    KXP_COR_PUBLICADA(Color, Color(), AjustarFcColor)                                                                  \
+    KXP_COR_PUBLICADA(CorLimite, CorLimite(), AjustarFcCorLimite)                                                      \
+    Q_PROPERTY(bool InterfaceImpressoraAtiva READ InterfaceImpressoraAtiva WRITE AjustarFbInterfaceImpressoraAtiva)    \
+    KXP_PUBLICADA(TiposImpressora::TAlignment, InterfaceImpressora_Alinhamento, InterfaceImpressora().Alinhamento(),   \
+                  InterfaceImpressora().AjustarAlinhamento(value))                                                     \
+    KXP_FONTE_PUBLICADA(InterfaceImpressora_Fonte, InterfaceImpressora().Fonte())                                      \
+    KXP_PUBLICADA(int, InterfaceImpressora_Largura, InterfaceImpressora().Largura,                                     \
+                  InterfaceImpressora().Largura = value)                                                               \
+    KXP_PUBLICADA(int, InterfaceImpressora_Altura, InterfaceImpressora().Altura, InterfaceImpressora().Altura = value) \
+    KXP_PUBLICADA(int, InterfaceImpressora_LargDaPaginaNaTela, InterfaceImpressora().LargDaPaginaNaTela,               \
                   InterfaceImpressora().LargDaPaginaNaTela = value)

@@ -9,10 +9,7 @@ TMemoImp::TMemoImp(QWidget* owner) : TControleImpressora<QPlainTextEdit>(owner)
     connect(this, &QPlainTextEdit::textChanged, this, [this] { Change(); });
 }
 
-QString TMemoImp::PegarTexto() const
-{
-    return toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-}
+QString TMemoImp::PegarTexto() const { return toPlainText().replace(u'\n', QStringLiteral("\r\n")); }
 
 void TMemoImp::DefinirTexto(const QString& texto)
 {
@@ -31,7 +28,6 @@ QString TMemoImp::TextoComSelecao(int& inicio, int& tamanho) const
 
 void MemoImp::Register(TPaleta& paleta)
 {
-    paleta.RegisterComponents<TMemoImp>(
-        PaginaCompsKXP, QStringLiteral("controls/MemoImp.h"),
-        QStringLiteral("Memo whose text must fit a box on the printed page"));
+    paleta.RegisterComponents<TMemoImp>(PaginaCompsKXP, QStringLiteral("controls/MemoImp.h"),
+                                        QStringLiteral("Memo whose text must fit a box on the printed page"));
 }

@@ -24,8 +24,8 @@ public:
     template <class TControle>
     void RegisterComponents(const QString& pagina, const QString& cabecalho, const QString& dica)
     {
-        componentes_.push_back({QString::fromLatin1(TControle::staticMetaObject.className()), pagina, cabecalho,
-                                dica, [](QWidget* parent, [[maybe_unused]] bool projetando) -> QWidget* {
+        componentes_.push_back({QString::fromLatin1(TControle::staticMetaObject.className()), pagina, cabecalho, dica,
+                                [](QWidget* parent, [[maybe_unused]] bool projetando) -> QWidget* {
                                     if constexpr (std::is_constructible_v<TControle, QWidget*, bool>)
                                         return new TControle(parent, projetando);
                                     else

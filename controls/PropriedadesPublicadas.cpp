@@ -3,15 +3,9 @@
 #include <QBuffer>
 #include <QByteArray>
 
-QColor CorPublicada(TColor cor)
-{
-    return cor == clNone ? QColor(Qt::transparent) : ColorToQColor(cor);
-}
+QColor CorPublicada(TColor cor) { return cor == clNone ? QColor(Qt::transparent) : ColorToQColor(cor); }
 
-TColor CorDaPublicada(const QColor& cor)
-{
-    return !cor.isValid() || cor.alpha() == 0 ? clNone : QColorToColor(cor);
-}
+TColor CorDaPublicada(const QColor& cor) { return !cor.isValid() || cor.alpha() == 0 ? clNone : QColorToColor(cor); }
 
 QFont FontePublicada(const TFont& fonte)
 {

@@ -34,9 +34,9 @@ std::optional<QImage> FiguraDaPublicada(const QString& texto);
 // Publishes a value as the Qt property Nome, read through the expression leitura and written
 // through the statement gravacao, in which value is the new value. Use it in a private
 // part of the class: it declares the two accessors the property system calls.
-#define KXP_PUBLICADA(Tipo, Nome, leitura, gravacao)                   \
-    Q_PROPERTY(Tipo Nome READ Publicada##Nome WRITE Publicar##Nome)   \
-    Tipo Publicada##Nome() const { return leitura; }                  \
+#define KXP_PUBLICADA(Tipo, Nome, leitura, gravacao)                \
+    Q_PROPERTY(Tipo Nome READ Publicada##Nome WRITE Publicar##Nome) \
+    Tipo Publicada##Nome() const { return leitura; }                \
     void Publicar##Nome(const Tipo& value) { gravacao; }
 
 // A colour property of the control or of an owned object, published as a Qt colour.
@@ -44,6 +44,6 @@ std::optional<QImage> FiguraDaPublicada(const QString& texto);
     KXP_PUBLICADA(QColor, Nome, CorPublicada(leitura), Ajustar(CorDaPublicada(value)))
 
 // A font object published as its name, size and style (Nome) and its colour (Nome_Color).
-#define KXP_FONTE_PUBLICADA(Nome, fonte)                                                 \
+#define KXP_FONTE_PUBLICADA(Nome, fonte)                                                   \
     KXP_PUBLICADA(QFont, Nome, FontePublicada(fonte), AjustarFontePublicada(fonte, value)) \
     KXP_COR_PUBLICADA(Nome##_Color, (fonte).Color(), (fonte).SetColor)

@@ -25,8 +25,7 @@ constexpr int LarguraImprimivelPadraoMM = 210;
 
 QString Coordenadas(const TPonto& ponto)
 {
-    return QStringLiteral("(") + FloatToStr(ponto.X) + QStringLiteral("; ") + FloatToStr(ponto.Y) +
-           QStringLiteral(")");
+    return QStringLiteral("(") + FloatToStr(ponto.X) + QStringLiteral("; ") + FloatToStr(ponto.Y) + QStringLiteral(")");
 }
 
 // Truncates toward zero. Values beyond any device, such as a point typed at X 1e12, are held
@@ -61,8 +60,7 @@ const TPonto& TColecaoDePontos::Items(int index) const
     return *pontos_[static_cast<std::size_t>(index)];
 }
 
-void TColecaoDePontos::AdicionarPonto(TColor Cor, int Forma, double X, double Y, int Tamanho,
-                                      const QString& Descricao)
+void TColecaoDePontos::AdicionarPonto(TColor Cor, int Forma, double X, double Y, int Tamanho, const QString& Descricao)
 {
     TPonto& ponto = Add();
     ponto.Cor = Cor;
@@ -74,10 +72,7 @@ void TColecaoDePontos::AdicionarPonto(TColor Cor, int Forma, double X, double Y,
     Notificar(OnPontoAdicionado, *this);
 }
 
-TPonto& TColecaoDePontos::Add()
-{
-    return *pontos_.emplace_back(std::make_unique<TPonto>());
-}
+TPonto& TColecaoDePontos::Add() { return *pontos_.emplace_back(std::make_unique<TPonto>()); }
 
 void TColecaoDePontos::AlterarPonto(int index, TColor Cor, double X, double Y, int Forma, int Tamanho,
                                     const QString& Descricao)
@@ -115,8 +110,7 @@ namespace {
 TColor CorDaLegenda(TColor cor) { return cor == clNone ? clWhite : cor; }
 }  // namespace
 
-TLegendaSomatocarta::TLegendaSomatocarta(TCanvas* canvas, TColecaoDePontos* pontos)
-    : canvas_(canvas), pontos_(pontos)
+TLegendaSomatocarta::TLegendaSomatocarta(TCanvas* canvas, TColecaoDePontos* pontos) : canvas_(canvas), pontos_(pontos)
 {
     CalcularTamanhoDaLegenda();
 }
@@ -579,10 +573,7 @@ TRect TSomatocarta::RetanguloDispositivo(double left, double top, double right, 
 
 TRect TSomatocarta::RetanguloDoControle() const { return RetanguloDispositivo(0, 0, width(), height()); }
 
-int TSomatocarta::TamanhoDaFonteDosRotulos() const
-{
-    return Truncar(geometria_.A * static_cast<double>(escala_));
-}
+int TSomatocarta::TamanhoDaFonteDosRotulos() const { return Truncar(geometria_.A * static_cast<double>(escala_)); }
 
 void TSomatocarta::PrepararFonte()
 {
@@ -881,8 +872,8 @@ QJsonObject PontoPublicado(const TPonto& ponto)
 std::optional<int> InteiroPublicado(const QJsonValue& valor)
 {
     const double numero = valor.toDouble(0.5);
-    if (!valor.isDouble() || numero != std::trunc(numero) || numero < std::numeric_limits<int>::min() ||
-        numero > std::numeric_limits<int>::max())
+    if (!valor.isDouble() || numero != std::trunc(numero) || numero < std::numeric_limits<int>::min()
+        || numero > std::numeric_limits<int>::max())
         return std::nullopt;
     return static_cast<int>(numero);
 }
@@ -985,7 +976,6 @@ void TSomatocarta::resizeEvent(QResizeEvent* event)
 
 void Somatocarta::Register(TPaleta& paleta)
 {
-    paleta.RegisterComponents<TSomatocarta>(
-        PaginaCompsKXP, QStringLiteral("controls/Somatocarta.h"),
-        QStringLiteral("Somatochart with its points and legend"));
+    paleta.RegisterComponents<TSomatocarta>(PaginaCompsKXP, QStringLiteral("controls/Somatocarta.h"),
+                                            QStringLiteral("Somatochart with its points and legend"));
 }

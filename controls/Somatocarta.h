@@ -20,7 +20,7 @@ public:
     double X = 0;  // -6 to 6 on the chart's axis
     double Y = 0;  // -6 to 12 on the chart's axis
     TColor Cor = 0;
-    int Forma = 0;  // 0 filled circle, 1 cross, any other value no marker
+    int Forma = 0;    // 0 filled circle, 1 cross, any other value no marker
     int Tamanho = 0;  // marker half size in chart units
     QString Descricao;
 };
@@ -159,10 +159,10 @@ private:
 // The chart's derived geometry in chart units; the vertices are the top (mesomorphy), the
 // lower left (endomorphy) and the lower right (ectomorphy) corner of the triangle.
 struct TGeometriaSomatocarta {
-    int A = 0;  // text unit: label font height and label box size
-    int B = 0;  // margin around the triangle
-    int C = 0;  // room for the Y axis at the left
-    int L = 0;  // side of the triangle and radius of its arcs
+    int A = 0;     // text unit: label font height and label box size
+    int B = 0;     // margin around the triangle
+    int C = 0;     // room for the Y axis at the left
+    int L = 0;     // side of the triangle and radius of its arcs
     double H = 0;  // height of the triangle
     QPoint M;
     QPoint N;

@@ -18,14 +18,12 @@ namespace {
 int Round(double value)
 {
     constexpr double limit = 1 << 30;
-    if (std::isnan(value)) return 0;
+    if (std::isnan(value))
+        return 0;
     return static_cast<int>(std::clamp(value + 0.5, -limit, limit));
 }
 
-int Halve(int value)
-{
-    return value / 2;
-}
+int Halve(int value) { return value / 2; }
 
 // Sets a flag for a scope and gives the old value back.
 class FlagScope {
@@ -76,7 +74,8 @@ TqvrGraph::~TqvrGraph() = default;
 #define VYMEX_GRAPH_CHANGE_SETTER(Setter, Type, field) \
     void TqvrGraph::Setter(Type value)                 \
     {                                                  \
-        if (value == field) return;                    \
+        if (value == field)                            \
+            return;                                    \
         field = value;                                 \
         Invalida(this);                                \
     }
@@ -97,40 +96,50 @@ VYMEX_GRAPH_CHANGE_SETTER(SetTitle, const QString&, title_)
 
 void TqvrGraph::SetMinorXGridDivisions(int value)
 {
-    if (qvrGraph::StoreAbsolute(minorXGridDivisions_, value)) Invalida(this);
+    if (qvrGraph::StoreAbsolute(minorXGridDivisions_, value))
+        Invalida(this);
 }
 
 void TqvrGraph::SetMinorYGridDivisions(int value)
 {
-    if (qvrGraph::StoreAbsolute(minorYGridDivisions_, value)) Invalida(this);
+    if (qvrGraph::StoreAbsolute(minorYGridDivisions_, value))
+        Invalida(this);
 }
 
 void TqvrGraph::SetTitleOffset(int value)
 {
-    if (qvrGraph::StoreAbsolute(titleOffset_, value)) Invalida(this);
+    if (qvrGraph::StoreAbsolute(titleOffset_, value))
+        Invalida(this);
 }
 
 void TqvrGraph::SetTitleFont(const TFont& font)
 {
-    if (&font != &titleFont_) titleFont_.Assign(font);
-    else Invalida(this);
+    if (&font != &titleFont_)
+        titleFont_.Assign(font);
+    else
+        Invalida(this);
 }
 
 void TqvrGraph::SetPenWidth(int value)
 {
     penWidth_ = std::abs(value);
-    if (!ScreenEnabled || replaying_) return;
+    if (!ScreenEnabled || replaying_)
+        return;
     RecordPenWidth(penWidth_);
-    if (designing_) Repaint();
+    if (designing_)
+        Repaint();
 }
 
 void TqvrGraph::SetPlotColor(TColor value)
 {
-    if (printerMirroring_) PrinterCanvas()->Pen()->SetColor(value);
+    if (printerMirroring_)
+        PrinterCanvas()->Pen()->SetColor(value);
     penColor_ = value;
-    if (!ScreenEnabled || replaying_) return;
+    if (!ScreenEnabled || replaying_)
+        return;
     RecordPenColor(value);
-    if (designing_) Repaint();
+    if (designing_)
+        Repaint();
 }
 
 void TqvrGraph::SetPenMode(TPenMode value)
@@ -142,9 +151,11 @@ void TqvrGraph::SetPenMode(TPenMode value)
 void TqvrGraph::SetPenStyle(TPenStyle value)
 {
     penStyle_ = value;
-    if (!ScreenEnabled || replaying_) return;
+    if (!ScreenEnabled || replaying_)
+        return;
     RecordPenStyle(value);
-    if (designing_) Repaint();
+    if (designing_)
+        Repaint();
 }
 
 void TqvrGraph::SetPlotDestination(TPlotDestination value)
@@ -156,29 +167,35 @@ void TqvrGraph::SetPlotDestination(TPlotDestination value)
 
 void TqvrGraph::SetPrinterPenWidth(int value)
 {
-    if (value == printerPenWidth_) return;
+    if (value == printerPenWidth_)
+        return;
     printerPenWidth_ = value;
     PrinterCanvas()->Pen()->SetWidth(value);
 }
 
 void TqvrGraph::SetUseSecondYAxis(bool value)
 {
-    if (value == useSecondYAxis_) return;
+    if (value == useSecondYAxis_)
+        return;
     useSecondYAxis_ = value;
-    if (designing_) return;
+    if (designing_)
+        return;
     ComputeScreenYScale();
     ComputePrintedYScale();
-    if (!replaying_) RecordYAxis(value);
+    if (!replaying_)
+        RecordYAxis(value);
 }
 
 void TqvrGraph::SetTBmargin(int value)
 {
-    if (qvrGraph::StoreAbsolute(tbMargin_, value)) Repaint();
+    if (qvrGraph::StoreAbsolute(tbMargin_, value))
+        Repaint();
 }
 
 void TqvrGraph::SetLRmargin(int value)
 {
-    if (qvrGraph::StoreAbsolute(lrMargin_, value)) Repaint();
+    if (qvrGraph::StoreAbsolute(lrMargin_, value))
+        Repaint();
 }
 
 void TqvrGraph::SetSymbolSize(int value)
@@ -187,34 +204,36 @@ void TqvrGraph::SetSymbolSize(int value)
     Repaint();
 }
 
-void TqvrGraph::AxisChanged()
-{
-    Invalida(this);
-}
+void TqvrGraph::AxisChanged() { Invalida(this); }
 
 // --- layout and conversions ---
 
 int TqvrGraph::NumberHeight(TAxis& axis, TCanvas* canvas)
 {
-    if (axis.UseCustomAnnotation()) return 0;
+    if (axis.UseCustomAnnotation())
+        return 0;
     canvas->Font()->Assign(*axis.Font());
     int height = 0;
-    for (const QString& number : axis.Numbers()) height = std::max(height, canvas->TextHeight(number));
+    for (const QString& number : axis.Numbers())
+        height = std::max(height, canvas->TextHeight(number));
     return height + axis.NumberOffset();
 }
 
 int TqvrGraph::NumberWidth(TAxis& axis, TCanvas* canvas)
 {
-    if (axis.UseCustomAnnotation()) return 0;
+    if (axis.UseCustomAnnotation())
+        return 0;
     canvas->Font()->Assign(*axis.Font());
     int width = 0;
-    for (const QString& number : axis.Numbers()) width = std::max(width, canvas->TextWidth(number));
+    for (const QString& number : axis.Numbers())
+        width = std::max(width, canvas->TextWidth(number));
     return width + axis.NumberOffset();
 }
 
 int TqvrGraph::TitleHeight(TAxis& axis, TCanvas* canvas)
 {
-    if (axis.AxisLabel().isEmpty()) return 0;
+    if (axis.AxisLabel().isEmpty())
+        return 0;
     canvas->Font()->Assign(*axis.LabelFont());
     return canvas->TextHeight(axis.AxisLabel()) + axis.AxisLabelOffset();
 }
@@ -232,8 +251,7 @@ void TqvrGraph::CalculaDimensoes()
         titleRoom = canvas_.TextHeight(title_) + titleOffset_;
     }
     int top = tbMargin_ + titleRoom;
-    const int bottom = NumberHeight(xAxis_, &canvas_) + tbMargin_ + TitleHeight(xAxis_, &canvas_)
-        + xAxis_.TicLength();
+    const int bottom = NumberHeight(xAxis_, &canvas_) + tbMargin_ + TitleHeight(xAxis_, &canvas_) + xAxis_.TicLength();
     int left = NumberWidth(yAxis_, &canvas_) + lrMargin_ + yAxis_.TicLength();
     const int right = secondYaxis_ ? NumberWidth(yAxis2_, &canvas_) + lrMargin_ + yAxis2_.TicLength() : 0;
     top = std::max(top, bottom);
@@ -250,7 +268,8 @@ void TqvrGraph::CalculaDimensoes()
 
 void TqvrGraph::LayoutIfPending()
 {
-    if (layoutPending_) CalculaDimensoes();
+    if (layoutPending_)
+        CalculaDimensoes();
 }
 
 void TqvrGraph::ComputeScreenYScale()
@@ -300,7 +319,8 @@ void TqvrGraph::GetValues(int X, int Y, float& wx, float& wy, int& dx, int& dy) 
     dy = yOrigin_ - Y;
     wx = 0;
     wy = 0;
-    if (X < xOrigin_ || X > xEnd_ || Y > yOrigin_ || Y < yEnd_) return;
+    if (X < xOrigin_ || X > xEnd_ || Y > yOrigin_ || Y < yEnd_)
+        return;
     const TAxis& b = secondYaxis_ && useSecondYAxis_ ? yAxis2_ : yAxis_;
     // A division width of 0 leaves no plot area: every point is the origin.
     const float fx = xAxis_.DivisionWidth() != 0 ? static_cast<float>(dx) / xAxis_.DivisionWidth() : 0.0f;
@@ -314,22 +334,21 @@ bool TqvrGraph::CursorInPlotArea(int X, int Y) const
     return xOrigin_ <= X && X <= xEnd_ && yEnd_ <= Y && Y <= yOrigin_;
 }
 
-TRect TqvrGraph::PlotArea() const
-{
-    return {xOrigin_, yEnd_, xEnd_, yOrigin_};
-}
+TRect TqvrGraph::PlotArea() const { return {xOrigin_, yEnd_, xEnd_, yOrigin_}; }
 
 // --- painting ---
 
 void TqvrGraph::EnsureSurface()
 {
-    if (surface_.size() == size() && !surface_.isNull()) return;
+    if (surface_.size() == size() && !surface_.isNull())
+        return;
     QImage next(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     next.fill(ColorToQColor(color_));
     const int dotsPerMeter = qRound(ScreenPixelsPerInch() / 0.0254);
     next.setDotsPerMeterX(dotsPerMeter);
     next.setDotsPerMeterY(dotsPerMeter);
-    if (!surface_.isNull()) QPainter(&next).drawImage(0, 0, surface_);
+    if (!surface_.isNull())
+        QPainter(&next).drawImage(0, 0, surface_);
     surface_ = std::move(next);
     canvas_.SetDevice(&surface_);
     needsPaint_ = true;
@@ -337,7 +356,8 @@ void TqvrGraph::EnsureSurface()
 
 void TqvrGraph::Flush()
 {
-    if (!painting_) update();
+    if (!painting_)
+        update();
 }
 
 void TqvrGraph::Repaint()
@@ -363,7 +383,8 @@ void TqvrGraph::Invalida(QObject* sender)
     CalculaDimensoes();
     // At run time the change shows at the next paint.
     needsPaint_ = true;
-    if (designing_) Repaint();
+    if (designing_)
+        Repaint();
 }
 
 void TqvrGraph::Atualiza()
@@ -399,8 +420,8 @@ void TqvrGraph::Paint()
     }
     if (!title_.isEmpty()) {
         canvas_.Font()->Assign(titleFont_);
-        canvas_.TextOut(Halve(w - canvas_.TextWidth(title_)),
-                        yEnd_ - canvas_.TextHeight(title_) - titleOffset_, title_);
+        canvas_.TextOut(Halve(w - canvas_.TextWidth(title_)), yEnd_ - canvas_.TextHeight(title_) - titleOffset_,
+                        title_);
     }
     DesenhaGrid(&canvas_, xOrigin_, yEnd_, plotWidth_, plotHeight_);
 
@@ -413,7 +434,8 @@ void TqvrGraph::Paint()
         const FlagScope screenOnly(printerMirroring_, false);
         DesenhaGrafico(&canvas_);
     }
-    if (OnPaint) OnPaint(nullptr);
+    if (OnPaint)
+        OnPaint(nullptr);
 }
 
 void TqvrGraph::DrawSampleCurve()
@@ -483,7 +505,8 @@ void TqvrGraph::DesenhaGrid(TCanvas* canvas, int left, int top, int width, int h
             }
         }
     }
-    if (!majorGrid_) return;
+    if (!majorGrid_)
+        return;
 
     pen->SetWidth(onPrinter ? PrinterMajorGridWidth : 1);
     pen->SetColor(majorGridColor_);
@@ -519,7 +542,8 @@ void TqvrGraph::DesenhaGrid(TCanvas* canvas, int left, int top, int width, int h
 
 void TqvrGraph::AnnotateAxis(TAxis& axis, TCanvas* canvas, int a, int b, int c, int d)
 {
-    if (axis.UseCustomAnnotation()) return;
+    if (axis.UseCustomAnnotation())
+        return;
     const int n = axis.NumberOfDivisions();
     const int t = axis.TicLength();
     const int o = axis.NumberOffset();
@@ -557,23 +581,16 @@ void TqvrGraph::AnnotateAxis(TAxis& axis, TCanvas* canvas, int a, int b, int c, 
     if (!label.isEmpty()) {
         canvas->SetTextAlign(second ? TTextAlign::Right : TTextAlign::Left);
         canvas->Font()->Assign(*axis.LabelFont());
-        canvas->TextOut(x, static_cast<int>(yN - Halve(canvas->TextHeight(label)) - axis.AxisLabelOffset() * s),
-                        label);
+        canvas->TextOut(x, static_cast<int>(yN - Halve(canvas->TextHeight(label)) - axis.AxisLabelOffset() * s), label);
     }
     canvas->SetTextAlign(TTextAlign::Left);
 }
 
 // --- drawing calls ---
 
-bool TqvrGraph::OnPrinter(const TCanvas* canvas) const
-{
-    return canvas == PrinterCanvas();
-}
+bool TqvrGraph::OnPrinter(const TCanvas* canvas) const { return canvas == PrinterCanvas(); }
 
-TCanvas* TqvrGraph::PrinterCanvas() const
-{
-    return Printer()->Canvas();
-}
+TCanvas* TqvrGraph::PrinterCanvas() const { return Printer()->Canvas(); }
 
 void TqvrGraph::SetScreenPen()
 {
@@ -589,10 +606,13 @@ void TqvrGraph::ScreenLine(int X, int Y)
 {
     canvas_.SetClipRect({xOrigin_, yEnd_, xEnd_ + 1, yOrigin_ + 1});
     SetScreenPen();
-    if (Drawn()) canvas_.LineTo(X, Y);
+    if (Drawn())
+        canvas_.LineTo(X, Y);
     canvas_.RemoveClip();
-    if (Drawn()) Flush();
-    if (!replaying_) penMode_ = pmCopy;
+    if (Drawn())
+        Flush();
+    if (!replaying_)
+        penMode_ = pmCopy;
     canvas_.Pen()->SetMode(pmCopy);
 }
 
@@ -602,8 +622,10 @@ void TqvrGraph::PrinterLine(QPoint to)
     printer->Pen()->SetWidth(printerPenWidth_);
     printer->Pen()->SetColor(penColor_);
     printer->Pen()->SetStyle(penStyle_);
-    if (printerPenWidth_ != 1 && penStyle_ != psSolid) SimularDashDot(printer, printer->PenPos(), to);
-    else printer->LineTo(to.x(), to.y());
+    if (printerPenWidth_ != 1 && penStyle_ != psSolid)
+        SimularDashDot(printer, printer->PenPos(), to);
+    else
+        printer->LineTo(to.x(), to.y());
 }
 
 void TqvrGraph::MoveTo(int X, int Y)
@@ -612,7 +634,8 @@ void TqvrGraph::MoveTo(int X, int Y)
     int dx, dy;
     if (ScreenEnabled) {
         LayoutIfPending();
-        if (Drawn()) canvas_.MoveTo(X, Y);
+        if (Drawn())
+            canvas_.MoveTo(X, Y);
         if (Recorded()) {
             GetValues(X, Y, wx, wy, dx, dy);
             RecordMove(wx, wy);
@@ -650,10 +673,13 @@ void TqvrGraph::MoveScaledTo(float x, float y)
 {
     if (ScreenEnabled) {
         LayoutIfPending();
-        if (Drawn()) canvas_.MoveTo(RealX2Canvas(x), RealY2Canvas(y));
-        if (Recorded()) RecordMove(x, y);
+        if (Drawn())
+            canvas_.MoveTo(RealX2Canvas(x), RealY2Canvas(y));
+        if (Recorded())
+            RecordMove(x, y);
     }
-    if (printerMirroring_) PrinterCanvas()->MoveTo(PrintedColumn(x), PrintedRow(y));
+    if (printerMirroring_)
+        PrinterCanvas()->MoveTo(PrintedColumn(x), PrintedRow(y));
 }
 
 void TqvrGraph::LineScaledTo(float x, float y)
@@ -662,9 +688,11 @@ void TqvrGraph::LineScaledTo(float x, float y)
         LayoutIfPending();
         const bool recorded = Recorded();
         ScreenLine(RealX2Canvas(x), RealY2Canvas(y));
-        if (recorded) RecordLine(x, y);
+        if (recorded)
+            RecordLine(x, y);
     }
-    if (printerMirroring_) PrinterLine({PrintedColumn(x), PrintedRow(y)});
+    if (printerMirroring_)
+        PrinterLine({PrintedColumn(x), PrintedRow(y)});
 }
 
 void TqvrGraph::DrawSymbol(int X, int Y)
@@ -697,7 +725,8 @@ void TqvrGraph::DrawSymbolScaled(float x, float y)
             SymbolOut(RealX2Canvas(x), RealY2Canvas(y), &canvas_);
             Flush();
         }
-        if (Recorded()) RecordSymbol(x, y);
+        if (Recorded())
+            RecordSymbol(x, y);
     }
     if (printerMirroring_) {
         PrinterCanvas()->Pen()->SetWidth(printerPenWidth_);
@@ -707,14 +736,17 @@ void TqvrGraph::DrawSymbolScaled(float x, float y)
 
 void TqvrGraph::PolyLine(std::span<const QPoint> points)
 {
-    if (points.empty()) return;
+    if (points.empty())
+        return;
     MoveTo(points.front().x(), points.front().y());
-    for (const QPoint& point : points.subspan(1)) LineTo(point.x(), point.y());
+    for (const QPoint& point : points.subspan(1))
+        LineTo(point.x(), point.y());
 }
 
 void TqvrGraph::PolyLineScaled(std::span<const QPoint> points)
 {
-    if (points.empty()) return;
+    if (points.empty())
+        return;
     MoveScaledTo(static_cast<float>(points.front().x()), static_cast<float>(points.front().y()));
     for (const QPoint& point : points.subspan(1)) {
         LineScaledTo(static_cast<float>(point.x()), static_cast<float>(point.y()));
@@ -723,20 +755,23 @@ void TqvrGraph::PolyLineScaled(std::span<const QPoint> points)
 
 void TqvrGraph::PolySymbol(std::span<const QPoint> points, bool connect)
 {
-    if (connect) PolyLine(points);
-    for (const QPoint& point : points) DrawSymbol(point.x(), point.y());
+    if (connect)
+        PolyLine(points);
+    for (const QPoint& point : points)
+        DrawSymbol(point.x(), point.y());
 }
 
 void TqvrGraph::PolySymbolScaled(std::span<const QPoint> points, bool connect)
 {
-    if (connect) PolyLineScaled(points);
+    if (connect)
+        PolyLineScaled(points);
     for (const QPoint& point : points) {
         DrawSymbolScaled(static_cast<float>(point.x()), static_cast<float>(point.y()));
     }
 }
 
-void TqvrGraph::SetSymbolStyle(TSymbolStyle shape, int halfSize, int penWidth, TColor penColor,
-                               TColor brushColor, TBrushStyle brushStyle)
+void TqvrGraph::SetSymbolStyle(TSymbolStyle shape, int halfSize, int penWidth, TColor penColor, TColor brushColor,
+                               TBrushStyle brushStyle)
 {
     symbol_ = {shape, halfSize, penWidth, penColor, brushColor, brushStyle};
     RecordSymbolStyle(symbol_);
@@ -827,15 +862,16 @@ void TqvrGraph::SimularDashDot(TCanvas* canvas, QPoint from, QPoint to)
         canvas->LineTo(to.x(), to.y());
         return;
     }
-    if (from == to) return;
+    if (from == to)
+        return;
 
     canvas->Pen()->SetStyle(psSolid);
     canvas->MoveTo(from.x(), from.y());
     const int dx = to.x() - from.x();
     const int dy = to.y() - from.y();
     const bool majorX = std::abs(dx) > std::abs(dy);
-    const long double ratio = majorX ? std::abs(static_cast<long double>(dy) / dx)
-                                     : std::abs(static_cast<long double>(dx) / dy);
+    const long double ratio =
+        majorX ? std::abs(static_cast<long double>(dy) / dx) : std::abs(static_cast<long double>(dx) / dy);
     const int sx = (dx > 0) - (dx < 0);
     const int sy = (dy > 0) - (dy < 0);
     long double x = from.x();
@@ -855,8 +891,10 @@ void TqvrGraph::SimularDashDot(TCanvas* canvas, QPoint from, QPoint to)
         }
         const int px = Round(static_cast<double>(x));
         const int py = Round(static_cast<double>(y));
-        if (element.gap) canvas->MoveTo(px, py);
-        else canvas->LineTo(px, py);
+        if (element.gap)
+            canvas->MoveTo(px, py);
+        else
+            canvas->LineTo(px, py);
     }
     canvas->Pen()->SetStyle(style);
 }
@@ -865,7 +903,8 @@ void TqvrGraph::SimularDashDot(TCanvas* canvas, QPoint from, QPoint to)
 
 bool TqvrGraph::ComputePrintedGeometry(int boxLeft, int boxTop, int boxWidth, int boxHeight)
 {
-    if (width() == 0 || height() == 0 || plotWidth_ == 0 || plotHeight_ == 0) return false;
+    if (width() == 0 || height() == 0 || plotWidth_ == 0 || plotHeight_ == 0)
+        return false;
     boxLeft_ = boxLeft;
     boxTop_ = boxTop;
     boxWidth_ = boxWidth;
@@ -876,8 +915,8 @@ bool TqvrGraph::ComputePrintedGeometry(int boxLeft, int boxTop, int boxWidth, in
     printedTop_ = Halve(boxHeight - printedHeight_) + boxTop;
     printedRight_ = printedLeft_ + printedWidth_;
     printedBottom_ = printedTop_ + printedHeight_;
-    printedScaleX_ = static_cast<float>(static_cast<double>(printedWidth_) / xAxis_.NumberOfDivisions()
-                                        / xAxis_.ScalePerDivision());
+    printedScaleX_ =
+        static_cast<float>(static_cast<double>(printedWidth_) / xAxis_.NumberOfDivisions() / xAxis_.ScalePerDivision());
     printedScaleY_ = static_cast<float>(static_cast<double>(printedHeight_) / yAxis_.NumberOfDivisions()
                                         / yAxis_.ScalePerDivision());
     printedFactorX_ = static_cast<float>(static_cast<double>(printedWidth_) / plotWidth_);
@@ -895,7 +934,8 @@ void TqvrGraph::PrintFrame()
     printer->Pen()->SetColor(color_);
     printer->Pen()->SetStyle(psSolid);
     printer->Rectangle(boxLeft_, boxTop_, right, bottom);
-    if (!border_) return;
+    if (!border_)
+        return;
     printer->Pen()->SetColor(highlightColor_);
     printer->MoveTo(boxLeft_, bottom);
     printer->LineTo(boxLeft_, boxTop_);
@@ -910,22 +950,22 @@ void TqvrGraph::Imprime(float left, float top, float width, float height)
     const FlagScope mirroring(printerMirroring_, true);
     const FlagScope screen(ScreenEnabled, false);
     try {
-        if (!Printer()->Printing()) return;
+        if (!Printer()->Printing())
+            return;
         LayoutIfPending();
         printerResX_ = Printer()->DeviceCaps(LOGPIXELSX);
         printerResY_ = Printer()->DeviceCaps(LOGPIXELSY);
-        if (!ComputePrintedGeometry(Round(printerResX_ * left), Round(printerResY_ * top),
-                                    Round(printerResX_ * width), Round(printerResY_ * height))) {
+        if (!ComputePrintedGeometry(Round(printerResX_ * left), Round(printerResY_ * top), Round(printerResX_ * width),
+                                    Round(printerResY_ * height))) {
             return;
         }
         PrintFrame();
         TCanvas* printer = PrinterCanvas();
         if (!title_.isEmpty()) {
             printer->Font()->Assign(titleFont_);
-            printer->TextOut(Halve(boxWidth_ - printer->TextWidth(title_)) + boxLeft_,
-                             static_cast<int>(printedTop_ - printer->TextHeight(title_)
-                                              - titleOffset_ * printedFactorY_),
-                             title_);
+            printer->TextOut(
+                Halve(boxWidth_ - printer->TextWidth(title_)) + boxLeft_,
+                static_cast<int>(printedTop_ - printer->TextHeight(title_) - titleOffset_ * printedFactorY_), title_);
         }
         DesenhaGrid(printer, printedLeft_, printedTop_, printedWidth_, printedHeight_);
         printer->Pen()->SetWidth(printerPenWidth_);
@@ -938,9 +978,11 @@ void TqvrGraph::Imprime(float left, float top, float width, float height)
 void TqvrGraph::PrintGrids(float left, float top, float width)
 {
     try {
-        if (!Printer()->Printing()) return;
+        if (!Printer()->Printing())
+            return;
         LayoutIfPending();
-        if (this->width() == 0 || height() == 0) return;
+        if (this->width() == 0 || height() == 0)
+            return;
         const int r = Printer()->DeviceCaps(LOGPIXELSX);
         printerResX_ = r;
         printerResY_ = r;
@@ -954,7 +996,8 @@ void TqvrGraph::PrintGrids(float left, float top, float width)
             boxWidth = static_cast<int>(this->width() / screen * r);
             boxHeight = static_cast<int>(height() / screen * r);
         }
-        if (!ComputePrintedGeometry(Round(r * left), Round(r * top), boxWidth, boxHeight)) return;
+        if (!ComputePrintedGeometry(Round(r * left), Round(r * top), boxWidth, boxHeight))
+            return;
         ComputePrintedYScale();
         PrintFrame();
         DesenhaGrid(PrinterCanvas(), printedLeft_, printedTop_, printedWidth_, printedHeight_);
@@ -968,7 +1011,8 @@ void TqvrGraph::PrintGrids(float left, float top, float width)
 void TqvrGraph::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
-    if (needsPaint_) Paint();
+    if (needsPaint_)
+        Paint();
     QPainter(this).drawImage(0, 0, surface_);
 }
 
@@ -988,7 +1032,8 @@ void TqvrGraph::mousePressEvent(QMouseEvent* event)
 
 void TqvrGraph::mouseMoveEvent(QMouseEvent* event)
 {
-    if (OnMouseMove) OnMouseMove(this, event->modifiers(), event->position().toPoint().x(), event->position().toPoint().y());
+    if (OnMouseMove)
+        OnMouseMove(this, event->modifiers(), event->position().toPoint().x(), event->position().toPoint().y());
 }
 
 void TqvrGraph::mouseReleaseEvent(QMouseEvent* event)
@@ -997,18 +1042,19 @@ void TqvrGraph::mouseReleaseEvent(QMouseEvent* event)
         OnMouseUp(this, event->button(), event->modifiers(), event->position().toPoint().x(),
                   event->position().toPoint().y());
     }
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick) OnClick(this);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
+        OnClick(this);
 }
 
 void TqvrGraph::mouseDoubleClickEvent(QMouseEvent* event)
 {
     Q_UNUSED(event);
-    if (OnDblClick) OnDblClick(this);
+    if (OnDblClick)
+        OnDblClick(this);
 }
 
 void qvrGraph::Register(TPaleta& paleta)
 {
-    paleta.RegisterComponents<TqvrGraph>(
-        PaginaTalvoran, QStringLiteral("controls/qvrGraph.h"),
-        QStringLiteral("X/y plot with grid, axes and a recorded drawing"));
+    paleta.RegisterComponents<TqvrGraph>(PaginaTalvoran, QStringLiteral("controls/qvrGraph.h"),
+                                         QStringLiteral("X/y plot with grid, axes and a recorded drawing"));
 }

@@ -24,25 +24,31 @@ using enum qvrGraphTypes::TPlotDestination;
 
 // Symbol shapes; other values draw nothing.
 enum TSymbolStyle : std::uint8_t {
-    ssCircle, ssSquare, ssTriangleUp, ssTriangleDown, ssDiamond, ssPlus, ssCross, ssStar
+    ssCircle,
+    ssSquare,
+    ssTriangleUp,
+    ssTriangleDown,
+    ssDiamond,
+    ssPlus,
+    ssCross,
+    ssStar
 };
 
 // The properties of an axis, published on the chart under the axis's name (XAxis_AxisLabel).
-#define QVR_EIXO_PUBLICADO(Eixo, eixo)                                                                   \
-    KXP_PUBLICADA(double, Eixo##_OriginValue, eixo.OriginValue(), eixo.SetOriginValue(value))            \
+#define QVR_EIXO_PUBLICADO(Eixo, eixo)                                                                       \
+    KXP_PUBLICADA(double, Eixo##_OriginValue, eixo.OriginValue(), eixo.SetOriginValue(value))                \
     KXP_PUBLICADA(double, Eixo##_ScalePerDivision, eixo.ScalePerDivision(), eixo.SetScalePerDivision(value)) \
     KXP_PUBLICADA(int, Eixo##_NumberOfDivisions, eixo.NumberOfDivisions(), eixo.SetNumberOfDivisions(value)) \
-    KXP_PUBLICADA(int, Eixo##_DivisionWidth, eixo.DivisionWidth(), eixo.SetDivisionWidth(value))         \
-    KXP_PUBLICADA(int, Eixo##_NumberOfDecimals, eixo.NumberOfDecimals(), eixo.SetNumberOfDecimals(value)) \
-    KXP_PUBLICADA(int, Eixo##_NumberOfFixed, eixo.NumberOfFixed(), eixo.SetNumberOfFixed(value))         \
-    KXP_PUBLICADA(int, Eixo##_TicLength, eixo.TicLength(), eixo.SetTicLength(value))                     \
-    KXP_PUBLICADA(int, Eixo##_NumberOffset, eixo.NumberOffset(), eixo.SetNumberOffset(value))            \
-    KXP_FONTE_PUBLICADA(Eixo##_Font, *eixo.Font())                                                       \
-    KXP_PUBLICADA(QString, Eixo##_AxisLabel, eixo.AxisLabel(), eixo.SetAxisLabel(value))                 \
-    KXP_FONTE_PUBLICADA(Eixo##_LabelFont, *eixo.LabelFont())                                             \
-    KXP_PUBLICADA(int, Eixo##_AxisLabelOffset, eixo.AxisLabelOffset(), eixo.SetAxisLabelOffset(value))   \
-    KXP_PUBLICADA(bool, Eixo##_UseCustomAnnotation, eixo.UseCustomAnnotation(),                          \
-                  eixo.SetUseCustomAnnotation(value))
+    KXP_PUBLICADA(int, Eixo##_DivisionWidth, eixo.DivisionWidth(), eixo.SetDivisionWidth(value))             \
+    KXP_PUBLICADA(int, Eixo##_NumberOfDecimals, eixo.NumberOfDecimals(), eixo.SetNumberOfDecimals(value))    \
+    KXP_PUBLICADA(int, Eixo##_NumberOfFixed, eixo.NumberOfFixed(), eixo.SetNumberOfFixed(value))             \
+    KXP_PUBLICADA(int, Eixo##_TicLength, eixo.TicLength(), eixo.SetTicLength(value))                         \
+    KXP_PUBLICADA(int, Eixo##_NumberOffset, eixo.NumberOffset(), eixo.SetNumberOffset(value))                \
+    KXP_FONTE_PUBLICADA(Eixo##_Font, *eixo.Font())                                                           \
+    KXP_PUBLICADA(QString, Eixo##_AxisLabel, eixo.AxisLabel(), eixo.SetAxisLabel(value))                     \
+    KXP_FONTE_PUBLICADA(Eixo##_LabelFont, *eixo.LabelFont())                                                 \
+    KXP_PUBLICADA(int, Eixo##_AxisLabelOffset, eixo.AxisLabelOffset(), eixo.SetAxisLabelOffset(value))       \
+    KXP_PUBLICADA(bool, Eixo##_UseCustomAnnotation, eixo.UseCustomAnnotation(), eixo.SetUseCustomAnnotation(value))
 
 // An x/y chart: plot area with minor and major grid, numbered axes, a title and a raised
 // frame, sized to its content. Drawing calls in pixels or in world units draw at once or at
@@ -93,8 +99,8 @@ class TqvrGraph : public QWidget {
 
 public:
     using TNotifyEvent = std::function<void(QObject* sender)>;
-    using TMouseEvent = std::function<void(QObject* sender, Qt::MouseButton button,
-                                           Qt::KeyboardModifiers shift, int x, int y)>;
+    using TMouseEvent =
+        std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)>;
     using TMouseMoveEvent = std::function<void(QObject* sender, Qt::KeyboardModifiers shift, int x, int y)>;
 
     // A chart made while its form is being designed shows a sample curve instead of its drawing.
@@ -206,8 +212,8 @@ public:
     void PolyLineScaled(std::span<const QPoint> points);
     void PolySymbol(std::span<const QPoint> points, bool connect);
     void PolySymbolScaled(std::span<const QPoint> points, bool connect);
-    void SetSymbolStyle(TSymbolStyle shape, int halfSize, int penWidth, TColor penColor,
-                        TColor brushColor, TBrushStyle brushStyle);
+    void SetSymbolStyle(TSymbolStyle shape, int halfSize, int penWidth, TColor penColor, TColor brushColor,
+                        TBrushStyle brushStyle);
     void SymbolOut(int X, int Y, TCanvas* canvas);
     void SimularDashDot(TCanvas* canvas, QPoint from, QPoint to);
 

@@ -15,7 +15,8 @@ QString FormatNumber(long double value, int decimals)
     const double rounded = QString::number(static_cast<double>(value), 'g', 9).toDouble();
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    if (std::abs(rounded) >= 1e9) return locale.toString(rounded, 'E', 8);
+    if (std::abs(rounded) >= 1e9)
+        return locale.toString(rounded, 'E', 8);
     return locale.toString(rounded, 'f', decimals);
 }
 
@@ -24,13 +25,16 @@ QString FormatNumber(long double value, int decimals)
 bool qvrGraph::StoreAbsolute(int& field, int value)
 {
     value = std::abs(value);
-    if (value == field) return false;
+    if (value == field)
+        return false;
     field = value;
     return true;
 }
 
 TAxis::TAxis(TqvrGraph* owner, TAxisKind kind)
-    : owner_(owner), kind_(kind), axisLabel_(QStringLiteral("Título do Eixo"))
+    : owner_(owner),
+      kind_(kind),
+      axisLabel_(QStringLiteral("Título do Eixo"))
 {
     font_.SetName("Arial");
     font_.SetSize(9);
@@ -43,19 +47,22 @@ TAxis::TAxis(TqvrGraph* owner, TAxisKind kind)
 
 void TAxis::Changed()
 {
-    if (owner_ != nullptr) owner_->AxisChanged();
+    if (owner_ != nullptr)
+        owner_->AxisChanged();
 }
 
 void TAxis::SetOriginValue(double value)
 {
-    if (value == originValue_) return;
+    if (value == originValue_)
+        return;
     originValue_ = value;
     Changed();
 }
 
 void TAxis::SetScalePerDivision(double value)
 {
-    if (value == scalePerDivision_ || value == 0.0) return;
+    if (value == scalePerDivision_ || value == 0.0)
+        return;
     scalePerDivision_ = value;
     Changed();
 }
@@ -63,63 +70,74 @@ void TAxis::SetScalePerDivision(double value)
 void TAxis::SetNumberOfDivisions(int value)
 {
     value = value == 0 ? 1 : std::abs(value);
-    if (value == numberOfDivisions_) return;
+    if (value == numberOfDivisions_)
+        return;
     numberOfDivisions_ = value;
     Changed();
 }
 
 void TAxis::SetDivisionWidth(int value)
 {
-    if (qvrGraph::StoreAbsolute(divisionWidth_, value)) Changed();
+    if (qvrGraph::StoreAbsolute(divisionWidth_, value))
+        Changed();
 }
 
 void TAxis::SetNumberOfDecimals(int value)
 {
-    if (qvrGraph::StoreAbsolute(numberOfDecimals_, value)) Changed();
+    if (qvrGraph::StoreAbsolute(numberOfDecimals_, value))
+        Changed();
 }
 
 void TAxis::SetNumberOfFixed(int value)
 {
-    if (qvrGraph::StoreAbsolute(numberOfFixed_, value)) Changed();
+    if (qvrGraph::StoreAbsolute(numberOfFixed_, value))
+        Changed();
 }
 
 void TAxis::SetTicLength(int value)
 {
-    if (qvrGraph::StoreAbsolute(ticLength_, value)) Changed();
+    if (qvrGraph::StoreAbsolute(ticLength_, value))
+        Changed();
 }
 
 void TAxis::SetNumberOffset(int value)
 {
-    if (qvrGraph::StoreAbsolute(numberOffset_, value)) Changed();
+    if (qvrGraph::StoreAbsolute(numberOffset_, value))
+        Changed();
 }
 
 void TAxis::SetFont(const TFont& font)
 {
-    if (&font != &font_) font_.Assign(font);
+    if (&font != &font_)
+        font_.Assign(font);
 }
 
 void TAxis::SetAxisLabel(const QString& label)
 {
-    if (label == axisLabel_) return;
+    if (label == axisLabel_)
+        return;
     axisLabel_ = label;
     Changed();
 }
 
 void TAxis::SetLabelFont(const TFont& font)
 {
-    if (&font != &labelFont_) labelFont_.Assign(font);
+    if (&font != &labelFont_)
+        labelFont_.Assign(font);
 }
 
 void TAxis::SetAxisLabelOffset(int value)
 {
-    if (value == axisLabelOffset_) return;
+    if (value == axisLabelOffset_)
+        return;
     axisLabelOffset_ = value;
     Changed();
 }
 
 void TAxis::SetUseCustomAnnotation(bool value)
 {
-    if (value == useCustomAnnotation_) return;
+    if (value == useCustomAnnotation_)
+        return;
     useCustomAnnotation_ = value;
     Changed();
 }

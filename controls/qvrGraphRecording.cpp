@@ -10,15 +10,14 @@
 
 namespace {
 
+// clang-format off
 enum Opcode : std::uint8_t {
     opMove = 1, opLine = 2, opFirstYAxis = 5, opSecondYAxis = 6, opPenColor = 7,
     opPenStyle = 8, opPenWidth = 9, opSymbol = 10, opSymbolStyle = 11
 };
+// clang-format on
 
-void AppendByte(QByteArray& recording, std::uint8_t value)
-{
-    recording.append(static_cast<char>(value));
-}
+void AppendByte(QByteArray& recording, std::uint8_t value) { recording.append(static_cast<char>(value)); }
 
 void AppendInt32(QByteArray& recording, std::int32_t value)
 {
@@ -96,30 +95,15 @@ QString SymbolLine(const char* name, std::int32_t value)
 
 // --- writing ---
 
-void TqvrGraph::RecordMove(float x, float y)
-{
-    AppendPoint(recording_, opMove, x, y);
-}
+void TqvrGraph::RecordMove(float x, float y) { AppendPoint(recording_, opMove, x, y); }
 
-void TqvrGraph::RecordLine(float x, float y)
-{
-    AppendPoint(recording_, opLine, x, y);
-}
+void TqvrGraph::RecordLine(float x, float y) { AppendPoint(recording_, opLine, x, y); }
 
-void TqvrGraph::RecordSymbol(float x, float y)
-{
-    AppendPoint(recording_, opSymbol, x, y);
-}
+void TqvrGraph::RecordSymbol(float x, float y) { AppendPoint(recording_, opSymbol, x, y); }
 
-void TqvrGraph::RecordYAxis(bool second)
-{
-    AppendByte(recording_, second ? opSecondYAxis : opFirstYAxis);
-}
+void TqvrGraph::RecordYAxis(bool second) { AppendByte(recording_, second ? opSecondYAxis : opFirstYAxis); }
 
-void TqvrGraph::RecordPenColor(TColor color)
-{
-    AppendInt(recording_, opPenColor, color);
-}
+void TqvrGraph::RecordPenColor(TColor color) { AppendInt(recording_, opPenColor, color); }
 
 void TqvrGraph::RecordPenStyle(TPenStyle style)
 {
@@ -127,10 +111,7 @@ void TqvrGraph::RecordPenStyle(TPenStyle style)
     AppendByte(recording_, style);
 }
 
-void TqvrGraph::RecordPenWidth(int width)
-{
-    AppendInt(recording_, opPenWidth, width);
-}
+void TqvrGraph::RecordPenWidth(int width) { AppendInt(recording_, opPenWidth, width); }
 
 void TqvrGraph::RecordSymbolStyle(const SymbolStyle& style)
 {
@@ -150,8 +131,12 @@ void TqvrGraph::RecordSymbolStyle(const SymbolStyle& style)
 class TqvrGraph::Replay {
 public:
     Replay(TqvrGraph& graph, TCanvas* canvas)
-        : graph_(graph), canvas_(canvas), printerPenWidth_(graph.printerPenWidth_),
-          penWidth_(graph.penWidth_), penColor_(graph.penColor_), penStyle_(graph.penStyle_)
+        : graph_(graph),
+          canvas_(canvas),
+          printerPenWidth_(graph.printerPenWidth_),
+          penWidth_(graph.penWidth_),
+          penColor_(graph.penColor_),
+          penStyle_(graph.penStyle_)
     {
         graph_.replaying_ = true;
     }
@@ -199,7 +184,8 @@ void TqvrGraph::DesenhaGrafico(TCanvas* canvas)
     RecordReader reader(data);
     while (!reader.AtEnd()) {
         const std::uint8_t opcode = reader.Opcode();
-        if (!reader.Has(OperandBytes(opcode))) break;
+        if (!reader.Has(OperandBytes(opcode)))
+            break;
         switch (opcode) {
         case opMove: {
             const float x = reader.Float();
@@ -242,15 +228,17 @@ void TqvrGraph::getComandos(QStringList& lines) const
     RecordReader reader(recording_);
     while (!reader.AtEnd()) {
         const std::uint8_t opcode = reader.Opcode();
-        if (!reader.Has(OperandBytes(opcode))) break;
+        if (!reader.Has(OperandBytes(opcode)))
+            break;
         switch (opcode) {
         case opMove:
         case opLine:
         case opSymbol: {
             const float x = reader.Float();
             const float y = reader.Float();
-            const QString call = opcode == opMove ? "pCanvas->MoveTo(" : opcode == opLine ? "pCanvas->LineTo("
-                                                                                         : "DrawSymbolScaled(";
+            const QString call = opcode == opMove ? "pCanvas->MoveTo("
+                               : opcode == opLine ? "pCanvas->LineTo("
+                                                  : "DrawSymbolScaled(";
             lines << call + F(x) + ", " + F(y) + ");";
             break;
         }
@@ -275,9 +263,12 @@ void TqvrGraph::RecalculaPontos()
     RecordReader reader(recording_);
     while (!reader.AtEnd()) {
         const std::uint8_t opcode = reader.Opcode();
-        if (!reader.Has(OperandBytes(opcode))) break;
-        if (opcode == opFirstYAxis || opcode == opSecondYAxis) SelectYAxis(opcode == opSecondYAxis);
-        for (qsizetype i = 0; i < OperandBytes(opcode); ++i) reader.Byte();
+        if (!reader.Has(OperandBytes(opcode)))
+            break;
+        if (opcode == opFirstYAxis || opcode == opSecondYAxis)
+            SelectYAxis(opcode == opSecondYAxis);
+        for (qsizetype i = 0; i < OperandBytes(opcode); ++i)
+            reader.Byte();
     }
 }
 

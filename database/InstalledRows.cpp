@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QTime>
 
-
 namespace {
 
 struct TDataLine {
@@ -125,7 +124,8 @@ std::vector<QVariant> RowValues(const std::vector<TFieldDef>& columns, const TDa
         values.push_back(ConvertCell(columns[i], line.Cells[static_cast<qsizetype>(i)], ok));
         if (!ok)
             Fail(source, line.Number,
-                 QStringLiteral("\"%1\" is not a valid value of %2").arg(line.Cells[static_cast<qsizetype>(i)], columns[i].Name));
+                 QStringLiteral("\"%1\" is not a valid value of %2")
+                     .arg(line.Cells[static_cast<qsizetype>(i)], columns[i].Name));
     }
     return values;
 }

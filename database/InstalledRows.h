@@ -11,8 +11,8 @@
 // float double, boolean bool, date QDate, time QTime, string and memo QString. A null
 // QVariant is a null value.
 struct TInstalledRows {
-    QString TableName;                    // the definition's file name, e.g. "GOALS.DB"
-    std::vector<TFieldDef> Columns;       // the columns the data file names, in its order
+    QString TableName;               // the definition's file name, e.g. "GOALS.DB"
+    std::vector<TFieldDef> Columns;  // the columns the data file names, in its order
     std::vector<std::vector<QVariant>> Rows;
 };
 

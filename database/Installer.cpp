@@ -117,8 +117,9 @@ void SyncDirectory(const QString& directory)
 // installer running at the same time): false then, and the built copy is discarded.
 bool MoveIntoPlace(const QString& built, const QString& directory)
 {
-    if (::renameat2(AT_FDCWD, QFile::encodeName(built).constData(), AT_FDCWD,
-                    QFile::encodeName(directory).constData(), RENAME_NOREPLACE) == 0) {
+    if (::renameat2(AT_FDCWD, QFile::encodeName(built).constData(), AT_FDCWD, QFile::encodeName(directory).constData(),
+                    RENAME_NOREPLACE)
+        == 0) {
         SyncDirectory(QFileInfo(directory).absolutePath());
         return true;
     }

@@ -3,8 +3,8 @@
 #include "database/Schema.h"
 #include "platform/core/DateTime.h"
 
-#include "platform/engine/DataSource.h"
 #include "platform/dictionary/Dictionary.h"
+#include "platform/engine/DataSource.h"
 #include "platform/engine/Database.h"
 #include "platform/engine/Query.h"
 
@@ -87,8 +87,7 @@ void TpDataModule::CreateDatabase()
 void TpDataModule::CreateQueries()
 {
     pQuerySubjects = NewStatement({"SELECT ID, NOME, DATANASCIMENTO ", "FROM AVALIADOS ORDER BY NOME"});
-    pQueryPrescriptions =
-        NewStatement({"SELECT ID, INITIALDATE ", "FROM PRESCRIPTIONS WHERE IDSUBJECT= :SubjectID"});
+    pQueryPrescriptions = NewStatement({"SELECT ID, INITIALDATE ", "FROM PRESCRIPTIONS WHERE IDSUBJECT= :SubjectID"});
     pQueryGoals = NewStatement({"select * from goals"});
     pQueryOperator = NewStatement({"SELECT * FROM RESPONSAVEIS"});
     pQueryUser = NewStatement({"select * from usuario"});

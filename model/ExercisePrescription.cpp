@@ -22,7 +22,8 @@ constexpr int AskUserVTToPeak = 80;
 }  // namespace
 
 TExercisePrescription::TExercisePrescription()
-    : TPersistentExercisePrescription(this), Schedule(std::make_unique<TSchedule>(this))
+    : TPersistentExercisePrescription(this),
+      Schedule(std::make_unique<TSchedule>(this))
 {
 }
 
@@ -179,8 +180,9 @@ void TPersistentExercisePrescription::Insert()
         throw EDatabaseError(QStringLiteral("The exercise prescription has no subject"));
     TWriteTransaction transaction;
     ID = pDataModule->GetNextID(QStringLiteral("PRESCRIPTIONS"));
-    auto query = NewStatement({"INSERT INTO PRESCRIPTIONS(ID, IDSUBJECT, INITIALDATE, NEXTEVALDATE, DAYSOFWEEKAV, OPERATORNAME) ",
-                               "VALUES (:ID, :IDSUBJECT, :INITIALDATE, :NEXTEVALDATE, :DAYSOFWEEKAV, :OPERATORNAME)"});
+    auto query = NewStatement(
+        {"INSERT INTO PRESCRIPTIONS(ID, IDSUBJECT, INITIALDATE, NEXTEVALDATE, DAYSOFWEEKAV, OPERATORNAME) ",
+         "VALUES (:ID, :IDSUBJECT, :INITIALDATE, :NEXTEVALDATE, :DAYSOFWEEKAV, :OPERATORNAME)"});
     query->ParamByName("ID")->SetAsInteger(ID);
     BindFields(*query);
     query->ExecSQL();

@@ -29,10 +29,7 @@ TPersistentObject* TPersistentObjectCollectionBase::Items(int index) const
     return items_[static_cast<std::size_t>(index)];
 }
 
-void TPersistentObjectCollectionBase::Add(TPersistentObject* item)
-{
-    items_.insert(items_.begin() + Count(), item);
-}
+void TPersistentObjectCollectionBase::Add(TPersistentObject* item) { items_.insert(items_.begin() + Count(), item); }
 
 // Past Count the item would land inside the removed tail and be taken for a removed one.
 void TPersistentObjectCollectionBase::Insert(int index, TPersistentObject* item)

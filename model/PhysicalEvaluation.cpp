@@ -37,8 +37,9 @@ int CompareZonesByFinalHR(TScheduledTrainingZone* first, TScheduledTrainingZone*
 void TPersistentScheduledTrainingZone::Insert()
 {
     ID = pDataModule->GetNextID(QStringLiteral("SCHEDULEDTRAiniNGZONES"));
-    auto query = NewStatement({"INSERT INTO SCHEDULEDTRAiniNGZONES(ID, IDEVALUATION, ZONENUMBER, COLOR, INITIALHR, FINALHR) ",
-                               "values (:ID, :IDEVALUATION, :ZONENUMBER, :COLOR, :INITIALHR, :FINALHR)"});
+    auto query =
+        NewStatement({"INSERT INTO SCHEDULEDTRAiniNGZONES(ID, IDEVALUATION, ZONENUMBER, COLOR, INITIALHR, FINALHR) ",
+                      "values (:ID, :IDEVALUATION, :ZONENUMBER, :COLOR, :INITIALHR, :FINALHR)"});
     query->ParamByName("ID")->SetAsInteger(ID);
     query->ParamByName("IDEVALUATION")->SetAsInteger(DomainObject->GetOwner()->GetID());
     query->ParamByName("ZONENUMBER")->SetAsInteger(DomainObject->GetNumber());
@@ -93,7 +94,9 @@ void TPersistentScheduledTrainingZone::LoadFromDataSet(TDataSet& dataSet)
 
 // ---------------------------------------------------------------- assessment
 
-TPhysicalEvaluation::TPhysicalEvaluation(TExercisePrescription* owner) : TPersistentPhysicalEvaluation(this), Owner(owner)
+TPhysicalEvaluation::TPhysicalEvaluation(TExercisePrescription* owner)
+    : TPersistentPhysicalEvaluation(this),
+      Owner(owner)
 {
 }
 
@@ -146,8 +149,8 @@ void TPhysicalEvaluation::CalculateFitnessScore(const QString& gender, float age
 
 bool TPhysicalEvaluation::IsComplete() const
 {
-    return VTHR > 0 && RestingHR > 0 && PeakHR > 0 && PredictedPeakHR > 0 && SecondMinuteHR > 0 && PeakVO2 > 0.0f &&
-           VTVO2 > 0.0f;
+    return VTHR > 0 && RestingHR > 0 && PeakHR > 0 && PredictedPeakHR > 0 && SecondMinuteHR > 0 && PeakVO2 > 0.0f
+        && VTVO2 > 0.0f;
 }
 
 namespace {
@@ -155,8 +158,8 @@ namespace {
 // leave the integer range: it is computed wide and held at the nearest integer.
 int HeldToInt(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                      std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::int64_t Share(int heartRate, int percent) { return std::int64_t{heartRate} * percent / 100; }
@@ -293,10 +296,11 @@ void TPersistentPhysicalEvaluation::DeleteByID(int id)
 void TPersistentPhysicalEvaluation::Update(int id)
 {
     if (State != psStored) {
-        auto query = NewStatement({"UPDATE PHYSICALASSESS SET IDPRESCRIPTION=:IDPRESCRIPTION, ASSESSDATE=:ASSESSDATE, ",
-                                   "RESTINGHR=:RESTINGHR, VTHR=:VTHR, PEAKHR=:PEAKHR, PEAKVO2=:PEAKVO2, PREDPKHR=:PREDPKHR, ",
-                                   "VTVO2=:VTVO2, FITNESSCORE=:FITNESSCORE, VTTOPEAK=:VTTOPEAK, ",
-                                   "SECONDMINHR=:SECONDMINHR, GOAL=:GOAL ", "WHERE ID=:ID"});
+        auto query =
+            NewStatement({"UPDATE PHYSICALASSESS SET IDPRESCRIPTION=:IDPRESCRIPTION, ASSESSDATE=:ASSESSDATE, ",
+                          "RESTINGHR=:RESTINGHR, VTHR=:VTHR, PEAKHR=:PEAKHR, PEAKVO2=:PEAKVO2, PREDPKHR=:PREDPKHR, ",
+                          "VTVO2=:VTVO2, FITNESSCORE=:FITNESSCORE, VTTOPEAK=:VTTOPEAK, ",
+                          "SECONDMINHR=:SECONDMINHR, GOAL=:GOAL ", "WHERE ID=:ID"});
         BindFields(*query);
         query->ParamByName("ID")->SetAsInteger(id);
         query->ExecSQL();

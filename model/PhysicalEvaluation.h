@@ -34,7 +34,9 @@ protected:
 // One training zone of an assessment: a heart-rate range built from a configured zone.
 class TScheduledTrainingZone : public TPersistentScheduledTrainingZone {
 public:
-    explicit TScheduledTrainingZone(TPhysicalEvaluation* owner) : TPersistentScheduledTrainingZone(this), Owner(owner) {}
+    explicit TScheduledTrainingZone(TPhysicalEvaluation* owner) : TPersistentScheduledTrainingZone(this), Owner(owner)
+    {
+    }
     ~TScheduledTrainingZone() override = default;
 
     int GetColor() const { return Color; }

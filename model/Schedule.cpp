@@ -63,8 +63,8 @@ void TScheduleDay::RemoveAllWorkouts()
 void TPersistentScheduleDay::Insert()
 {
     ID = pDataModule->GetNextID(QStringLiteral("SCHEDULEDAYS"));
-    auto query = NewStatement({"INSERT INTO SCHEDULEDAYS(ID, IDPRESCRIPTION, DAYDATE) ",
-                               "VALUES (:ID, :IDPRESCRIPTION, :DAYDATE)"});
+    auto query = NewStatement(
+        {"INSERT INTO SCHEDULEDAYS(ID, IDPRESCRIPTION, DAYDATE) ", "VALUES (:ID, :IDPRESCRIPTION, :DAYDATE)"});
     query->ParamByName("ID")->SetAsInteger(ID);
     query->ParamByName("IDPRESCRIPTION")->SetAsInteger(DomainObject->GetOwner()->GetOwner()->GetID());
     query->ParamByName("DAYDATE")->SetAsDate(DomainObject->GetDate());

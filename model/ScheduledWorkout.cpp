@@ -60,8 +60,9 @@ void TPersistentScheduledWorkoutInterval::ReadFields(TDataSet& dataSet)
 void TPersistentScheduledWorkoutInterval::Insert()
 {
     ID = pDataModule->GetNextID(QStringLiteral("SCHEDULEDINTERVALS"));
-    auto query = NewStatement({"INSERT INTO SCHEDULEDINTERVALS(ID, NAME, IDWORKOUT, DURATION, COLOR, INITIALHR, FINALHR) ",
-                               "VALUES (:ID, :NAME, :IDWORKOUT, :DURATION, :COLOR, :INITIALHR, :FINALHR)"});
+    auto query =
+        NewStatement({"INSERT INTO SCHEDULEDINTERVALS(ID, NAME, IDWORKOUT, DURATION, COLOR, INITIALHR, FINALHR) ",
+                      "VALUES (:ID, :NAME, :IDWORKOUT, :DURATION, :COLOR, :INITIALHR, :FINALHR)"});
     query->ParamByName("ID")->SetAsInteger(ID);
     BindFields(*query);
     query->ExecSQL();
@@ -181,10 +182,10 @@ void TPersistentScheduledWorkout::DeleteByID(int id)
 void TPersistentScheduledWorkout::Update(int id)
 {
     if (State != psStored) {
-        auto query = NewStatement({"UPDATE SCHEDULEDWORKOUTS SET IDDAY=:IDDAY, NAME=:NAME, COLOR=:COLOR, NOTES=:NOTES, ",
-                                   "TIME0=:TIME0, CALORIES0=:CALORIES0, TIME1=:TIME1, CALORIES1=:CALORIES1, ",
-                                   "TIME2=:TIME2, CALORIES2=:CALORIES2, TIME3=:TIME3, CALORIES3=:CALORIES3 ",
-                                   "WHERE ID=:ID"});
+        auto query =
+            NewStatement({"UPDATE SCHEDULEDWORKOUTS SET IDDAY=:IDDAY, NAME=:NAME, COLOR=:COLOR, NOTES=:NOTES, ",
+                          "TIME0=:TIME0, CALORIES0=:CALORIES0, TIME1=:TIME1, CALORIES1=:CALORIES1, ",
+                          "TIME2=:TIME2, CALORIES2=:CALORIES2, TIME3=:TIME3, CALORIES3=:CALORIES3 ", "WHERE ID=:ID"});
         BindFields(*query);
         query->ParamByName("ID")->SetAsInteger(id);
         query->ExecSQL();

@@ -119,13 +119,13 @@ void TSystemConfig::SetLanguage(int language)
     Modified = true;
 }
 
-void TSystemConfig::SetZone(int index, int color, TZoneReference initialRef, int initialPerc,
-                            TZoneReference finalRef, int finalPerc)
+void TSystemConfig::SetZone(int index, int color, TZoneReference initialRef, int initialPerc, TZoneReference finalRef,
+                            int finalPerc)
 {
     TTrainingZone& zone = Zone(index);
-    const bool differs = zone.GetColor() != color || zone.GetInitialRef() != initialRef ||
-                         zone.GetInitialPerc() != initialPerc || zone.GetFinalRef() != finalRef ||
-                         zone.GetFinalPerc() != finalPerc;
+    const bool differs = zone.GetColor() != color || zone.GetInitialRef() != initialRef
+                      || zone.GetInitialPerc() != initialPerc || zone.GetFinalRef() != finalRef
+                      || zone.GetFinalPerc() != finalPerc;
     zone.SetColor(color);
     zone.SetInitialRef(initialRef);
     zone.SetInitialPerc(initialPerc);
@@ -237,8 +237,8 @@ void TSystemConfig::LoadZones()
         LoadZoneDefaults();
         return;
     }
-    NumberOfZones = std::clamp(ReadInteger(QStringLiteral("NumberOfZones"), DefaultNumberOfZones), 1,
-                               ConfiguredZoneCount);
+    NumberOfZones =
+        std::clamp(ReadInteger(QStringLiteral("NumberOfZones"), DefaultNumberOfZones), 1, ConfiguredZoneCount);
     Registry->CloseKey();
     for (int i = 0; i < ConfiguredZoneCount; ++i)
         LoadZone(i);

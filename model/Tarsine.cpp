@@ -104,8 +104,9 @@ private:
     const QString& Line(int number) const
     {
         if (number > lines_.size())
-            RefuseLine(number, Translate("The file ends before this line (it has %1 lines; 13 are needed).")
-                                   .arg(lines_.size()));
+            RefuseLine(
+                number,
+                Translate("The file ends before this line (it has %1 lines; 13 are needed).").arg(lines_.size()));
         return lines_[number - 1];
     }
 
@@ -161,4 +162,3 @@ bool TTarsine::ReadResultFile()
     }
     return false;
 }
-

@@ -305,7 +305,8 @@ void TPersistentWorkoutInterval::ReadFields(TDataSet& dataSet)
 
 void TPersistentWorkoutInterval::LoadByID(int id)
 {
-    auto query = NewStatement({"SELECT ID, IDZONE, DURATION, NAME, TOPPERCENTUAL FROM WORKOUTINTERVALS WHERE ID = :ID"});
+    auto query =
+        NewStatement({"SELECT ID, IDZONE, DURATION, NAME, TOPPERCENTUAL FROM WORKOUTINTERVALS WHERE ID = :ID"});
     query->ParamByName("ID")->SetAsInteger(id);
     query->Open();
     if (!query->IsEmpty()) {

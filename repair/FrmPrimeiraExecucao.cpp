@@ -5,8 +5,8 @@
 
 #include <QEvent>
 #include <QFont>
-#include <QPalette>
 #include <QGroupBox>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>

@@ -24,7 +24,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-
 TpFrmPrincipalReparador* pFrmPrincipalReparador = nullptr;
 
 namespace {
@@ -136,7 +135,8 @@ void TpFrmPrincipalReparador::CreateBanner(QWidget* client)
 
     pLabelPeriodization = new QLabel(QStringLiteral("Ruzevovoravi"), Panel1);
     pLabelPeriodization->setObjectName(QStringLiteral("pLabelPeriodization"));
-    pLabelPeriodization->setFont(RovezoStyle::PixelFont({QStringLiteral("Arial Black"), QStringLiteral("Liberation Sans")}, 27, true));
+    pLabelPeriodization->setFont(
+        RovezoStyle::PixelFont({QStringLiteral("Arial Black"), QStringLiteral("Liberation Sans")}, 27, true));
     QPalette ink = pLabelPeriodization->palette();
     ink.setColor(QPalette::WindowText, QColor(0x1F, 0x4E, 0x8C));
     pLabelPeriodization->setPalette(ink);
@@ -163,8 +163,8 @@ void TpFrmPrincipalReparador::CreateChoiceAndProgress(QWidget* box)
     pProgressBarReconstrucao = ProgressBar(GroupBox3, "pProgressBarReconstrucao");
 }
 
-QPushButton* TpFrmPrincipalReparador::CommandButton(QWidget* parent, const char* name, const QString& caption,
-                                                    int top, void (TpFrmPrincipalReparador::*handler)(QObject*))
+QPushButton* TpFrmPrincipalReparador::CommandButton(QWidget* parent, const char* name, const QString& caption, int top,
+                                                    void (TpFrmPrincipalReparador::*handler)(QObject*))
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -217,7 +217,8 @@ void TpFrmPrincipalReparador::CreateLogArea(QWidget* box)
     Image2->setGeometry(425, 255, 16, 16);
     Image2->setPixmap(RovezoStyle::MakerMark(Image2->size()));
     Label3 = Label(box, "Label3", QStringLiteral("TALVORAN"), {444, 250});
-    Label3->setFont(RovezoStyle::PixelFont({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}, 24));
+    Label3->setFont(
+        RovezoStyle::PixelFont({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}, 24));
     Label3->adjustSize();
 }
 
@@ -244,7 +245,8 @@ void TpFrmPrincipalReparador::CreateMenu()
     pMenuPrincipal->addMenu(pMenuItemBasedeDados);
     connect(pMenuItemBasedeDados, &QMenu::aboutToShow, this,
             [this] { RunGuarded(pMenuItemBasedeDados, [this] { SelecionaBaseDeDados(pMenuItemBasedeDados); }); });
-    pMenuItemTodasAsBases = MenuItem(pMenuItemBasedeDados, "pMenuItemTodasAsBases", QStringLiteral("&Todas as bases"), nullptr);
+    pMenuItemTodasAsBases =
+        MenuItem(pMenuItemBasedeDados, "pMenuItemTodasAsBases", QStringLiteral("&Todas as bases"), nullptr);
 
     pMenuItemAcao = new QMenu(QStringLiteral("&Operação"), this);
     pMenuItemAcao->setObjectName(QStringLiteral("pMenuItemAcao"));
@@ -252,9 +254,9 @@ void TpFrmPrincipalReparador::CreateMenu()
     pMenuItemAcao->menuAction()->setEnabled(false);
     pMenuItemVerificar = MenuItem(pMenuItemAcao, "pMenuItemVerificar", QStringLiteral("&Verificar"),
                                   &TpFrmPrincipalReparador::pMenuItemVerificarClick);
-    pMenuItemReconstruirIndices = MenuItem(pMenuItemAcao, "pMenuItemReconstruirIndices",
-                                           QStringLiteral("&Reconstruir Índices"),
-                                           &TpFrmPrincipalReparador::pMenuItemReconstruirIndicesClick);
+    pMenuItemReconstruirIndices =
+        MenuItem(pMenuItemAcao, "pMenuItemReconstruirIndices", QStringLiteral("&Reconstruir Índices"),
+                 &TpFrmPrincipalReparador::pMenuItemReconstruirIndicesClick);
     pMenuItemRepararTabela = MenuItem(pMenuItemAcao, "pMenuItemRepararTabela", QStringLiteral("Re&parar Tabela"),
                                       &TpFrmPrincipalReparador::pBotaoRepararTabelaClick);
     EsvaziarBasedeDados1 = MenuItem(pMenuItemAcao, "EsvaziarBasedeDados1", QStringLiteral("Reconstruir &Tabela"),
@@ -284,8 +286,8 @@ void TpFrmPrincipalReparador::AddTableItems()
 {
     int number = 1;
     for (TTable* table : pDataModule->Tables()) {
-        QAction* item =
-            MenuItem(pMenuItemBasedeDados, "pMenuItemTabela", table->TableName(), &TpFrmPrincipalReparador::SelecionaBaseDeDados);
+        QAction* item = MenuItem(pMenuItemBasedeDados, "pMenuItemTabela", table->TableName(),
+                                 &TpFrmPrincipalReparador::SelecionaBaseDeDados);
         item->setProperty(TagProperty, number);
         pComboBoxTabelas->addItem(table->TableName());
         ++number;
@@ -317,8 +319,8 @@ void TpFrmPrincipalReparador::FormShow(QObject*)
                                             "configurações voltaram aos valores padrão."))
                        .arg(damaged->Path, damaged->Reason);
     if (!damaged->KeptAs.isEmpty())
-        text += QStringLiteral("\n") +
-                Translate(QStringLiteral("O arquivo danificado foi guardado como \"%1\".")).arg(damaged->KeptAs);
+        text += QStringLiteral("\n")
+              + Translate(QStringLiteral("O arquivo danificado foi guardado como \"%1\".")).arg(damaged->KeptAs);
     Application->MessageBox(text, Translate(QStringLiteral("Atenção!")), MB_OK | MB_ICONWARNING);
 }
 
@@ -401,8 +403,9 @@ void TpFrmPrincipalReparador::pBotaoReconstruirClick(QObject*)
     ResetBars();
     Log(Translate(QStringLiteral("Ação : Reconstruir tabela")));
     const int answer = Application->MessageBox(
-        Translate("Este procedimento poderá levar alguns minutos.\nSerá feita uma cópia de segurança da(s) tabela(s).\n"
-                  "É extremamente indicado que, uma vez iniciado,\no processo não seja interrompido! \n\nDeseja continuar?"),
+        Translate(
+            "Este procedimento poderá levar alguns minutos.\nSerá feita uma cópia de segurança da(s) tabela(s).\n"
+            "É extremamente indicado que, uma vez iniciado,\no processo não seja interrompido! \n\nDeseja continuar?"),
         Translate(QStringLiteral("Atenção!")), MB_YESNO);
     if (answer != IDYES)
         return;
@@ -434,9 +437,9 @@ void TpFrmPrincipalReparador::pMenuItemReconstruirIndicesClick(QObject* Sender) 
 void TpFrmPrincipalReparador::pBotaoCompactarClick(QObject*)
 {
     const QString question = Translate(QStringLiteral("Este procedimento poderá levar alguns minutos.\n"))
-                             + Translate(QStringLiteral("É extremamente indicado que, uma vez iniciado,\n"))
-                             + Translate(QStringLiteral("o processo de COMPACTAÇÃO não seja interrompido! \n\n"))
-                             + Translate(QStringLiteral("Deseja continuar?"));
+                           + Translate(QStringLiteral("É extremamente indicado que, uma vez iniciado,\n"))
+                           + Translate(QStringLiteral("o processo de COMPACTAÇÃO não seja interrompido! \n\n"))
+                           + Translate(QStringLiteral("Deseja continuar?"));
     if (Application->MessageBox(question, Translate(QStringLiteral("Atenção!")), MB_YESNO) != IDYES)
         return;
     const TCursorGuard hourglass;

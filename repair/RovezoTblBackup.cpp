@@ -41,8 +41,9 @@ int FreeBackupNumber(const QString& folder, const QString& baseName)
     const QStringList present = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (int number = 0; number <= HighestBackupNumber; ++number) {
         const QString prefix = QStringLiteral("BK%1").arg(number) + baseName;
-        const bool taken = std::any_of(present.begin(), present.end(),
-                                       [&](const QString& name) { return name.startsWith(prefix, Qt::CaseInsensitive); });
+        const bool taken = std::any_of(present.begin(), present.end(), [&](const QString& name) {
+            return name.startsWith(prefix, Qt::CaseInsensitive);
+        });
         if (!taken)
             return number;
     }
@@ -59,11 +60,11 @@ void CopyReplacing(const QString& from, const QString& to)
 QString DamagedTableAdvice(const QString& tableName)
 {
     return Translate(QStringLiteral("Não foi possível fazer backup da tabela ")) + tableName
-           + Translate(QStringLiteral(".\n\n1. Reconstrua os indices e tente novamente ou,"))
-           + Translate(QStringLiteral("2. caso já tenha reconstruído os índices, provavelmente a tabela"))
-           + Translate(QStringLiteral("está seriamente comprometida. Remova todos os arquivos com o nome "))
-           + TableFiles::StemName(tableName)
-           + Translate(QStringLiteral(" que se encontram no diretório de Dados para um outro diretório."));
+         + Translate(QStringLiteral(".\n\n1. Reconstrua os indices e tente novamente ou,"))
+         + Translate(QStringLiteral("2. caso já tenha reconstruído os índices, provavelmente a tabela"))
+         + Translate(QStringLiteral("está seriamente comprometida. Remova todos os arquivos com o nome "))
+         + TableFiles::StemName(tableName)
+         + Translate(QStringLiteral(" que se encontram no diretório de Dados para um outro diretório."));
 }
 
 void ShowBackupError(const QString& message)
@@ -80,8 +81,8 @@ QString CopyTableFiles(TpFrmPrincipalReparador* window, TTable* table)
     const std::int64_t size = TableFilesSize(window, table);
     const std::int64_t free = DiskFreeSpace(window);
     if (size > free)
-        throw EBackupError(BackupNoRoom, Translate(QStringLiteral("Não foi possível fazer backup da tabela ")) + tableName
-                                             + Translate(QStringLiteral(",\npor falta de espaço no HD.\n"))
+        throw EBackupError(BackupNoRoom, Translate(QStringLiteral("Não foi possível fazer backup da tabela "))
+                                             + tableName + Translate(QStringLiteral(",\npor falta de espaço no HD.\n"))
                                              + Translate(QStringLiteral("É necessário liberar, pelo menos, mais "))
                                              + QString::number(size - free) + QStringLiteral(" bytes."));
     const QString folder = directory + QStringLiteral("ReparadorBAK");

@@ -48,7 +48,10 @@ private:
     hTUSes handle_ = nullptr;
 };
 
-QString BackupFolder(const TpFrmPrincipalReparador& window) { return window.DataDirectory() + QStringLiteral("ReparadorBAK"); }
+QString BackupFolder(const TpFrmPrincipalReparador& window)
+{
+    return window.DataDirectory() + QStringLiteral("ReparadorBAK");
+}
 
 // The first "BK" + n + table name in the backup folder that no file has yet.
 QString LibraryBackupName(const TpFrmPrincipalReparador& window, const QString& tableName)
@@ -64,9 +67,9 @@ QString LibraryBackupName(const TpFrmPrincipalReparador& window, const QString& 
 QString NoRoomMessage(const QString& tableName, std::int64_t missingBytes)
 {
     return Translate(QStringLiteral("Não foi possível fazer backup da tabela ")) + tableName
-           + Translate(QStringLiteral(",\npor falta de espaço no HD.\n"))
-           + Translate(QStringLiteral("É necessário liberar, pelo menos, mais ")) + QString::number(missingBytes)
-           + QStringLiteral(" bytes.");
+         + Translate(QStringLiteral(",\npor falta de espaço no HD.\n"))
+         + Translate(QStringLiteral("É necessário liberar, pelo menos, mais ")) + QString::number(missingBytes)
+         + QStringLiteral(" bytes.");
 }
 
 void RebuildThroughLibrary(TpFrmPrincipalReparador* window, TTable* table)
@@ -98,7 +101,8 @@ void RebuildThroughLibrary(TpFrmPrincipalReparador* window, TTable* table)
     desc.OptionalData.resize(optionalLength);
     Check(TUFillCRTblDesc(session.Handle(), desc, tablePath, QString()));
     bar.setValue(75);
-    Check(TURebuildTable(session.Handle(), tablePath, TableType, backupName, directory + QStringLiteral("KeyViol_") + tableName,
+    Check(TURebuildTable(session.Handle(), tablePath, TableType, backupName,
+                         directory + QStringLiteral("KeyViol_") + tableName,
                          directory + QStringLiteral("Problema_") + tableName, desc));
     bar.setValue(100);
     session.Exit();
@@ -113,7 +117,8 @@ void TellPackRefused(TEngineResult result)
                                           "que todos os usuários saiam da Ruzevovoravi."),
                                 Translate(QStringLiteral("Tabela ocupada!")), MB_OK);
     else
-        Application->MessageBox(Translate(QStringLiteral("Erro na compactação!")), Translate(QStringLiteral("Erro")), MB_OK);
+        Application->MessageBox(Translate(QStringLiteral("Erro na compactação!")), Translate(QStringLiteral("Erro")),
+                                MB_OK);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace TableFiles {
 // The index files of a table, by extension.
 inline constexpr std::array<const char*, 7> IndexExtensions = {"PX", "XG0", "YG0", "XG1", "YG1", "XG2", "YG2"};
 // The files whose sizes make up a table's size.
-inline constexpr std::array<const char*, 9> SizedExtensions = {"DB", "PX", "MB", "XG0", "YG0", "XG1", "YG1", "XG2", "YG2"};
+inline constexpr std::array<const char*, 9> SizedExtensions = {"DB",  "PX",  "MB",  "XG0", "YG0",
+                                                               "XG1", "YG1", "XG2", "YG2"};
 
 // The table name up to and including its first dot ("Avaliados.db" -> "Avaliados.").
 QString BaseName(const QString& tableName);

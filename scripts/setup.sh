@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need, when missing.
+# Installs the Debian packages the build, the programs and the tests need, when missing;
+# extra package names on the command line are installed with them.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,7 @@ packages=(
   poppler-utils unrtf
   fonts-liberation2 fonts-dejavu-core
   desktop-file-utils dpkg-dev
+  "$@"
 )
 
 # One query for all of them: the check runs on every start.

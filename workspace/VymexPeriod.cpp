@@ -53,13 +53,13 @@ bool TakeInstanceLock(TApplication& application, TInstanceLock& lock)
     case TInstanceLock::TResult::Locked: return true;
     case TInstanceLock::TResult::CreateFailed:
         ShowStartError(application,
-                       QStringLiteral("Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado.") +
-                           LockFileTrouble(path, QStringLiteral("criado"), lock.Error()));
+                       QStringLiteral("Erro ao criar dados da aplicação - 001.\nO aplicativo será encerrado.")
+                           + LockFileTrouble(path, QStringLiteral("criado"), lock.Error()));
         return false;
     case TInstanceLock::TResult::OpenFailed:
         ShowStartError(application,
-                       QStringLiteral("Erro ao avaliar dados da aplicação - 002.\nO aplicativo será encerrado.") +
-                           LockFileTrouble(path, QStringLiteral("aberto"), lock.Error()));
+                       QStringLiteral("Erro ao avaliar dados da aplicação - 002.\nO aplicativo será encerrado.")
+                           + LockFileTrouble(path, QStringLiteral("aberto"), lock.Error()));
         return false;
     case TInstanceLock::TResult::HeldElsewhere:
         ShowStartError(application,

@@ -13,8 +13,7 @@ QString Quoted(const QString& text) { return u'\'' + text + u'\''; }
 
 bool ParseInteger(const QString& text, int& value)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^\\s*([+-]?)(?:(\\d+)|(?:\\$|0[xX])([0-9A-Fa-f]+))\\s*$"));
+    static const QRegularExpression pattern(QStringLiteral("^\\s*([+-]?)(?:(\\d+)|(?:\\$|0[xX])([0-9A-Fa-f]+))\\s*$"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return false;
@@ -44,8 +43,8 @@ int StrToInt(const QString& text)
 double StrToFloat(const QString& text)
 {
     const QString separator = QRegularExpression::escape(DecimalSeparator());
-    const QRegularExpression pattern(QStringLiteral("^\\s*[+-]?(?:\\d+(?:%1\\d*)?|%1\\d+)(?:[eE][+-]?\\d+)?\\s*$")
-                                         .arg(separator));
+    const QRegularExpression pattern(
+        QStringLiteral("^\\s*[+-]?(?:\\d+(?:%1\\d*)?|%1\\d+)(?:[eE][+-]?\\d+)?\\s*$").arg(separator));
     bool ok = pattern.match(text).hasMatch();
     double value = 0.0;
     if (ok) {

@@ -43,8 +43,8 @@ TDateTime EncodeDate(int year, int month, int day)
 
 TDateTime EncodeTime(int hour, int minute, int second, int millisecond)
 {
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0 ||
-        millisecond > 999)
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 || millisecond < 0
+        || millisecond > 999)
         throw EConvertError(QStringLiteral("Invalid argument to time encode"));
     return static_cast<double>(((hour * 60 + minute) * 60 + second) * 1000 + millisecond) / MSecsPerDay;
 }
@@ -79,17 +79,11 @@ QDate DateTimeToQDate(TDateTime value) { return Epoch().addDays(WholeDays(value)
 
 QTime DateTimeToQTime(TDateTime value) { return QTime::fromMSecsSinceStartOfDay(MillisecondOfDay(value)); }
 
-QDateTime DateTimeToQDateTime(TDateTime value)
-{
-    return QDateTime(DateTimeToQDate(value), DateTimeToQTime(value));
-}
+QDateTime DateTimeToQDateTime(TDateTime value) { return QDateTime(DateTimeToQDate(value), DateTimeToQTime(value)); }
 
 TDateTime QDateToDateTime(const QDate& date) { return static_cast<double>(Epoch().daysTo(date)); }
 
-TDateTime QTimeToDateTime(const QTime& time)
-{
-    return static_cast<double>(time.msecsSinceStartOfDay()) / MSecsPerDay;
-}
+TDateTime QTimeToDateTime(const QTime& time) { return static_cast<double>(time.msecsSinceStartOfDay()) / MSecsPerDay; }
 
 TDateTime QDateTimeToDateTime(const QDateTime& dateTime)
 {
@@ -230,6 +224,7 @@ QString FormatDateTime(const QString& format, TDateTime value)
             continue;
         }
         const qsizetype length = c.isLetter() ? RunLength(format, i) : 1;
+        // clang-format off
         switch (c.toLower().unicode()) {
         case u'd': result += DayText(parts, length); afterHour = false; break;
         case u'm':
@@ -244,6 +239,7 @@ QString FormatDateTime(const QString& format, TDateTime value)
         case u'/': result += DateSeparator; break;
         default: result += format.mid(i, length); break;
         }
+        // clang-format on
         i += length;
     }
     return result;

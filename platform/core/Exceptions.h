@@ -25,10 +25,10 @@ private:
     QByteArray utf8_;
 };
 
-#define VYMEX_EXCEPTION(Name, Base)                                      \
-    class Name : public Base {                                           \
-    public:                                                              \
-        using Base::Base;                                                \
+#define VYMEX_EXCEPTION(Name, Base)                                          \
+    class Name : public Base {                                               \
+    public:                                                                  \
+        using Base::Base;                                                    \
         QString ClassName() const override { return QStringLiteral(#Name); } \
     }
 

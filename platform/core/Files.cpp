@@ -18,8 +18,7 @@ QString ApplicationDataFile(const QString& name)
     const QString beside = ApplicationFolder() + name;
     if (QFileInfo::exists(beside))
         return beside;
-    const QString installed =
-        QDir::cleanPath(ApplicationFolder() + QStringLiteral(VYMEX_DATA_FROM_BIN "/") + name);
+    const QString installed = QDir::cleanPath(ApplicationFolder() + QStringLiteral(VYMEX_DATA_FROM_BIN "/") + name);
     return QFileInfo::exists(installed) ? installed : beside;
 }
 

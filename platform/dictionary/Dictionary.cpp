@@ -85,7 +85,9 @@ bool TDictionary::LoadFromText(const QString& text, const QString& origin)
             Report(where, QStringLiteral("line %1 has more texts than languages").arg(lineNumber));
         const QString source = columns.first();
         if (entries_.contains(source))
-            Report(where, QStringLiteral("line %1 repeats the entry \"%2\"; the first one counts").arg(lineNumber).arg(source));
+            Report(
+                where,
+                QStringLiteral("line %1 repeats the entry \"%2\"; the first one counts").arg(lineNumber).arg(source));
         else
             entries_.insert(source, columns);
     }

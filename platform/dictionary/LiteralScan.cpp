@@ -154,8 +154,8 @@ bool ReadLiteralArgument(const std::vector<Token>& tokens, size_t& i, QString& v
         if (tokens[i].kind == Token::String) {
             value += tokens[i++].text;
             any = true;
-        } else if (IsWrapper(tokens[i]) && IsPunctuation(tokens, i + 1, u'(') && i + 3 < tokens.size() &&
-                   tokens[i + 2].kind == Token::String && IsPunctuation(tokens, i + 3, u')')) {
+        } else if (IsWrapper(tokens[i]) && IsPunctuation(tokens, i + 1, u'(') && i + 3 < tokens.size()
+                   && tokens[i + 2].kind == Token::String && IsPunctuation(tokens, i + 3, u')')) {
             value += tokens[i + 2].text;
             i += 4;
             any = true;
@@ -171,7 +171,8 @@ QStringList TranslatedLiterals(const QString& cppSource, const QString& function
     const std::vector<Token> tokens = Lexer(cppSource).Tokens();
     QStringList literals;
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens[i].kind != Token::Identifier || tokens[i].text != functionName || !IsPunctuation(tokens, i + 1, u'('))
+        if (tokens[i].kind != Token::Identifier || tokens[i].text != functionName
+            || !IsPunctuation(tokens, i + 1, u'('))
             continue;
         size_t position = i + 2;
         QString value;
@@ -184,7 +185,8 @@ QStringList TranslatedLiterals(const QString& cppSource, const QString& function
 QStringList TranslatedLiteralsInFolder(const QString& folder, const QString& functionName)
 {
     QStringList files;
-    QDirIterator it(folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(folder, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext())
         files << it.next();
     files.sort();

@@ -64,7 +64,7 @@ void TDataSet::BindFields(const std::vector<Column>& columns)
     bool same = columns.size() == fields_.size();
     for (std::size_t i = 0; same && i < columns.size(); ++i)
         same = fields_[i].FieldName() == columns[i].Name && fields_[i].DataType() == columns[i].Type
-               && fields_[i].Size() == columns[i].Size;
+            && fields_[i].Size() == columns[i].Size;
     if (!same) {
         // All in one block, made once: a statement object per row read would otherwise
         // allocate every field on its own.

@@ -83,9 +83,9 @@ QString WhyNoFolder(const QString& directory, const QString& alias)
         return alias.isEmpty() ? QStringLiteral("No database folder is set.")
                                : QStringLiteral("The database alias \"%1\" in \"%2\" gives no folder name.")
                                      .arg(alias, EngineAliases::ConfigPath());
-    const QString folder = alias.isEmpty() ? QStringLiteral("The database folder \"%1\"").arg(directory)
-                                           : QStringLiteral("The folder \"%1\" of the database alias \"%2\"")
-                                                 .arg(directory, alias);
+    const QString folder = alias.isEmpty()
+                             ? QStringLiteral("The database folder \"%1\"").arg(directory)
+                             : QStringLiteral("The folder \"%1\" of the database alias \"%2\"").arg(directory, alias);
     return QFileInfo::exists(directory) ? folder + QStringLiteral(" is a file, not a folder.")
                                         : folder + QStringLiteral(" does not exist.");
 }
@@ -99,7 +99,7 @@ int AuthorizeStatement(void* data, int action, const char* name, const char*, co
         return SQLITE_OK;
     const bool writes = action == SQLITE_INSERT || action == SQLITE_UPDATE || action == SQLITE_DELETE;
     const bool creates = action == SQLITE_CREATE_TABLE || action == SQLITE_CREATE_INDEX || action == SQLITE_CREATE_VIEW
-                         || action == SQLITE_CREATE_TRIGGER;
+                      || action == SQLITE_CREATE_TRIGGER;
     const QString schemaName = QString::fromUtf8(schema);
     if (schemaName == QLatin1String("main"))
         return writes || creates ? SQLITE_DENY : SQLITE_OK;
@@ -147,7 +147,8 @@ bool MoreStatementsFollow(const char* tail, const char* end)
 }  // namespace
 
 TDatabase::Connection::Connection(const QString& directoryPath, int busyTimeoutMs)
-    : directory(directoryPath), busyTimeoutMs_(busyTimeoutMs)
+    : directory(directoryPath),
+      busyTimeoutMs_(busyTimeoutMs)
 {
     // SQLite commits a transaction over several attached files atomically only through a
     // super-journal, which it keeps beside a main database that is a real file.
@@ -188,7 +189,7 @@ bool TDatabase::Connection::MainNeedsRenewal(sqlite3* opened)
     sqlite3_stmt* stmt = nullptr;
     const int prepared = sqlite3_prepare_v2(opened, "SELECT 1 FROM main.sqlite_schema", -1, &stmt, nullptr);
     const bool renew = (prepared & 0xFF) == SQLITE_NOTADB || (prepared & 0xFF) == SQLITE_CORRUPT
-                       || (prepared == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW);
+                    || (prepared == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW);
     sqlite3_finalize(stmt);
     return renew;
 }
@@ -247,15 +248,16 @@ CachedStatement& TDatabase::Connection::Prepare(const QString& sql)
         auto statement = std::make_shared<CachedStatement>();
         sqlite3_set_authorizer(db, AuthorizeStatement, &statement->schemas);
         const char* tail = nullptr;
-        const int rc = sqlite3_prepare_v3(db, text.constData(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT,
-                                          &statement->stmt, &tail);
+        const int rc = sqlite3_prepare_v3(db, text.constData(), static_cast<int>(text.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &statement->stmt, &tail);
         sqlite3_set_authorizer(db, nullptr, nullptr);
         if (rc == SQLITE_OK) {
             if (!statement->stmt)
                 throw EDBEngineError(EngineCode::QueryError, QStringLiteral("Empty SQL statement."));
             // Running the first statement alone would pass the others over in silence.
             if (MoreStatementsFollow(tail, text.constData() + text.size()))
-                throw EDBEngineError(EngineCode::QueryError, QStringLiteral("One statement at a time: %1").arg(sql.simplified()));
+                throw EDBEngineError(EngineCode::QueryError,
+                                     QStringLiteral("One statement at a time: %1").arg(sql.simplified()));
             for (const QString& schema : statement->schemas)
                 Touch(schema);
             DescribeStatement(*statement);

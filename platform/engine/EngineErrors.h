@@ -23,33 +23,33 @@ inline constexpr std::uint8_t CatLockConflict = 0x28;
 inline constexpr std::uint8_t CatConfig = 0x31;
 inline constexpr std::uint8_t CatQuery = 0x2E;
 
-inline constexpr std::uint16_t EngineFailure = 0x2101;      // unexpected failure inside SQLite
+inline constexpr std::uint16_t EngineFailure = 0x2101;  // unexpected failure inside SQLite
 inline constexpr std::uint16_t OutOfMemory = 0x2102;
 inline constexpr std::uint16_t RecordNotFound = 0x2202;
-inline constexpr std::uint16_t TableNotFound = 0x2204;     // no table file of that name
+inline constexpr std::uint16_t TableNotFound = 0x2204;  // no table file of that name
 inline constexpr std::uint16_t DirectoryNotFound = 0x2205;
 inline constexpr std::uint16_t FieldNotFound = 0x2207;
 inline constexpr std::uint16_t IndexNotFound = 0x220B;
-inline constexpr std::uint16_t CorruptFile = 0x2301;       // damaged table file
-inline constexpr std::uint16_t CorruptIndex = 0x2302;      // damaged index
-inline constexpr std::uint16_t NotATable = 0x2304;         // a file that is no table of this engine
+inline constexpr std::uint16_t CorruptFile = 0x2301;   // damaged table file
+inline constexpr std::uint16_t CorruptIndex = 0x2302;  // damaged index
+inline constexpr std::uint16_t NotATable = 0x2304;     // a file that is no table of this engine
 inline constexpr std::uint16_t ReadFailure = 0x2401;
 inline constexpr std::uint16_t WriteFailure = 0x2402;
 inline constexpr std::uint16_t DiskFull = 0x2403;
 inline constexpr std::uint16_t TooManyTables = 0x2501;
-inline constexpr std::uint16_t KeyViolation = 0x2601;      // "Key violation."
+inline constexpr std::uint16_t KeyViolation = 0x2601;  // "Key violation."
 inline constexpr std::uint16_t ValueOutOfRange = 0x2602;
-inline constexpr std::uint16_t TypeMismatch = 0x2603;      // a value of the wrong type for its field
+inline constexpr std::uint16_t TypeMismatch = 0x2603;  // a value of the wrong type for its field
 inline constexpr std::uint16_t InvalidParameter = 0x2702;
 inline constexpr std::uint16_t NotSupported = 0x2703;
 inline constexpr std::uint16_t TableExists = 0x2704;
 inline constexpr std::uint16_t AutoIncNotAllowed = 0x2705;
 inline constexpr std::uint16_t InvalidHandle = 0x2706;
-inline constexpr std::uint16_t RecordLocked = 0x2801;      // another program writes the table (busy)
-inline constexpr std::uint16_t TableInUse = 0x2803;        // another program holds the table open
-inline constexpr std::uint16_t TableLocked = 0x2805;       // another program holds the table exclusively
-inline constexpr std::uint16_t AliasNotFound = 0x3101;     // "Unknown database."
-inline constexpr std::uint16_t QueryError = 0x2E01;        // invalid SQL (syntax, unknown column, ...)
+inline constexpr std::uint16_t RecordLocked = 0x2801;   // another program writes the table (busy)
+inline constexpr std::uint16_t TableInUse = 0x2803;     // another program holds the table open
+inline constexpr std::uint16_t TableLocked = 0x2805;    // another program holds the table exclusively
+inline constexpr std::uint16_t AliasNotFound = 0x3101;  // "Unknown database."
+inline constexpr std::uint16_t QueryError = 0x2E01;     // invalid SQL (syntax, unknown column, ...)
 
 inline constexpr std::uint8_t Category(std::uint16_t code) { return static_cast<std::uint8_t>(code >> 8); }
 

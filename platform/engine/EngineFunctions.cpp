@@ -133,6 +133,7 @@ TFieldDesc FieldDescOf(const TFieldDef& def, int fieldNum)
     desc.FieldNum = static_cast<std::uint16_t>(fieldNum);
     desc.Name = def.Name;
     desc.Units1 = static_cast<std::int16_t>(def.Size);
+    // clang-format off
     switch (def.DataType) {
     case TFieldType::ftInteger: desc.FieldType = ft::Int32; break;
     case TFieldType::ftAutoInc: desc.FieldType = ft::Int32; desc.SubType = ft::SubAutoInc; break;
@@ -146,6 +147,7 @@ TFieldDesc FieldDescOf(const TFieldDef& def, int fieldNum)
     case TFieldType::ftBlob: desc.FieldType = ft::Blob; break;
     case TFieldType::ftUnknown: desc.FieldType = ft::Unknown; break;
     }
+    // clang-format on
     return desc;
 }
 
@@ -157,16 +159,18 @@ TFieldDef FieldDefOf(const TFieldDesc& desc)
     def.Size = desc.Units1;
     switch (desc.FieldType) {
     case ft::Int16:
-    case ft::Int32: def.DataType = desc.SubType == ft::SubAutoInc ? TFieldType::ftAutoInc : TFieldType::ftInteger; break;
+    case ft::Int32:
+        def.DataType = desc.SubType == ft::SubAutoInc ? TFieldType::ftAutoInc : TFieldType::ftInteger;
+        break;
     case ft::String: def.DataType = TFieldType::ftString; break;
     case ft::Date: def.DataType = TFieldType::ftDate; break;
     case ft::Time: def.DataType = TFieldType::ftTime; break;
     case ft::Float: def.DataType = TFieldType::ftFloat; break;
     case ft::Bool: def.DataType = TFieldType::ftBoolean; break;
     case ft::Blob:
-        def.DataType = desc.SubType == ft::SubMemo      ? TFieldType::ftMemo
-                       : desc.SubType == ft::SubGraphic ? TFieldType::ftGraphic
-                                                    : TFieldType::ftBlob;
+        def.DataType = desc.SubType == ft::SubMemo    ? TFieldType::ftMemo
+                     : desc.SubType == ft::SubGraphic ? TFieldType::ftGraphic
+                                                      : TFieldType::ftBlob;
         break;
     default: def.DataType = TFieldType::ftUnknown; break;
     }

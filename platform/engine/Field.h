@@ -48,7 +48,7 @@ public:
     void Assign(const TField& source);
 
     // Presentation for bound controls.
-    QString DisplayLabel;   // the field name when empty
+    QString DisplayLabel;  // the field name when empty
     int DisplayWidth = 0;
     QString DisplayFormat;  // Qt date format for dates ("MM/dd/yyyy"); "yyyy-MM-dd" when empty
     QString DisplayName() const { return DisplayLabel.isEmpty() ? fieldName_ : DisplayLabel; }

@@ -8,7 +8,19 @@
 // The field types the tables use, named as the data-access layer names them.
 // ftBlob is the untyped blob a live query may declare for a graphic column;
 // ftAutoInc exists only to be detected and refused by the repair utility.
-enum class TFieldType { ftUnknown, ftInteger, ftString, ftDate, ftTime, ftFloat, ftBoolean, ftMemo, ftGraphic, ftBlob, ftAutoInc };
+enum class TFieldType {
+    ftUnknown,
+    ftInteger,
+    ftString,
+    ftDate,
+    ftTime,
+    ftFloat,
+    ftBoolean,
+    ftMemo,
+    ftGraphic,
+    ftBlob,
+    ftAutoInc
+};
 
 struct TFieldDef {
     QString Name;

@@ -336,7 +336,8 @@ void TQuery::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
     // A live query asks for each row's rowid in front of its own columns.
     bool withRowid = false;
     if (RequestLive) {
-        static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\s+"),
+                                               QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch match = select.match(sql);
         if (match.hasMatch()) {
             sql.insert(match.capturedEnd(), QStringLiteral("_rowid_ AS %1, ").arg(RowidColumn));
@@ -412,13 +413,16 @@ void TQuery::DoPost(Row& record, int rowIndex)
         QStringList sets;
         for (int i = 0; i < names.size(); ++i)
             sets << QStringLiteral("%1 = ?%2").arg(names[i]).arg(i + 1);
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?%3").arg(target, sets.join(QLatin1String(", "))).arg(names.size() + 1);
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE _rowid_ = ?%3")
+                  .arg(target, sets.join(QLatin1String(", ")))
+                  .arg(names.size() + 1);
         values.push_back(record[rowidIndex]);
     } else {
         QStringList marks;
         for (int i = 0; i < names.size(); ++i)
             marks << QStringLiteral("?%1").arg(i + 1);
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(target, names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(target, names.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
     }
     {
         CachedStatement& statement = connection.Prepare(sql);
@@ -435,7 +439,8 @@ void TQuery::DoPost(Row& record, int rowIndex)
         record.resize(rowidIndex + 1);
         record[rowidIndex] = QVariant(static_cast<qint64>(sqlite3_last_insert_rowid(connection.db)));
     }
-    const QString reread = QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1").arg(names.join(QLatin1String(", ")), target);
+    const QString reread =
+        QStringLiteral("SELECT %1 FROM %2 WHERE _rowid_ = ?1").arg(names.join(QLatin1String(", ")), target);
     CachedStatement& statement = connection.Prepare(reread);
     StatementUse use(statement.stmt);
     Values::Bind(statement.stmt, 1, record[rowidIndex]);

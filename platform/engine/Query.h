@@ -113,7 +113,7 @@ private:
     QString databaseName_;
     TSQLStrings sql_;
     std::vector<TParam> params_;  // held in place: one allocation per statement
-    std::size_t nextParam_ = 0;  // where the next parameter search starts
+    std::size_t nextParam_ = 0;   // where the next parameter search starts
     bool paramsParsed_ = false;
     int rowsAffected_ = 0;
 

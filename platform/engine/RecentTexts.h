@@ -17,9 +17,9 @@ public:
     {
         const Slot& slot = SlotOf(text);
         return slot.value != nullptr && slot.text.isSharedWith(text) && slot.text.constData() == text.constData()
-                       && slot.text.size() == text.size()
-                   ? slot.value
-                   : nullptr;
+                    && slot.text.size() == text.size()
+                 ? slot.value
+                 : nullptr;
     }
 
     void Remember(const QString& text, Value* value)

@@ -22,7 +22,11 @@ constexpr int LockTimeoutMs = 5000;
 QString NewFilePath(const QString& path, const char* purpose)
 {
     const QFileInfo info(path);
-    return info.absolutePath() + QStringLiteral("/.%1.%2.%3").arg(info.fileName()).arg(QCoreApplication::applicationPid()).arg(QLatin1String(purpose));
+    return info.absolutePath()
+         + QStringLiteral("/.%1.%2.%3")
+               .arg(info.fileName())
+               .arg(QCoreApplication::applicationPid())
+               .arg(QLatin1String(purpose));
 }
 
 void ReplaceFile(const QString& fresh, const QString& path)
@@ -30,8 +34,8 @@ void ReplaceFile(const QString& fresh, const QString& path)
     QFile::remove(path + QStringLiteral("-journal"));
     if (std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(fresh);
-        throw EDBEngineError({{EngineCode::WriteFailure, EngineCode::Text(EngineCode::WriteFailure)},
-                              {EngineCode::WriteFailure, path}});
+        throw EDBEngineError(
+            {{EngineCode::WriteFailure, EngineCode::Text(EngineCode::WriteFailure)}, {EngineCode::WriteFailure, path}});
     }
 }
 
@@ -81,8 +85,9 @@ struct TTable::OpenState {
         for (std::size_t i = 0; i < Def().Fields.size(); ++i) {
             const char* type = nullptr;
             int primaryKey = 0;
-            if (sqlite3_table_column_metadata(Db(), "main", table.constData(), Def().Fields[i].Name.toUtf8().constData(),
-                                              &type, nullptr, nullptr, &primaryKey, nullptr)
+            if (sqlite3_table_column_metadata(Db(), "main", table.constData(),
+                                              Def().Fields[i].Name.toUtf8().constData(), &type, nullptr, nullptr,
+                                              &primaryKey, nullptr)
                     != SQLITE_OK
                 || !primaryKey)
                 continue;
@@ -168,8 +173,8 @@ void TTable::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
 
     QStringList names;
     for (const TFieldDef& field : def.Fields) {
-        columns.push_back({field.Name, field.DataType == TFieldType::ftAutoInc ? TFieldType::ftInteger : field.DataType,
-                           field.Size});
+        columns.push_back(
+            {field.Name, field.DataType == TFieldType::ftAutoInc ? TFieldType::ftInteger : field.DataType, field.Size});
         names << TableFile::Quoted(field.Name);
     }
     if (!order && !def.Indexes.empty() && def.Indexes.front().Primary())
@@ -290,8 +295,8 @@ void TTable::DoPost(Row& record, int rowIndex)
     const std::size_t fieldCount = def.Fields.size();
     const sqlite3_int64 changesBefore = sqlite3_total_changes64(db);
     {
-        Statement& write = rowIndex >= 0 ? open_->Prepared(open_->update, UpdateSql)
-                                         : open_->Prepared(open_->insert, InsertSql);
+        Statement& write =
+            rowIndex >= 0 ? open_->Prepared(open_->update, UpdateSql) : open_->Prepared(open_->insert, InsertSql);
         const StatementUse use(write.stmt);
         for (std::size_t i = 0; i < fieldCount; ++i)
             Values::Bind(write.stmt, static_cast<int>(i) + 1, record[i]);
@@ -305,7 +310,8 @@ void TTable::DoPost(Row& record, int rowIndex)
     // The fields hold their stored form already, so the record reads back as it was bound
     // unless a trigger fitted a value or the table numbered the record itself.
     const int keyField = open_->RowidField();
-    if (sqlite3_total_changes64(db) - changesBefore == 1 && (keyField < 0 || !record[static_cast<std::size_t>(keyField)].isNull()))
+    if (sqlite3_total_changes64(db) - changesBefore == 1
+        && (keyField < 0 || !record[static_cast<std::size_t>(keyField)].isNull()))
         return;
     Statement& reread = open_->Prepared(open_->reread, RereadSql);
     const StatementUse use(reread.stmt);
@@ -350,8 +356,8 @@ void TTable::DeleteTable()
     TableLock::Exclusive lock(path);
     QFile::remove(path + QStringLiteral("-journal"));
     if (!QFile::remove(path))
-        throw EDBEngineError({{EngineCode::WriteFailure, EngineCode::Text(EngineCode::WriteFailure)},
-                              {EngineCode::WriteFailure, path}});
+        throw EDBEngineError(
+            {{EngineCode::WriteFailure, EngineCode::Text(EngineCode::WriteFailure)}, {EngineCode::WriteFailure, path}});
 }
 
 void TTable::AddIndex(const QString& name, const QString& fields, int options)
@@ -370,7 +376,8 @@ void TTable::AddIndex(const QString& name, const QString& fields, int options)
         if (!keyedAlready) {
             QStringList quoted;
             for (int i = 0; i < keyFields.size(); ++i)
-                quoted << TableFile::Quoted(keyFields[i]) + (i == 0 && primary ? QStringLiteral(" /* primary */") : QString());
+                quoted << TableFile::Quoted(keyFields[i])
+                              + (i == 0 && primary ? QStringLiteral(" /* primary */") : QString());
             TableFile::Exec(db, QStringLiteral("BEGIN IMMEDIATE"));
             try {
                 TableFile::Exec(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(TableFile::Quoted(name)));

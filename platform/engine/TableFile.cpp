@@ -23,7 +23,7 @@ bool MatchesTableName(const QString& fileName, const QString& tableName)
         return fileName.compare(tableName, Qt::CaseInsensitive) == 0;
     const int dot = fileName.indexOf(QLatin1Char('.'));
     return dot > 0 && fileName.left(dot).compare(tableName, Qt::CaseInsensitive) == 0
-           && fileName.mid(dot + 1).compare(QLatin1String("db"), Qt::CaseInsensitive) == 0;
+        && fileName.mid(dot + 1).compare(QLatin1String("db"), Qt::CaseInsensitive) == 0;
 }
 
 bool IsRowidKey(const TTableDef& def, const TIndexDef& index)
@@ -46,7 +46,8 @@ QString TypeCheck(const TFieldDef& field)
     case TFieldType::ftString:
     case TFieldType::ftMemo: return QStringLiteral("typeof(%1) IN ('text','null')").arg(c);
     case TFieldType::ftDate:
-        return QStringLiteral("%1 IS NULL OR (typeof(%1)='text' AND %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')")
+        return QStringLiteral(
+                   "%1 IS NULL OR (typeof(%1)='text' AND %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*')")
             .arg(c);
     case TFieldType::ftTime:
         return QStringLiteral("%1 IS NULL OR (typeof(%1)='text' AND (%1 GLOB '[0-9][0-9]:[0-9][0-9]*' OR %1 GLOB "
@@ -102,8 +103,11 @@ QStringList FitTriggers(const TTableDef& def, const QString& table)
         return {};
     const QString body = QStringLiteral(" WHEN %1 BEGIN UPDATE %2 SET %3 WHERE _rowid_ = NEW._rowid_; END")
                              .arg(overlong.join(QLatin1String(" OR ")), Quoted(table), sets.join(QLatin1String(", ")));
-    return {QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(Quoted(FitTriggerName(table, true)), Quoted(table)) + body,
-            QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2").arg(Quoted(FitTriggerName(table, false)), Quoted(table)) + body};
+    return {
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2").arg(Quoted(FitTriggerName(table, true)), Quoted(table))
+            + body,
+        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2").arg(Quoted(FitTriggerName(table, false)), Quoted(table))
+            + body};
 }
 
 QString CreateTableSql(const QString& table, const TTableDef& def, bool checked)
@@ -289,8 +293,8 @@ void Create(const QString& path, const QString& tableName, const TTableDef& def,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close(db);
-        throw EDBEngineError({{EngineCode::WriteFailure, EngineCode::Text(EngineCode::WriteFailure)},
-                              {EngineCode::WriteFailure, path}});
+        throw EDBEngineError(
+            {{EngineCode::WriteFailure, EngineCode::Text(EngineCode::WriteFailure)}, {EngineCode::WriteFailure, path}});
     }
     sqlite3_extended_result_codes(db, 1);
     try {
@@ -303,7 +307,8 @@ void Create(const QString& path, const QString& tableName, const TTableDef& def,
                     continue;
                 QStringList fields;
                 for (int i = 0; i < index.Fields.size(); ++i)
-                    fields << Quoted(index.Fields[i]) + (i == 0 && index.Primary() ? QStringLiteral(" /* primary */") : QString());
+                    fields << Quoted(index.Fields[i])
+                                  + (i == 0 && index.Primary() ? QStringLiteral(" /* primary */") : QString());
                 Exec(db, QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                              .arg(index.Unique() ? QStringLiteral("UNIQUE ") : QString(), Quoted(index.Name),
                                   Quoted(tableName), fields.join(QLatin1String(", "))));
@@ -420,9 +425,10 @@ std::uint16_t CodeOf(int extendedResultCode, const QString& message)
     case SQLITE_CORRUPT: return CorruptFile;
     case SQLITE_NOTADB: return NotATable;
     case SQLITE_FULL: return DiskFull;
-    case SQLITE_IOERR: return (extendedResultCode == SQLITE_IOERR_READ || extendedResultCode == SQLITE_IOERR_SHORT_READ)
-                                  ? ReadFailure
-                                  : WriteFailure;
+    case SQLITE_IOERR:
+        return (extendedResultCode == SQLITE_IOERR_READ || extendedResultCode == SQLITE_IOERR_SHORT_READ)
+                 ? ReadFailure
+                 : WriteFailure;
     case SQLITE_CANTOPEN: return TableNotFound;
     case SQLITE_READONLY:
     case SQLITE_PERM: return WriteFailure;

@@ -33,10 +33,7 @@ QHash<QString, Holder>& Holders()
 
 QString KeyOf(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
-int OpenForLock(const QString& path)
-{
-    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-}
+int OpenForLock(const QString& path) { return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC); }
 
 // The lock was taken on the inode the path still names (not on a file replaced meanwhile).
 bool StillNamed(int fd, const QString& path)
@@ -44,7 +41,7 @@ bool StillNamed(int fd, const QString& path)
     struct stat held {};
     struct stat named {};
     return fstat(fd, &held) == 0 && stat(QFile::encodeName(path).constData(), &named) == 0
-           && held.st_ino == named.st_ino && held.st_dev == named.st_dev;
+        && held.st_ino == named.st_ino && held.st_dev == named.st_dev;
 }
 
 [[noreturn]] void RaiseLock(std::uint16_t code, const QString& path)

@@ -27,7 +27,8 @@ std::vector<std::unique_ptr<TTableUtilitySession>>& Sessions()
 
 bool IsSession(hTUSes session)
 {
-    return session && std::any_of(Sessions().begin(), Sessions().end(), [&](const auto& s) { return s.get() == session; });
+    return session
+        && std::any_of(Sessions().begin(), Sessions().end(), [&](const auto& s) { return s.get() == session; });
 }
 
 template <typename Operation>
@@ -68,7 +69,8 @@ TTableDef DefinitionFrom(const TTableDescriptor& desc)
     for (const TFieldDesc& field : desc.FieldDescs)
         def.Fields.push_back(FieldDefOf(field));
     for (const TIndexDesc& index : desc.IndexDescs)
-        def.Indexes.push_back({index.Name, index.Fields, (index.Primary ? ixPrimary : 0) | (index.Unique ? ixUnique : 0)});
+        def.Indexes.push_back(
+            {index.Name, index.Fields, (index.Primary ? ixPrimary : 0) | (index.Unique ? ixUnique : 0)});
     return def;
 }
 
@@ -77,8 +79,8 @@ void CopyReplacing(const QString& from, const QString& to)
     QDir().mkpath(QFileInfo(to).absolutePath());
     QFile::remove(to);
     if (!QFile::copy(from, to))
-        throw EDBEngineError({{EngineCode::WriteFailure, EngineCode::Text(EngineCode::WriteFailure)},
-                              {EngineCode::WriteFailure, to}});
+        throw EDBEngineError(
+            {{EngineCode::WriteFailure, EngineCode::Text(EngineCode::WriteFailure)}, {EngineCode::WriteFailure, to}});
 }
 
 struct Finding {
@@ -124,7 +126,8 @@ std::vector<std::pair<qint64, Record>> ReadableRows(sqlite3* db, const QString& 
     findings.push_back({EngineCode::CorruptFile,
                         QStringLiteral("Unreadable records between record %1 and record %2.")
                             .arg(lastRead == std::numeric_limits<qint64>::min() ? 0 : lastRead)
-                            .arg(nextRead == std::numeric_limits<qint64>::max() ? QStringLiteral("the end") : QString::number(nextRead)),
+                            .arg(nextRead == std::numeric_limits<qint64>::max() ? QStringLiteral("the end")
+                                                                                : QString::number(nextRead)),
                         lastRead == std::numeric_limits<qint64>::min() ? 0 : lastRead});
     rows.insert(rows.end(), tail.rbegin(), tail.rend());
     return rows;
@@ -138,7 +141,8 @@ public:
         QStringList marks;
         for (std::size_t i = 0; i < fieldCount; ++i)
             marks << QStringLiteral("?%1").arg(i + 1);
-        const QString sql = QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(TableFile::Quoted(table), marks.join(QLatin1String(", ")));
+        const QString sql =
+            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(TableFile::Quoted(table), marks.join(QLatin1String(", ")));
         const int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt_, nullptr);
         if (rc != SQLITE_OK) {
             sqlite3_finalize(stmt_);
@@ -181,8 +185,9 @@ void WriteRows(const QString& path, const TTableDef& def, const std::vector<Reco
         for (const Record& row : rows) {
             QString message;
             if (const int rc = insert.Store(row, message); rc != SQLITE_DONE)
-                throw EDBEngineError({{TableFile::CodeOf(rc, message), EngineCode::Text(TableFile::CodeOf(rc, message))},
-                                      {TableFile::CodeOf(rc, message), QStringLiteral("%1 (%2)").arg(message, path)}});
+                throw EDBEngineError(
+                    {{TableFile::CodeOf(rc, message), EngineCode::Text(TableFile::CodeOf(rc, message))},
+                     {TableFile::CodeOf(rc, message), QStringLiteral("%1 (%2)").arg(message, path)}});
         }
     }
     TableFile::Exec(connection.db, QStringLiteral("COMMIT"));
@@ -196,12 +201,13 @@ void WriteFindings(const QString& path, const std::vector<Finding>& findings)
                   {QStringLiteral("RECORDNUMBER"), TFieldType::ftInteger, 0}};
     std::vector<Record> rows;
     for (const Finding& finding : findings)
-        rows.push_back({QVariant(static_cast<qint64>(finding.code)), QVariant(finding.message), QVariant(finding.rowid)});
+        rows.push_back(
+            {QVariant(static_cast<qint64>(finding.code)), QVariant(finding.message), QVariant(finding.rowid)});
     WriteRows(path, def, rows, true);
 }
 
-void Rebuild(const QString& tablePath, const QString& backupName, const QString& keyViolName, const QString& problemName,
-             const TTableDescriptor& desc)
+void Rebuild(const QString& tablePath, const QString& backupName, const QString& keyViolName,
+             const QString& problemName, const TTableDescriptor& desc)
 {
     const QString path = ExistingTable(tablePath);
     TTableDef def = desc.FieldDescs.empty() ? DefinitionOf(path) : DefinitionFrom(desc);
@@ -220,7 +226,9 @@ void Rebuild(const QString& tablePath, const QString& backupName, const QString&
     }
 
     const QFileInfo info(path);
-    const QString fresh = info.absolutePath() + QStringLiteral("/.%1.%2.rebuild").arg(info.fileName()).arg(QCoreApplication::applicationPid());
+    const QString fresh =
+        info.absolutePath()
+        + QStringLiteral("/.%1.%2.rebuild").arg(info.fileName()).arg(QCoreApplication::applicationPid());
     QFile::remove(fresh);
     TableFile::Create(fresh, def.TableName, def);
     std::vector<Record> keyViolations;
@@ -289,7 +297,8 @@ std::uint16_t TUFillCRTblDesc(hTUSes session, TTableDescriptor& desc, const QStr
         desc.IndexDescs.clear();
         for (std::size_t i = 0; i < def.Indexes.size(); ++i) {
             const TIndexDef& index = def.Indexes[i];
-            desc.IndexDescs.push_back({index.Name, static_cast<std::uint16_t>(i + 1), index.Primary(), index.Unique(), index.Fields});
+            desc.IndexDescs.push_back(
+                {index.Name, static_cast<std::uint16_t>(i + 1), index.Primary(), index.Unique(), index.Fields});
         }
     });
 }

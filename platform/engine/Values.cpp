@@ -310,7 +310,8 @@ void BindText(sqlite3_stmt* stmt, int index, QStringView text, BoundTexts* texts
     // The tables hold UTF-8: binding UTF-16 would have SQLite convert it again.
     const QByteArray utf8 = text.toUtf8();
     const bool embeddedNul = text.contains(QChar(0));
-    sqlite3_bind_text(stmt, index, utf8.constData(), embeddedNul ? static_cast<int>(utf8.size()) : -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt, index, utf8.constData(), embeddedNul ? static_cast<int>(utf8.size()) : -1,
+                      SQLITE_TRANSIENT);
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ std::optional<TRegistry::TDamagedStore>& PendingDamage()
 
 void SetAside(const QString& path, const QString& reason)
 {
-    const QString aside =
-        path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    const QString aside = path + QStringLiteral(".damaged-")
+                        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
     const bool moved = QFile::rename(path, aside);
     std::fprintf(stderr, "registry: %s cannot be read (%s); %s\n", qPrintable(path), qPrintable(reason),
                  moved ? qPrintable(QStringLiteral("kept as %1, starting empty").arg(aside))
@@ -79,9 +79,9 @@ struct FileStamp {
 
     bool operator==(const FileStamp& other) const
     {
-        return device == other.device && inode == other.inode && size == other.size &&
-               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
-               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec
+            && changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
     }
 };
 
@@ -225,8 +225,8 @@ TRegistry::~TRegistry() = default;
 
 QString TRegistry::StorePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/vymex/registry.json");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+         + QStringLiteral("/vymex/registry.json");
 }
 
 QString TRegistry::CurrentPath() const { return currentKey_; }
@@ -289,8 +289,8 @@ QJsonValue TRegistry::ReadValue(const QString& name, const QString& type) const
     const QJsonObject entry = values_.value(stored).toObject();
     const QJsonValue value = entry.value(QStringLiteral("value"));
     const bool typeMatches = entry.value(QStringLiteral("type")).toString() == type;
-    const bool shapeMatches = type == IntegerType ? value.isDouble() && value.toDouble() == value.toInt()
-                                                  : value.isString();
+    const bool shapeMatches =
+        type == IntegerType ? value.isDouble() && value.toDouble() == value.toInt() : value.isString();
     if (!typeMatches || !shapeMatches)
         throw ERegistryException(QStringLiteral("Invalid data type for '%1'").arg(name));
     return value;

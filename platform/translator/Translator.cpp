@@ -59,15 +59,15 @@ void TTranslator::AddProperty(QObject* object, const char* property)
 {
     const QByteArray name(property);
     Add(
-        object, QString::fromLatin1(name),
-        [name](QObject& o) { return o.property(name.constData()).toString(); },
+        object, QString::fromLatin1(name), [name](QObject& o) { return o.property(name.constData()).toString(); },
         [name](QObject& o, const QString& text) { o.setProperty(name.constData(), text); }, false);
 }
 
 void TTranslator::AddWidget(QWidget* widget)
 {
     if (widget->isWindow())
-        Add(widget, QStringLiteral("windowTitle"), Reader(&QWidget::windowTitle), Writer(&QWidget::setWindowTitle), false);
+        Add(widget, QStringLiteral("windowTitle"), Reader(&QWidget::windowTitle), Writer(&QWidget::setWindowTitle),
+            false);
     Add(widget, QStringLiteral("toolTip"), Reader(&QWidget::toolTip), Writer(&QWidget::setToolTip), false);
     Add(widget, QStringLiteral("statusTip"), Reader(&QWidget::statusTip), Writer(&QWidget::setStatusTip), false);
     AddObjectTexts(widget);
@@ -106,8 +106,7 @@ void TTranslator::AddComboItems(QComboBox* combo)
 {
     for (int i = 0; i < combo->count(); ++i)
         Add(
-            combo, QStringLiteral("item%1").arg(i),
-            [i](QObject& o) { return static_cast<QComboBox&>(o).itemText(i); },
+            combo, QStringLiteral("item%1").arg(i), [i](QObject& o) { return static_cast<QComboBox&>(o).itemText(i); },
             [i](QObject& o, const QString& text) {
                 auto& box = static_cast<QComboBox&>(o);
                 if (i < box.count())
@@ -120,8 +119,7 @@ void TTranslator::AddTabTexts(QTabBar* tabs)
 {
     for (int i = 0; i < tabs->count(); ++i)
         Add(
-            tabs, QStringLiteral("tab%1").arg(i),
-            [i](QObject& o) { return static_cast<QTabBar&>(o).tabText(i); },
+            tabs, QStringLiteral("tab%1").arg(i), [i](QObject& o) { return static_cast<QTabBar&>(o).tabText(i); },
             [i](QObject& o, const QString& text) {
                 auto& bar = static_cast<QTabBar&>(o);
                 if (i < bar.count())
@@ -198,8 +196,8 @@ QStringList TTranslator::SourceTexts() const
     for (const Text& text : texts_) {
         if (text.object.isNull() || text.source.isEmpty())
             continue;
-        const QStringList pieces = text.byLine && !dictionary_.HasEntry(text.source) ? text.source.split(u'\n')
-                                                                                       : QStringList{text.source};
+        const QStringList pieces =
+            text.byLine && !dictionary_.HasEntry(text.source) ? text.source.split(u'\n') : QStringList{text.source};
         for (const QString& piece : pieces)
             if (!piece.isEmpty() && !sources.contains(piece))
                 sources << piece;

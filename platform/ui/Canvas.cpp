@@ -21,10 +21,7 @@ int MulDiv(int number, int numerator, int denominator)
     return static_cast<int>(std::lround(static_cast<double>(number) * numerator / denominator));
 }
 
-bool IsImage(const QPaintDevice* device)
-{
-    return device != nullptr && device->devType() == QInternal::Image;
-}
+bool IsImage(const QPaintDevice* device) { return device != nullptr && device->devType() == QInternal::Image; }
 
 QPainter::CompositionMode RasterOperation(TPenMode mode)
 {
@@ -48,8 +45,10 @@ QPainter::CompositionMode RasterOperation(TPenMode mode)
 Qt::PenStyle QtPenStyle(TPenStyle style, int width)
 {
     // Like the original device pens, only thin pens are dashed; wide ones draw solid.
-    if (style == psClear) return Qt::NoPen;
-    if (width > 1) return Qt::SolidLine;
+    if (style == psClear)
+        return Qt::NoPen;
+    if (width > 1)
+        return Qt::SolidLine;
     switch (style) {
     case psDash: return Qt::DashLine;
     case psDot: return Qt::DotLine;
@@ -79,10 +78,7 @@ QRect OutlineRect(int left, int top, int right, int bottom)
     return QRect(left, top, right - left - 1, bottom - top - 1);
 }
 
-QRect QtRect(const TRect& rect)
-{
-    return QRect(rect.Left, rect.Top, rect.Width(), rect.Height());
-}
+QRect QtRect(const TRect& rect) { return QRect(rect.Left, rect.Top, rect.Width(), rect.Height()); }
 
 // The pixels of a thin line from one point towards another, the end point left out, in
 // the dash pattern of the original device's thin pens.
@@ -93,10 +89,14 @@ std::vector<QPoint> ThinLinePixels(QPoint from, QPoint to, TPenStyle style)
     static constexpr int dashDot[] = {9, 6, 3, 6};
     static constexpr int dashDotDot[] = {9, 3, 3, 3, 3, 3};
     std::span<const int> pattern;
-    if (style == psDash) pattern = dash;
-    if (style == psDot) pattern = dot;
-    if (style == psDashDot) pattern = dashDot;
-    if (style == psDashDotDot) pattern = dashDotDot;
+    if (style == psDash)
+        pattern = dash;
+    if (style == psDot)
+        pattern = dot;
+    if (style == psDashDot)
+        pattern = dashDot;
+    if (style == psDashDotDot)
+        pattern = dashDotDot;
 
     std::vector<QPoint> pixels;
     const int dx = std::abs(to.x() - from.x());
@@ -108,7 +108,8 @@ std::vector<QPoint> ThinLinePixels(QPoint from, QPoint to, TPenStyle style)
     std::size_t element = 0;
     int left = pattern.empty() ? 0 : pattern[0];
     while (p != to) {
-        if (pattern.empty() || element % 2 == 0) pixels.push_back(p);
+        if (pattern.empty() || element % 2 == 0)
+            pixels.push_back(p);
         if (!pattern.empty() && --left == 0) {
             element = (element + 1) % pattern.size();
             left = pattern[element];
@@ -144,16 +145,21 @@ std::optional<std::pair<QPoint, QPoint>> WalkablePart(QPoint from, QPoint to, QS
         {-dx, from.x() - left}, {dx, right - from.x()}, {-dy, from.y() - top}, {dy, bottom - from.y()}};
     for (const auto& [towards, room] : borders) {
         if (towards == 0.0) {
-            if (room < 0.0) return std::nullopt;
+            if (room < 0.0)
+                return std::nullopt;
             continue;
         }
         const double t = room / towards;
-        if (towards < 0.0) enter = std::max(enter, t);
-        else leave = std::min(leave, t);
-        if (enter > leave) return std::nullopt;
+        if (towards < 0.0)
+            enter = std::max(enter, t);
+        else
+            leave = std::min(leave, t);
+        if (enter > leave)
+            return std::nullopt;
     }
     const auto at = [&](double t) {
-        return QPoint(static_cast<int>(std::lround(from.x() + t * dx)), static_cast<int>(std::lround(from.y() + t * dy)));
+        return QPoint(static_cast<int>(std::lround(from.x() + t * dx)),
+                      static_cast<int>(std::lround(from.y() + t * dy)));
     };
     return std::pair{enter > 0.0 ? at(enter) : from, leave < 1.0 ? at(leave) : to};
 }
@@ -176,7 +182,8 @@ int ScreenPixelsPerInch()
 void TBrush::SetColor(TColor color)
 {
     color_ = color;
-    if (style_ == bsClear) style_ = bsSolid;
+    if (style_ == bsClear)
+        style_ = bsSolid;
 }
 
 TFont::TFont() : name_(QStringLiteral("Arial")), pixelsPerInch_(ScreenPixelsPerInch())
@@ -186,45 +193,44 @@ TFont::TFont() : name_(QStringLiteral("Arial")), pixelsPerInch_(ScreenPixelsPerI
 
 void TFont::SetName(const QString& name)
 {
-    if (name == name_) return;
+    if (name == name_)
+        return;
     name_ = name;
     Changed();
 }
 
-int TFont::Size() const
-{
-    return -MulDiv(height_, 72, pixelsPerInch_);
-}
+int TFont::Size() const { return -MulDiv(height_, 72, pixelsPerInch_); }
 
-void TFont::SetSize(int points)
-{
-    SetHeight(-MulDiv(points, pixelsPerInch_, 72));
-}
+void TFont::SetSize(int points) { SetHeight(-MulDiv(points, pixelsPerInch_, 72)); }
 
 void TFont::SetHeight(int pixels)
 {
-    if (pixels == height_) return;
+    if (pixels == height_)
+        return;
     height_ = pixels;
     Changed();
 }
 
 void TFont::SetStyle(TFontStyles style)
 {
-    if (style == style_) return;
+    if (style == style_)
+        return;
     style_ = style;
     Changed();
 }
 
 void TFont::SetColor(TColor color)
 {
-    if (color == color_) return;
+    if (color == color_)
+        return;
     color_ = color;
     Changed();
 }
 
 void TFont::SetPixelsPerInch(int pixelsPerInch)
 {
-    if (pixelsPerInch <= 0 || pixelsPerInch == pixelsPerInch_) return;
+    if (pixelsPerInch <= 0 || pixelsPerInch == pixelsPerInch_)
+        return;
     const int points = Size();
     pixelsPerInch_ = pixelsPerInch;
     height_ = -MulDiv(points, pixelsPerInch_, 72);
@@ -232,12 +238,12 @@ void TFont::SetPixelsPerInch(int pixelsPerInch)
 
 void TFont::Assign(const TFont& source)
 {
-    if (&source == this) return;
+    if (&source == this)
+        return;
     name_ = source.name_;
     style_ = source.style_;
     color_ = source.color_;
-    height_ = source.pixelsPerInch_ == pixelsPerInch_
-        ? source.height_ : -MulDiv(source.Size(), pixelsPerInch_, 72);
+    height_ = source.pixelsPerInch_ == pixelsPerInch_ ? source.height_ : -MulDiv(source.Size(), pixelsPerInch_, 72);
     Changed();
 }
 
@@ -263,7 +269,8 @@ QFont TFont::ToQFont() const
 
 void TFont::Changed()
 {
-    if (OnChange) OnChange();
+    if (OnChange)
+        OnChange();
 }
 
 // --- canvas ---
@@ -279,15 +286,19 @@ public:
         } else if (canvas.device_ != nullptr && own_.begin(canvas.device_)) {
             painter_ = &own_;
         }
-        if (painter_ == nullptr) return;
+        if (painter_ == nullptr)
+            return;
         painter_->setRenderHint(QPainter::Antialiasing, false);
         painter_->setClipping(canvas.clip_.has_value());
-        if (canvas.clip_) painter_->setClipRect(QtRect(*canvas.clip_));
+        if (canvas.clip_)
+            painter_->setClipRect(QtRect(*canvas.clip_));
     }
     ~Session()
     {
-        if (painter_ == &own_) own_.end();
-        else if (painter_ != nullptr) painter_->restore();
+        if (painter_ == &own_)
+            own_.end();
+        else if (painter_ != nullptr)
+            painter_->restore();
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -299,10 +310,13 @@ public:
     bool UsePenAndBrush(bool fill)
     {
         const TPen& pen = canvas_.pen_;
-        if (pen.Mode() == pmNop) return false;
+        if (pen.Mode() == pmNop)
+            return false;
         QColor colour = ColorToQColor(pen.Color());
-        if (pen.Mode() == pmBlack) colour = Qt::black;
-        if (pen.Mode() == pmWhite) colour = Qt::white;
+        if (pen.Mode() == pmBlack)
+            colour = Qt::black;
+        if (pen.Mode() == pmWhite)
+            colour = Qt::white;
         QPen qpen(colour);
         qpen.setWidth(pen.Width());
         qpen.setStyle(QtPenStyle(pen.Style(), pen.Width()));
@@ -310,7 +324,8 @@ public:
         qpen.setJoinStyle(pen.Width() > 1 ? Qt::RoundJoin : Qt::MiterJoin);
         painter_->setPen(qpen);
         UseBrush(fill);
-        if (IsImage(canvas_.device_)) painter_->setCompositionMode(RasterOperation(pen.Mode()));
+        if (IsImage(canvas_.device_))
+            painter_->setCompositionMode(RasterOperation(pen.Mode()));
         return true;
     }
 
@@ -332,10 +347,7 @@ private:
 
 TCanvas::TCanvas() = default;
 
-TCanvas::TCanvas(QPaintDevice* device)
-{
-    SetDevice(device);
-}
+TCanvas::TCanvas(QPaintDevice* device) { SetDevice(device); }
 
 TCanvas::~TCanvas() = default;
 
@@ -343,7 +355,8 @@ void TCanvas::SetDevice(QPaintDevice* device, QPainter* openPainter)
 {
     device_ = device;
     openPainter_ = openPainter;
-    if (device_ != nullptr) font_.SetPixelsPerInch(device_->logicalDpiY());
+    if (device_ != nullptr)
+        font_.SetPixelsPerInch(device_->logicalDpiY());
 }
 
 bool TCanvas::DrawsThinPixels() const
@@ -358,13 +371,15 @@ void TCanvas::LineTo(int x, int y)
     const QPoint from = penPos_;
     penPos_ = {x, y};
     Session session{*this};
-    if (!session || !session.UsePenAndBrush(false)) return;
+    if (!session || !session.UsePenAndBrush(false))
+        return;
     if (!DrawsThinPixels()) {
         session->drawLine(from, penPos_);
         return;
     }
     const auto part = WalkablePart(from, penPos_, Image()->size());
-    if (!part) return;
+    if (!part)
+        return;
     const std::vector<QPoint> pixels = ThinLinePixels(part->first, part->second, pen_.Style());
     QPen solid = session->pen();
     solid.setStyle(Qt::SolidLine);
@@ -374,16 +389,19 @@ void TCanvas::LineTo(int x, int y)
 
 void TCanvas::Polyline(std::span<const QPoint> points)
 {
-    if (points.empty()) return;
+    if (points.empty())
+        return;
     const QPoint kept = penPos_;
     penPos_ = points.front();
-    for (const QPoint& point : points.subspan(1)) LineTo(point.x(), point.y());
+    for (const QPoint& point : points.subspan(1))
+        LineTo(point.x(), point.y());
     penPos_ = kept;
 }
 
 void TCanvas::Polygon(std::span<const QPoint> points)
 {
-    if (points.empty()) return;
+    if (points.empty())
+        return;
     if (Session session{*this}; session && session.UsePenAndBrush(true)) {
         session->drawPolygon(points.data(), static_cast<int>(points.size()));
     }
@@ -409,7 +427,8 @@ void TCanvas::Arc(int left, int top, int right, int bottom, int startX, int star
     const QPointF centre((left + right) / 2.0, (top + bottom) / 2.0);
     const double start = RayAngle(centre, startX, startY);
     double span = RayAngle(centre, endX, endY) - start;
-    if (span <= 0) span += 360.0;
+    if (span <= 0)
+        span += 360.0;
     if (Session session{*this}; session && session.UsePenAndBrush(false)) {
         session->drawArc(box, qRound(start * 16), qRound(span * 16));
     }
@@ -425,7 +444,8 @@ void TCanvas::FillRect(const TRect& rect)
 
 void TCanvas::FrameRect(const TRect& rect)
 {
-    if (rect.Width() <= 0 || rect.Height() <= 0) return;
+    if (rect.Width() <= 0 || rect.Height() <= 0)
+        return;
     if (Session session{*this}; session) {
         const QColor colour = ColorToQColor(brush_.Color());
         session->fillRect(QRect(rect.Left, rect.Top, rect.Width(), 1), colour);
@@ -439,13 +459,15 @@ void TCanvas::FillRegion(const QRegion& region)
 {
     if (Session session{*this}; session) {
         session.UseBrush(true);
-        for (const QRect& part : region) session->fillRect(part, session->brush());
+        for (const QRect& part : region)
+            session->fillRect(part, session->brush());
     }
 }
 
 void TCanvas::StretchDraw(const TRect& rect, const QImage& image)
 {
-    if (Session session{*this}; session) session->drawImage(QtRect(rect), image);
+    if (Session session{*this}; session)
+        session->drawImage(QtRect(rect), image);
 }
 
 void TCanvas::TextOut(int x, int y, const QString& text)
@@ -454,8 +476,10 @@ void TCanvas::TextOut(int x, int y, const QString& text)
     const QFontMetrics metrics(font, device_);
     const int width = metrics.horizontalAdvance(text);
     int left = x;
-    if (textAlign_ == TTextAlign::Right) left = x - width;
-    if (textAlign_ == TTextAlign::Center) left = x - width / 2;
+    if (textAlign_ == TTextAlign::Right)
+        left = x - width;
+    if (textAlign_ == TTextAlign::Center)
+        left = x - width / 2;
     if (Session session{*this}; session) {
         if (brush_.Style() != bsClear) {
             session->fillRect(QRect(left, y, width, metrics.height()), ColorToQColor(brush_.Color()));
@@ -464,7 +488,8 @@ void TCanvas::TextOut(int x, int y, const QString& text)
         session->setPen(ColorToQColor(font_.Color()));
         session->drawText(left, y + metrics.ascent(), text);
     }
-    if (textAlign_ == TTextAlign::Left) penPos_ = {x + width, y};
+    if (textAlign_ == TTextAlign::Left)
+        penPos_ = {x + width, y};
 }
 
 void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text)
@@ -473,12 +498,15 @@ void TCanvas::TextRect(const TRect& rect, int x, int y, const QString& text)
     const QFontMetrics metrics(font, device_);
     if (Session session{*this}; session) {
         session->setClipRect(QtRect(rect), clip_ ? Qt::IntersectClip : Qt::ReplaceClip);
-        if (brush_.Style() != bsClear) session->fillRect(QtRect(rect), ColorToQColor(brush_.Color()));
+        if (brush_.Style() != bsClear)
+            session->fillRect(QtRect(rect), ColorToQColor(brush_.Color()));
         session->setFont(font);
         session->setPen(ColorToQColor(font_.Color()));
         int left = x;
-        if (textAlign_ == TTextAlign::Right) left = x - metrics.horizontalAdvance(text);
-        if (textAlign_ == TTextAlign::Center) left = x - metrics.horizontalAdvance(text) / 2;
+        if (textAlign_ == TTextAlign::Right)
+            left = x - metrics.horizontalAdvance(text);
+        if (textAlign_ == TTextAlign::Center)
+            left = x - metrics.horizontalAdvance(text) / 2;
         session->drawText(left, y + metrics.ascent(), text);
     }
 }
@@ -497,7 +525,8 @@ int TCanvas::TextHeight(const QString& text) const
 TColor TCanvas::Pixel(int x, int y) const
 {
     const QImage* image = Image();
-    if (image == nullptr || !image->valid(x, y)) return -1;
+    if (image == nullptr || !image->valid(x, y))
+        return -1;
     const QRgb rgb = image->pixel(x, y);
     return qRed(rgb) | (qGreen(rgb) << 8) | (qBlue(rgb) << 16);
 }
@@ -505,26 +534,15 @@ TColor TCanvas::Pixel(int x, int y) const
 void TCanvas::SetPixel(int x, int y, TColor color)
 {
     QImage* image = Image();
-    if (image == nullptr || !image->valid(x, y) || openPainter_ != nullptr) return;
+    if (image == nullptr || !image->valid(x, y) || openPainter_ != nullptr)
+        return;
     image->setPixelColor(x, y, ColorToQColor(color));
 }
 
-int TCanvas::PixelsPerInchX() const
-{
-    return device_ != nullptr ? device_->logicalDpiX() : ScreenPixelsPerInch();
-}
+int TCanvas::PixelsPerInchX() const { return device_ != nullptr ? device_->logicalDpiX() : ScreenPixelsPerInch(); }
 
-int TCanvas::PixelsPerInchY() const
-{
-    return device_ != nullptr ? device_->logicalDpiY() : ScreenPixelsPerInch();
-}
+int TCanvas::PixelsPerInchY() const { return device_ != nullptr ? device_->logicalDpiY() : ScreenPixelsPerInch(); }
 
-QFont TCanvas::DeviceFont() const
-{
-    return font_.ToQFont();
-}
+QFont TCanvas::DeviceFont() const { return font_.ToQFont(); }
 
-QImage* TCanvas::Image() const
-{
-    return IsImage(device_) ? static_cast<QImage*>(device_) : nullptr;
-}
+QImage* TCanvas::Image() const { return IsImage(device_) ? static_cast<QImage*>(device_) : nullptr; }

@@ -10,8 +10,8 @@ using TColor = std::int32_t;
 
 constexpr TColor RGBColor(int red, int green, int blue)
 {
-    return static_cast<TColor>((static_cast<std::uint32_t>(blue) << 16) | (static_cast<std::uint32_t>(green) << 8) |
-                               static_cast<std::uint32_t>(red));
+    return static_cast<TColor>((static_cast<std::uint32_t>(blue) << 16) | (static_cast<std::uint32_t>(green) << 8)
+                               | static_cast<std::uint32_t>(red));
 }
 constexpr TColor SystemColor(int index) { return static_cast<TColor>(0x80000000u | static_cast<std::uint32_t>(index)); }
 

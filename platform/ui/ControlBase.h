@@ -117,8 +117,8 @@ private:
                 return;
             }
             if (typed != text.front()) {
-                QKeyEvent replaced(event->type(), ControlEventRules::KeyForCharacter(typed),
-                                   event->modifiers(), QString(typed), event->isAutoRepeat());
+                QKeyEvent replaced(event->type(), ControlEventRules::KeyForCharacter(typed), event->modifiers(),
+                                   QString(typed), event->isAutoRepeat());
                 QtBase::keyPressEvent(&replaced);
                 event->setAccepted(replaced.isAccepted());
                 return;

@@ -68,7 +68,8 @@ void TvgDBTreeView::Rebuild()
         for (dataSet_->First(); !dataSet_->Eof(); dataSet_->Next()) {
             auto* node = new TTreeNode;
             node->setText(0, dataSet_->FieldByName(TextField)->AsString());
-            rows << Row{node, dataSet_->FieldByName(KeyField)->AsString(), dataSet_->FieldByName(ParentField)->AsString()};
+            rows << Row{node, dataSet_->FieldByName(KeyField)->AsString(),
+                        dataSet_->FieldByName(ParentField)->AsString()};
             if (OnCreateNode)
                 OnCreateNode(this, node, dataSet_);
         }

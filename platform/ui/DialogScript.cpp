@@ -18,8 +18,8 @@ DialogScript::FailureReporter& Reporter()
 
 QString ButtonsName(int flags)
 {
-    static const char* const names[] = {"OK", "OK/Cancel", "Abort/Retry/Ignore", "Yes/No/Cancel", "Yes/No",
-                                        "Retry/Cancel"};
+    static const char* const names[] = {"OK",     "OK/Cancel",   "Abort/Retry/Ignore", "Yes/No/Cancel",
+                                        "Yes/No", "Retry/Cancel"};
     const int buttons = flags & MB_BUTTONMASK;
     return buttons < 6 ? QString::fromLatin1(names[buttons]) : QStringLiteral("buttons %1").arg(buttons);
 }
@@ -49,8 +49,8 @@ int CautiousAnswer(int flags)
 bool SameBox(const TBoxRequest& expected, const TBoxRequest& came)
 {
     constexpr int checked = MB_BUTTONMASK | MB_ICONMASK;
-    return expected.Text == came.Text && expected.Caption == came.Caption &&
-           (expected.Flags & checked) == (came.Flags & checked);
+    return expected.Text == came.Text && expected.Caption == came.Caption
+        && (expected.Flags & checked) == (came.Flags & checked);
 }
 
 QString DialogName(const QDialog& dialog)
@@ -109,7 +109,7 @@ QString DialogScript::Describe(const Expectation& expectation)
 void DialogScript::Fail(const QString& message) const { Reporter()(message); }
 
 std::optional<DialogScript::Expectation> DialogScript::TakeNext(Kind kind, const QString& came,
-                                                               const std::function<bool(const Expectation&)>& matches)
+                                                                const std::function<bool(const Expectation&)>& matches)
 {
     if (expected_.empty()) {
         Fail(QStringLiteral("unexpected %1").arg(came));
@@ -134,10 +134,9 @@ int DialogScript::ShowBox(const TBoxRequest& box)
 int DialogScript::ExecDialog(QDialog& dialog)
 {
     const QString className = QString::fromLatin1(dialog.metaObject()->className());
-    const auto expectation = TakeNext(Kind::Dialog, QStringLiteral("modal form %1").arg(DialogName(dialog)),
-                                      [&](const Expectation& e) {
-                                          return e.name == className || e.name == dialog.objectName();
-                                      });
+    const auto expectation =
+        TakeNext(Kind::Dialog, QStringLiteral("modal form %1").arg(DialogName(dialog)),
+                 [&](const Expectation& e) { return e.name == className || e.name == dialog.objectName(); });
     if (!expectation)
         return mrCancel;
     dialog.show();
@@ -149,8 +148,8 @@ int DialogScript::ExecDialog(QDialog& dialog)
 
 std::optional<QString> DialogScript::AskText(const QString& caption, const QString& prompt, const QString& value)
 {
-    const auto expectation =
-        TakeNext(Kind::Input, QStringLiteral("input box \"%1\" titled \"%2\" holding \"%3\"").arg(prompt, caption, value),
-                 [&](const Expectation& e) { return e.box.Caption == caption && e.prompt == prompt; });
+    const auto expectation = TakeNext(
+        Kind::Input, QStringLiteral("input box \"%1\" titled \"%2\" holding \"%3\"").arg(prompt, caption, value),
+        [&](const Expectation& e) { return e.box.Caption == caption && e.prompt == prompt; });
     return expectation ? expectation->text : std::nullopt;
 }

@@ -11,8 +11,7 @@ namespace ControlEventRules {
 
 bool IsFocusMoveInWindow(Qt::FocusReason reason)
 {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-           reason != Qt::MenuBarFocusReason;
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && reason != Qt::MenuBarFocusReason;
 }
 
 int KeyForCharacter(QChar character)
@@ -38,7 +37,9 @@ bool TypesCharacter(const QKeyEvent& event)
 }  // namespace ControlEventRules
 
 TSelectOnEntry::TSelectOnEntry(QLineEdit& edit, QWidget& focusTarget)
-    : QObject(&edit), edit_(edit), focusTarget_(focusTarget)
+    : QObject(&edit),
+      edit_(edit),
+      focusTarget_(focusTarget)
 {
     focusTarget_.installEventFilter(this);
     if (&focusTarget_ != &edit_)
@@ -49,9 +50,7 @@ bool TSelectOnEntry::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == &focusTarget_ && event->type() == QEvent::FocusIn) {
         switch (static_cast<QFocusEvent*>(event)->reason()) {
-        case Qt::MouseFocusReason:
-            clickEntered_ = true;
-            break;
+        case Qt::MouseFocusReason: clickEntered_ = true; break;
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
         case Qt::ShortcutFocusReason:
@@ -62,8 +61,7 @@ bool TSelectOnEntry::eventFilter(QObject* watched, QEvent* event)
                     edit_.selectAll();
             });
             break;
-        default:
-            break;
+        default: break;
         }
     } else if (watched == &edit_ && event->type() == QEvent::MouseButtonRelease && clickEntered_) {
         clickEntered_ = false;
@@ -79,16 +77,14 @@ bool TSelectOnEntry::eventFilter(QObject* watched, QEvent* event)
 namespace {
 
 // Thin grey frames that turn blue under the mouse and with the focus: the flat look.
-const char* const EditSheet =
-    "border: 1px solid #a9a49a; padding: 1px 3px;"
-    "selection-background-color: #8fb7cf;";
-const char* const ButtonSheet =
-    "QPushButton, QToolButton { border: 1px solid #8a867c; background: #efe9e0;"
-    " padding: 3px 10px; color: #1c1c1c; }"
-    "QPushButton:hover, QToolButton:hover { border-color: #336699; background: #f6f2ec; }"
-    "QPushButton:pressed, QToolButton:pressed { background: #d7d7c8; }"
-    "QPushButton:focus, QToolButton:focus { border-color: #336699; }"
-    "QPushButton:disabled, QToolButton:disabled { color: #9a968c; border-color: #c4c0b6; }";
+const char* const EditSheet = "border: 1px solid #a9a49a; padding: 1px 3px;"
+                              "selection-background-color: #8fb7cf;";
+const char* const ButtonSheet = "QPushButton, QToolButton { border: 1px solid #8a867c; background: #efe9e0;"
+                                " padding: 3px 10px; color: #1c1c1c; }"
+                                "QPushButton:hover, QToolButton:hover { border-color: #336699; background: #f6f2ec; }"
+                                "QPushButton:pressed, QToolButton:pressed { background: #d7d7c8; }"
+                                "QPushButton:focus, QToolButton:focus { border-color: #336699; }"
+                                "QPushButton:disabled, QToolButton:disabled { color: #9a968c; border-color: #c4c0b6; }";
 const char* const GroupSheet =
     "QGroupBox { border: 1px solid #a9a49a; margin-top: 8px; padding-top: 4px; }"
     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: #336699; }";
@@ -169,8 +165,7 @@ void TFlatComboBox::SetStyle(TComboBoxStyle style)
     if (isEditable()) {
         setInsertPolicy(QComboBox::NoInsert);
         setCompleter(nullptr);
-        connect(lineEdit(), &QLineEdit::textEdited, this, &TFlatComboBox::RaiseChange,
-                Qt::UniqueConnection);
+        connect(lineEdit(), &QLineEdit::textEdited, this, &TFlatComboBox::RaiseChange, Qt::UniqueConnection);
         if (lineEdit()->findChild<TSelectOnEntry*>(QString(), Qt::FindDirectChildrenOnly) == nullptr)
             new TSelectOnEntry(*lineEdit(), *this);
     }
@@ -230,10 +225,10 @@ TFlatColorComboBox::TFlatColorComboBox(QWidget* parent) : TControlEvents(parent)
 {
     setIconSize(QSize(28, 12));
     const std::pair<TColor, const char*> standard[] = {
-        {0x000000, "Black"},   {0x000080, "Maroon"}, {0x008000, "Green"}, {0x008080, "Olive"},
-        {0x800000, "Navy"},    {0x800080, "Purple"}, {0x808000, "Teal"},  {0x808080, "Gray"},
-        {0xC0C0C0, "Silver"},  {0x0000FF, "Red"},    {0x00FF00, "Lime"},  {0x00FFFF, "Yellow"},
-        {0xFF0000, "Blue"},    {0xFF00FF, "Fuchsia"}, {0xFFFF00, "Aqua"}, {0xFFFFFF, "White"}};
+        {0x000000, "Black"},  {0x000080, "Maroon"},  {0x008000, "Green"}, {0x008080, "Olive"},
+        {0x800000, "Navy"},   {0x800080, "Purple"},  {0x808000, "Teal"},  {0x808080, "Gray"},
+        {0xC0C0C0, "Silver"}, {0x0000FF, "Red"},     {0x00FF00, "Lime"},  {0x00FFFF, "Yellow"},
+        {0xFF0000, "Blue"},   {0xFF00FF, "Fuchsia"}, {0xFFFF00, "Aqua"},  {0xFFFFFF, "White"}};
     for (const auto& [color, name] : standard)
         AddColor(color, QString::fromLatin1(name));
     connect(this, &QComboBox::activated, this, [this] { RaiseGuarded(OnChange); });
@@ -249,10 +244,7 @@ void TFlatColorComboBox::AddColor(TColor color, const QString& name)
     setItemData(count() - 1, name, ColorNameRole);
 }
 
-TColor TFlatColorComboBox::Color() const
-{
-    return currentIndex() < 0 ? 0 : currentData().value<TColor>();
-}
+TColor TFlatColorComboBox::Color() const { return currentIndex() < 0 ? 0 : currentData().value<TColor>(); }
 
 void TFlatColorComboBox::SetColor(TColor color)
 {
@@ -362,10 +354,7 @@ TFlatProgressBar::TFlatProgressBar(QWidget* parent) : QProgressBar(parent)
 
 void TFlatProgressBar::StepIt() { setValue(qMin(maximum(), value() + step_)); }
 
-TFlatHint::TFlatHint(QObject* parent) : QObject(parent), saved_(QToolTip::palette())
-{
-    Apply();
-}
+TFlatHint::TFlatHint(QObject* parent) : QObject(parent), saved_(QToolTip::palette()) { Apply(); }
 
 TFlatHint::~TFlatHint() { QToolTip::setPalette(saved_); }
 

@@ -30,7 +30,7 @@
 namespace FlatLook {
 // The flat background of the data-entry controls, RGB (239, 233, 224).
 inline constexpr TColor EntryColor = RGBColor(239, 233, 224);
-}
+}  // namespace FlatLook
 
 class TFlatButton : public TControlEvents<QPushButton> {
     Q_OBJECT

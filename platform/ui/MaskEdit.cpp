@@ -23,10 +23,7 @@ QStringList SplitFields(const QString& text)
     return fields;
 }
 
-bool IsQtMaskSpecial(QChar c)
-{
-    return QStringLiteral("AaNnXx90DdHhBb#><!\\;").contains(c);
-}
+bool IsQtMaskSpecial(QChar c) { return QStringLiteral("AaNnXx90DdHhBb#><!\\;").contains(c); }
 
 }  // namespace
 
@@ -146,15 +143,9 @@ void TFlatMaskEdit::SetEditMask(const QString& mask)
     setInputMask(mask_.QtInputMask());
 }
 
-QString TFlatMaskEdit::Text() const
-{
-    return IsMasked() ? mask_.TextOf(displayText()) : text();
-}
+QString TFlatMaskEdit::Text() const { return IsMasked() ? mask_.TextOf(displayText()) : text(); }
 
-void TFlatMaskEdit::SetText(const QString& value)
-{
-    setText(IsMasked() ? mask_.ShownOf(value) : value);
-}
+void TFlatMaskEdit::SetText(const QString& value) { setText(IsMasked() ? mask_.ShownOf(value) : value); }
 
 bool TFlatMaskEdit::IsComplete() const { return !IsMasked() || mask_.IsComplete(displayText()); }
 

@@ -3,12 +3,11 @@
 #include "platform/ui/Application.h"
 
 namespace {
-const char* const MenuSheet =
-    "QMenu { background: #fbf9f5; border: 1px solid #8a867c; padding: 2px; }"
-    "QMenu::item { padding: 4px 24px 4px 29px; }"
-    "QMenu::item:selected { background: #8fb7cf; color: #ffffff; }"
-    "QMenu::item:disabled { color: #a09c92; }"
-    "QMenu::separator { height: 1px; background: #c4c0b6; margin: 3px 6px 3px 29px; }";
+const char* const MenuSheet = "QMenu { background: #fbf9f5; border: 1px solid #8a867c; padding: 2px; }"
+                              "QMenu::item { padding: 4px 24px 4px 29px; }"
+                              "QMenu::item:selected { background: #8fb7cf; color: #ffffff; }"
+                              "QMenu::item:disabled { color: #a09c92; }"
+                              "QMenu::separator { height: 1px; background: #c4c0b6; margin: 3px 6px 3px 29px; }";
 
 TMenuItem* MakeItem(const QString& name, const QString& caption, QObject* parent, QList<TMenuItem*>& items)
 {
@@ -19,7 +18,8 @@ TMenuItem* MakeItem(const QString& name, const QString& caption, QObject* parent
 }  // namespace
 
 TMenuItem::TMenuItem(const QString& name, const QString& caption, QObject* parent)
-    : QObject(parent), action_(new QAction(caption, this))
+    : QObject(parent),
+      action_(new QAction(caption, this))
 {
     setObjectName(name);
     action_->setObjectName(name);

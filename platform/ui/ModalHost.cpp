@@ -78,7 +78,8 @@ ModalHost*& Installed()
 
 std::unique_ptr<QMessageBox> MakeMessageBox(const TBoxRequest& box, QWidget* parent)
 {
-    auto message = std::make_unique<QMessageBox>(IconOf(box.Flags), box.Caption, box.Text, QMessageBox::NoButton, parent);
+    auto message =
+        std::make_unique<QMessageBox>(IconOf(box.Flags), box.Caption, box.Text, QMessageBox::NoButton, parent);
     const QList<Button> buttons = ButtonsOf(box.Flags);
     for (const Button& button : buttons)
         message->addButton(button.qt);

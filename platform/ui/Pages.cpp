@@ -96,13 +96,11 @@ void TNotebook::SetPageIndex(int index)
         setCurrentIndex(index);
 }
 
-void TNotebook::SetActivePage(const QString& name)
-{
-    SetPageIndex(static_cast<int>(names_.indexOf(name)));
-}
+void TNotebook::SetActivePage(const QString& name) { SetPageIndex(static_cast<int>(names_.indexOf(name))); }
 
 TTabSheet::TTabSheet(TvgPageControl* pageControl, const QString& caption)
-    : QWidget(pageControl), pageControl_(pageControl)
+    : QWidget(pageControl),
+      pageControl_(pageControl)
 {
     pageControl_->addTab(this, caption);
 }
@@ -170,9 +168,9 @@ bool TvgPageControl::UserMayChange()
 void TvgPageControl::keyPressEvent(QKeyEvent* event)
 {
     RunGuarded(this, [&] {
-        const bool switchesTab = (event->modifiers() & Qt::ControlModifier) &&
-                                 (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab ||
-                                  event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown);
+        const bool switchesTab = (event->modifiers() & Qt::ControlModifier)
+                              && (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab
+                                  || event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown);
         if (switchesTab && !UserMayChange()) {
             event->accept();
             return;

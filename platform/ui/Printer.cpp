@@ -30,7 +30,8 @@ constexpr std::array<std::pair<short, QPageSize::PageSizeId>, 5> PaperSizes{{
 short PaperCode(QPageSize::PageSizeId id)
 {
     for (const auto& [code, size] : PaperSizes) {
-        if (size == id) return code;
+        if (size == id)
+            return code;
     }
     return DMPAPER_USER;
 }
@@ -38,7 +39,8 @@ short PaperCode(QPageSize::PageSizeId id)
 std::optional<QPageSize::PageSizeId> PaperId(short code)
 {
     for (const auto& [known, size] : PaperSizes) {
-        if (known == code) return size;
+        if (known == code)
+            return size;
     }
     return std::nullopt;
 }
@@ -56,13 +58,16 @@ TPrinter::TPrinter()
 
 TPrinter::~TPrinter()
 {
-    if (Printing()) Abort();
+    if (Printing())
+        Abort();
 }
 
 QStringList TPrinter::Printers() const
 {
-    if (!pdfPath_.isEmpty()) return {PdfPrinterName};
-    if (!systemPrintersVisible_) return {};
+    if (!pdfPath_.isEmpty())
+        return {PdfPrinterName};
+    if (!systemPrintersVisible_)
+        return {};
     return QPrinterInfo::availablePrinterNames();
 }
 
@@ -75,9 +80,11 @@ int TPrinter::PrinterIndex() const
 void TPrinter::SetPrinterIndex(int index)
 {
     // Another printer is another device: the open job's painter would be left without one.
-    if (Printing()) throw EPrinter(QStringLiteral("Printing in progress"));
+    if (Printing())
+        throw EPrinter(QStringLiteral("Printing in progress"));
     const QStringList printers = Printers();
-    if (index >= printers.size()) throw EPrinter(QStringLiteral("Printer index out of range"));
+    if (index >= printers.size())
+        throw EPrinter(QStringLiteral("Printer index out of range"));
     printerName_ = index < 0 ? QString() : printers.at(index);
     MakeDevice();
 }
@@ -94,12 +101,16 @@ void TPrinter::SetOrientation(TPrinterOrientation orientation)
 
 void TPrinter::BeginDoc()
 {
-    if (Printing()) throw EPrinter(QStringLiteral("Printing in progress"));
-    if (!HasPrinters()) throw EPrinter(QStringLiteral("There is no default printer currently selected"));
+    if (Printing())
+        throw EPrinter(QStringLiteral("Printing in progress"));
+    if (!HasPrinters())
+        throw EPrinter(QStringLiteral("There is no default printer currently selected"));
     device_->setDocName(title_);
-    if (!pdfPath_.isEmpty()) device_->setOutputFileName(PdfJobFile(++pdfJobs_));
+    if (!pdfPath_.isEmpty())
+        device_->setOutputFileName(PdfJobFile(++pdfJobs_));
     auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(device_.get())) throw EPrinter(QStringLiteral("Printer selected is not valid"));
+    if (!painter->begin(device_.get()))
+        throw EPrinter(QStringLiteral("Printer selected is not valid"));
     painter_ = std::move(painter);
     aborted_ = false;
     pageNumber_ = 1;
@@ -108,7 +119,8 @@ void TPrinter::BeginDoc()
 
 void TPrinter::EndDoc()
 {
-    if (!Printing()) throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    if (!Printing())
+        throw EPrinter(QStringLiteral("Printer is not currently printing"));
     painter_->end();
     painter_.reset();
     canvas_.SetDevice(nullptr);
@@ -116,14 +128,17 @@ void TPrinter::EndDoc()
 
 void TPrinter::NewPage()
 {
-    if (!Printing()) throw EPrinter(QStringLiteral("Printer is not currently printing"));
-    if (!device_->newPage()) throw EPrinter(QStringLiteral("The printer refused a new page"));
+    if (!Printing())
+        throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    if (!device_->newPage())
+        throw EPrinter(QStringLiteral("The printer refused a new page"));
     ++pageNumber_;
 }
 
 void TPrinter::Abort()
 {
-    if (!Printing()) throw EPrinter(QStringLiteral("Printer is not currently printing"));
+    if (!Printing())
+        throw EPrinter(QStringLiteral("Printer is not currently printing"));
     device_->abort();
     painter_->end();
     painter_.reset();
@@ -133,8 +148,10 @@ void TPrinter::Abort()
 
 QString TPrinter::PdfJobFile(int job) const
 {
-    if (pdfPath_.contains(QStringLiteral("%1"))) return pdfPath_.arg(job);
-    if (job == 1) return pdfPath_;
+    if (pdfPath_.contains(QStringLiteral("%1")))
+        return pdfPath_.arg(job);
+    if (job == 1)
+        return pdfPath_;
     const QFileInfo file(pdfPath_);
     const QString suffix = file.suffix().isEmpty() ? QString() : QStringLiteral(".") + file.suffix();
     return file.dir().filePath(file.completeBaseName() + QStringLiteral("-%1").arg(job) + suffix);
@@ -147,7 +164,8 @@ int TPrinter::Dots(double millimetres) const
 
 int TPrinter::DeviceCaps(TDeviceCap cap) const
 {
-    if (!HasPrinters()) return 0;
+    if (!HasPrinters())
+        return 0;
     const QPageLayout layout = device_->pageLayout();
     const QRectF sheet = layout.fullRect(QPageLayout::Millimeter);
     const QRectF printable = layout.paintRect(QPageLayout::Millimeter);
@@ -166,14 +184,14 @@ int TPrinter::DeviceCaps(TDeviceCap cap) const
     return 0;
 }
 
-void TPrinter::GetPrinter(QString& device, QString& driver, QString& port,
-                          std::optional<TDeviceMode>& mode) const
+void TPrinter::GetPrinter(QString& device, QString& driver, QString& port, std::optional<TDeviceMode>& mode) const
 {
     mode.reset();
     device.clear();
     driver.clear();
     port.clear();
-    if (!HasPrinters()) return;
+    if (!HasPrinters())
+        return;
     const bool pdf = !pdfPath_.isEmpty();
     device = pdf ? PdfPrinterName : device_->printerName();
     driver = pdf ? QStringLiteral("PDF") : QStringLiteral("CUPS");
@@ -184,8 +202,7 @@ void TPrinter::GetPrinter(QString& device, QString& driver, QString& port,
     mode = current;
 }
 
-void TPrinter::SetPrinter(const QString& device, const QString& driver, const QString& port,
-                          const TDeviceMode& mode)
+void TPrinter::SetPrinter(const QString& device, const QString& driver, const QString& port, const TDeviceMode& mode)
 {
     Q_UNUSED(driver);
     Q_UNUSED(port);
@@ -206,7 +223,8 @@ void TPrinter::SetPrinter(const QString& device, const QString& driver, const QS
 void TPrinter::SetOutputPdf(const QString& path, int dotsPerInch, QPageSize::PageSizeId paper,
                             const QMarginsF& marginsMm)
 {
-    if (Printing()) throw EPrinter(QStringLiteral("Printing in progress"));
+    if (Printing())
+        throw EPrinter(QStringLiteral("Printing in progress"));
     pdfPath_ = path;
     pdfDotsPerInch_ = dotsPerInch;
     pdfPaper_ = paper;
@@ -216,10 +234,7 @@ void TPrinter::SetOutputPdf(const QString& path, int dotsPerInch, QPageSize::Pag
     MakeDevice();
 }
 
-void TPrinter::SetSystemPrintersVisible(bool visible)
-{
-    systemPrintersVisible_ = visible;
-}
+void TPrinter::SetSystemPrintersVisible(bool visible) { systemPrintersVisible_ = visible; }
 
 void TPrinter::MakeDevice()
 {

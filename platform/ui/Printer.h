@@ -14,13 +14,13 @@ class QPrinter;
 
 // Device facts a printer answers, by the numbers callers know them under.
 enum TDeviceCap {
-    HORZSIZE = 4,           // printable width, millimetres
-    VERTSIZE = 6,           // printable height, millimetres
-    HORZRES = 8,            // printable width, dots
-    VERTRES = 10,           // printable height, dots
-    LOGPIXELSX = 88,        // dots per inch
+    HORZSIZE = 4,     // printable width, millimetres
+    VERTSIZE = 6,     // printable height, millimetres
+    HORZRES = 8,      // printable width, dots
+    VERTRES = 10,     // printable height, dots
+    LOGPIXELSX = 88,  // dots per inch
     LOGPIXELSY = 90,
-    PHYSICALWIDTH = 110,    // whole sheet, dots
+    PHYSICALWIDTH = 110,  // whole sheet, dots
     PHYSICALHEIGHT = 111,
     PHYSICALOFFSETX = 112,  // from the sheet's edge to the printable area, dots
     PHYSICALOFFSETY = 113,
@@ -84,17 +84,14 @@ public:
     int DeviceCaps(TDeviceCap cap) const;
 
     // The current printer's names and settings; no mode while there is no printer.
-    void GetPrinter(QString& device, QString& driver, QString& port,
-                    std::optional<TDeviceMode>& mode) const;
+    void GetPrinter(QString& device, QString& driver, QString& port, std::optional<TDeviceMode>& mode) const;
     // Hands changed settings back; EPrinter when the printer refuses them.
-    void SetPrinter(const QString& device, const QString& driver, const QString& port,
-                    const TDeviceMode& mode);
+    void SetPrinter(const QString& device, const QString& driver, const QString& port, const TDeviceMode& mode);
 
     // Sends jobs to PDF files (an empty path: to the system's printers again), each job a
     // file of its own: a path holding "%1" numbers them from 1; any other path takes the
     // first job, and each later one goes beside it with its number ("job.pdf", "job-2.pdf").
-    void SetOutputPdf(const QString& path, int dotsPerInch = 300,
-                      QPageSize::PageSizeId paper = QPageSize::A4,
+    void SetOutputPdf(const QString& path, int dotsPerInch = 300, QPageSize::PageSizeId paper = QPageSize::A4,
                       const QMarginsF& marginsMm = {});
     QString OutputPdf() const { return pdfPath_; }
     // Hides the system's printers, so that a machine without printers can be shown.

@@ -21,12 +21,14 @@ QColor TitleColor() { return QColor(212, 208, 200); }
 class TCellEditor : public QLineEdit {
 public:
     TCellEditor(TStringGrid& grid, QWidget* parent, int column, int row)
-        : QLineEdit(parent), grid_(grid), column_(column), row_(row)
+        : QLineEdit(parent),
+          grid_(grid),
+          column_(column),
+          row_(row)
     {
         setFrame(false);
-        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-            RunGuarded(&grid_, [&] { grid_.UserEdited(column_, row_, text); });
-        });
+        connect(this, &QLineEdit::textEdited, this,
+                [this](const QString& text) { RunGuarded(&grid_, [&] { grid_.UserEdited(column_, row_, text); }); });
     }
 
 protected:
@@ -59,7 +61,8 @@ private:
             QLineEdit::keyPressEvent(event);
             return;
         }
-        QKeyEvent replaced(event->type(), ControlEventRules::KeyForCharacter(typed), event->modifiers(), QString(typed));
+        QKeyEvent replaced(event->type(), ControlEventRules::KeyForCharacter(typed), event->modifiers(),
+                           QString(typed));
         QLineEdit::keyPressEvent(&replaced);
     }
 
@@ -83,7 +86,8 @@ private:
 
 }  // namespace
 
-TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount) : TControlEvents<QTableWidget>(rowCount, colCount, parent)
+TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
+    : TControlEvents<QTableWidget>(rowCount, colCount, parent)
 {
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -126,7 +130,8 @@ void TStringGrid::StyleCells()
                 cell.setFlags(Qt::ItemIsEnabled);
                 cell.setBackground(TitleColor());
             } else {
-                cell.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editing_ ? Qt::ItemIsEditable : Qt::NoItemFlags));
+                cell.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable
+                              | (editing_ ? Qt::ItemIsEditable : Qt::NoItemFlags));
                 cell.setBackground(QBrush());
             }
         }
@@ -186,8 +191,8 @@ void TStringGrid::SetDefaultRowHeight(int height)
 void TStringGrid::SetEditing(bool editing)
 {
     editing_ = editing;
-    setEditTriggers(editing ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                                  QAbstractItemView::EditKeyPressed
+    setEditTriggers(editing ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                                  | QAbstractItemView::EditKeyPressed
                             : QAbstractItemView::NoEditTriggers);
     StyleCells();
 }

@@ -87,9 +87,11 @@ QString SocketFolder()
 
 }  // namespace WindowMessages
 
-TMessageWindow::TMessageWindow(const QString& className, const QString& caption, TDispatch dispatch,
-                               TSameKind sameKind, QObject* parent)
-    : QObject(parent), dispatch_(std::move(dispatch)), sameKind_(std::move(sameKind)),
+TMessageWindow::TMessageWindow(const QString& className, const QString& caption, TDispatch dispatch, TSameKind sameKind,
+                               QObject* parent)
+    : QObject(parent),
+      dispatch_(std::move(dispatch)),
+      sameKind_(std::move(sameKind)),
       server_(std::make_unique<QLocalServer>())
 {
     const QString path = SocketPath(className, caption);
@@ -180,7 +182,8 @@ void TMessageWindow::Read(QLocalSocket* socket)
     // Handled from the event loop, as a posted message is: not inside this connection's own
     // signal, which the handler could outlive.
     if (received)
-        QMetaObject::invokeMethod(this, [this] { HandleWaiting(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { HandleWaiting(); }, Qt::QueuedConnection);
 }
 
 void TMessageWindow::Enqueue(const TMessage& message, QLocalSocket* answerTo)

@@ -16,9 +16,9 @@
 #include <cmath>
 
 namespace {
-constexpr int Rows = 13;  // the heading row and twelve months
+constexpr int Rows = 13;                  // the heading row and twelve months
 constexpr double MonthColumnShare = 2.6;  // the month names' column, in day-cell widths
-constexpr double YearArrowShare = 0.22;  // each arrow of the year heading, of the month column's width
+constexpr double YearArrowShare = 0.22;   // each arrow of the year heading, of the month column's width
 const QString BackArrow = QStringLiteral("\u25C2");
 const QString ForwardArrow = QStringLiteral("\u25B8");
 
@@ -117,8 +117,7 @@ const TYearPlannerCell& TYearPlanner::CellData(int Month, int Day) const
     return cells_[static_cast<std::size_t>(Month - 1)][static_cast<std::size_t>(Day - 1)];
 }
 
-void TYearPlanner::SetColorAtDate(TDateTime Date, TColor Color1, TColor Color2,
-                                  TColor Color3, bool Repaint)
+void TYearPlanner::SetColorAtDate(TDateTime Date, TColor Color1, TColor Color2, TColor Color3, bool Repaint)
 {
     int year = 0;
     int month = 0;
@@ -303,8 +302,8 @@ TYearPlanner::TextFit TYearPlanner::FitTexts(const Grid& grid) const
         fit.heading = FittedFont(font(), AllAt(narrowNames, headingBox.width()), headingBox.height(), cap);
 
     const QRectF monthBox = MonthTextBox(QRectF(0, 0, grid.left, grid.cellHeight));
-    fit.month = FittedFont(bold, AllAt(MonthNames(locale(), QLocale::LongFormat), monthBox.width()),
-                           monthBox.height(), cap);
+    fit.month =
+        FittedFont(bold, AllAt(MonthNames(locale(), QLocale::LongFormat), monthBox.width()), monthBox.height(), cap);
     fit.monthForm = fit.month.pixelSize() == cap ? QLocale::LongFormat : QLocale::ShortFormat;
     if (fit.monthForm == QLocale::ShortFormat)
         fit.month = FittedFont(bold, AllAt(MonthNames(locale(), QLocale::ShortFormat), monthBox.width()),

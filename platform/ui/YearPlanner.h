@@ -62,8 +62,7 @@ public:
     const TYearPlannerCell& CellData(int Month, int Day) const;
     // Sets the three colours of the date's month and day and its CustomColor flag; with
     // Repaint the planner paints them at its next paint.
-    void SetColorAtDate(TDateTime Date, TColor Color1, TColor Color2,
-                        TColor Color3, bool Repaint);
+    void SetColorAtDate(TDateTime Date, TColor Color1, TColor Color2, TColor Color3, bool Repaint);
     // Every cell back to no hint and no colours of its own.
     void ClearCells();
     // Paints at the next paint, with every change made before it.

@@ -18,9 +18,9 @@ protected:
 TEST_F(CustomVersaoTest, ShowsFourNumbersOrQuestionMarksWhenTheProgramHasNoVersion)
 {
     const std::vector<std::pair<QString, QString>> cases = {
-        {"2.0.2.97", "2.0.2.97"},   {"01.002.0.7", "1.2.0.7"}, {"65535.0.0.1", "65535.0.0.1"},
-        {"", "?.?.?.?"},            {"1.0.0", "?.?.?.?"},      {"1.0.0.0.1", "?.?.?.?"},
-        {"1.0.0.65536", "?.?.?.?"}, {"1.0.x.0", "?.?.?.?"},   {"1.-1.0.0", "?.?.?.?"},
+        {"2.0.2.97", "2.0.2.97"}, {"01.002.0.7", "1.2.0.7"}, {"65535.0.0.1", "65535.0.0.1"}, {"", "?.?.?.?"},
+        {"1.0.0", "?.?.?.?"},     {"1.0.0.0.1", "?.?.?.?"},  {"1.0.0.65536", "?.?.?.?"},     {"1.0.x.0", "?.?.?.?"},
+        {"1.-1.0.0", "?.?.?.?"},
     };
     for (const auto& [declared, shown] : cases) {
         QCoreApplication::setApplicationVersion(declared);

@@ -25,9 +25,8 @@ protected:
         database.SetDatabaseName("DatabaseGrid");
         TTable table;
         table.SetTableName(folder.filePath("PEOPLE.DB"));
-        table.FieldDefs = {{"ID", TFieldType::ftInteger, 0},
-                           {"NAME", TFieldType::ftString, 20},
-                           {"BORN", TFieldType::ftDate, 0}};
+        table.FieldDefs = {
+            {"ID", TFieldType::ftInteger, 0}, {"NAME", TFieldType::ftString, 20}, {"BORN", TFieldType::ftDate, 0}};
         table.IndexDefs = {{"PEOPLEIndex0", {"ID"}, ixPrimary | ixUnique}};
         table.CreateTable();
         const QStringList names = {"Ana", "Bruno", "Carla", "Davi", "Elisa"};
@@ -61,9 +60,8 @@ protected:
     // drop go to the widget that took the enter.
     void DragOver(QPoint gridPoint, QEvent::Type type = QEvent::DragMove)
     {
-        QWidget* target = grid.horizontalHeader()->geometry().contains(gridPoint)
-                              ? grid.horizontalHeader()->viewport()
-                              : grid.viewport();
+        QWidget* target = grid.horizontalHeader()->geometry().contains(gridPoint) ? grid.horizontalHeader()->viewport()
+                                                                                  : grid.viewport();
         const QPoint local = target->mapFrom(&grid, gridPoint);
         if (target != entered && type != QEvent::DragEnter) {
             QDragEnterEvent enter(local, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -88,10 +86,7 @@ protected:
 };
 
 // The style blends the highlight a little.
-bool IsMagenta(QRgb pixel)
-{
-    return qRed(pixel) > 220 && qGreen(pixel) < 60 && qBlue(pixel) > 220;
-}
+bool IsMagenta(QRgb pixel) { return qRed(pixel) > 220 && qGreen(pixel) < 60 && qBlue(pixel) > 220; }
 
 TEST_F(DataGrid, CellAccessReadsShownRowsAndLeavesTheCurrentRecord)
 {
@@ -142,8 +137,7 @@ TEST_F(DataGrid, FollowsTheDataSetAndReportsScrollsAndClicks)
         int recNo;
     };
     std::vector<Click> clicks;
-    grid.OnCliqueDoMouse = [&](TDBGridKXP* sender, Qt::MouseButton button, Qt::KeyboardModifiers keys,
-                               int x, int y) {
+    grid.OnCliqueDoMouse = [&](TDBGridKXP* sender, Qt::MouseButton button, Qt::KeyboardModifiers keys, int x, int y) {
         EXPECT_EQ(sender, &grid);
         clicks.push_back({button, keys, QPoint(x, y), query.RecNo()});
     };
@@ -249,8 +243,7 @@ TEST_F(DataGrid, DropRowMarkerFollowsTheDragAtTheRowsBottomEdge)
     EXPECT_EQ(grid.LinhaDoMarcador(), 0);
     EXPECT_EQ(grid.LinhaDoMarcadorNaTela().y1(), grid.horizontalHeader()->geometry().bottom());
 
-    DragOver(QPoint(grid.viewport()->geometry().left() + grid.horizontalHeader()->length() + 5,
-                    CellCentre(1, 0).y()));
+    DragOver(QPoint(grid.viewport()->geometry().left() + grid.horizontalHeader()->length() + 5, CellCentre(1, 0).y()));
     EXPECT_EQ(grid.LinhaDoMarcador(), -1) << "off the cells";
     EXPECT_FALSE(grid.MarcadorVisivel());
 

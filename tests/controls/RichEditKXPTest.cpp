@@ -21,9 +21,8 @@ QStringList Descrever(const QTextDocument& documento)
         for (auto it = bloco.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat formato = it.fragment().charFormat();
             const QFont fonte = formato.font().resolve(documento.defaultFont());
-            const QString cor = formato.foreground().style() == Qt::NoBrush
-                                    ? QStringLiteral("auto")
-                                    : formato.foreground().color().name();
+            const QString cor = formato.foreground().style() == Qt::NoBrush ? QStringLiteral("auto")
+                                                                            : formato.foreground().color().name();
             linhas << QStringLiteral("[%1] %2 %3pt b%4 i%5 u%6 s%7 %8")
                           .arg(it.fragment().text(), fonte.family())
                           .arg(fonte.pointSizeF())
@@ -160,8 +159,8 @@ TEST(RichEditKXP, FinalParagraphMarkBreaksTheLineExceptAtTheDocumentEnd)
 
 TEST(RichEditKXP, StreamWithoutRtfHeaderIsRefusedAndChangesNothing)
 {
-    for (const QByteArray& dados : {QByteArray(), QByteArray("plain text {\\rt"),
-                                    QByteArray("\0{\\rtf1 hidden}", 15)}) {
+    for (const QByteArray& dados :
+         {QByteArray(), QByteArray("plain text {\\rt"), QByteArray("\0{\\rtf1 hidden}", 15)}) {
         TRichEditKXP edit;
         edit.setPlainText("keep");
         QByteArray conteudo = dados;
@@ -209,18 +208,16 @@ TEST(RichEditKXP, WritingEmptiesTheStreamFirst)
 
 TEST(RichEditKXP, ReadsForeignRtfSkippingWhatItDoesNotKnow)
 {
-    const QByteArray rtf =
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset0 "
-        "Liberation Sans;}{\\f1\\froman{\\*\\panose 02020603050405020304}Liberation Serif;}}\r\n"
-        "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
-        "{\\*\\generator Some writer;}{\\info{\\title Hidden title}}"
-        "\\viewkind4\\uc1\\pard\\qc\\f1\\fs28 Caf\\'e9 \\b bold\\b0  \\unknownword12 "
-        "\\cf1 red\\cf0\\par\r\n"
-        "\\pard\\uc2\\u8364 xx\\u-4064 ?? \\'80{\\*\\comment ignored}\\i end\\i0\\par\r\n}";
+    const QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat{\\fonttbl{\\f0\\fnil\\fcharset0 "
+                           "Liberation Sans;}{\\f1\\froman{\\*\\panose 02020603050405020304}Liberation Serif;}}\r\n"
+                           "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+                           "{\\*\\generator Some writer;}{\\info{\\title Hidden title}}"
+                           "\\viewkind4\\uc1\\pard\\qc\\f1\\fs28 Caf\\'e9 \\b bold\\b0  \\unknownword12 "
+                           "\\cf1 red\\cf0\\par\r\n"
+                           "\\pard\\uc2\\u8364 xx\\u-4064 ?? \\'80{\\*\\comment ignored}\\i end\\i0\\par\r\n}";
     TRichEditKXP edit;
     EXPECT_EQ(Inserir(edit, rtf), rtf.size());
-    EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("Café bold red\n€") + QChar(0xF020) +
-                                      QString::fromUtf8(" €end"));
+    EXPECT_EQ(edit.toPlainText(), QString::fromUtf8("Café bold red\n€") + QChar(0xF020) + QString::fromUtf8(" €end"));
 
     const QTextBlock primeiro = edit.document()->begin();
     EXPECT_EQ(primeiro.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
@@ -231,39 +228,36 @@ TEST(RichEditKXP, ReadsForeignRtfSkippingWhatItDoesNotKnow)
                        .arg(it.fragment().text(), f.fontFamilies().toStringList().join(','))
                        .arg(f.fontPointSize())
                        .arg(f.fontWeight() == QFont::Bold)
-                       .arg(f.foreground().style() == Qt::NoBrush ? "auto"
-                                                                  : f.foreground().color().name());
+                       .arg(f.foreground().style() == Qt::NoBrush ? "auto" : f.foreground().color().name());
     }
-    EXPECT_EQ(trechos, QStringList({QString::fromUtf8("Café |Liberation Serif|14|0|auto"),
-                                    "bold|Liberation Serif|14|1|auto",
-                                    " |Liberation Serif|14|0|auto",
-                                    "red|Liberation Serif|14|0|#ff0000"}));
+    EXPECT_EQ(trechos,
+              QStringList({QString::fromUtf8("Café |Liberation Serif|14|0|auto"), "bold|Liberation Serif|14|1|auto",
+                           " |Liberation Serif|14|0|auto", "red|Liberation Serif|14|0|#ff0000"}));
     EXPECT_EQ(primeiro.next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
 }
 
 TEST(RichEditKXP, HostileRtfIsReadWithinBounds)
 {
-    const QByteArray profundo = "{\\rtf1 " + QByteArray(200000, '{') + "deep" +
-                                QByteArray(200000, '}') + "}";
+    const QByteArray profundo = "{\\rtf1 " + QByteArray(200000, '{') + "deep" + QByteArray(200000, '}') + "}";
     const QByteArray fundo = "{\\rtf1 " + QByteArray(500, '{') + "deep" + QByteArray(500, '}') + "}";
     const QByteArray fonteEnorme = "{\\rtf1 \\fs2000000000 big}";
     struct Caso {
         QByteArray rtf;
         QString texto;  // null: refused, the control keeps its text
     };
-    for (const Caso& caso : std::initializer_list<Caso>{
-             {profundo, QString()},
-             {fundo, "deep"},
-             {"{\\rtf1 a\\bin4 }}}}b}", "ab"},
-             {"{\\rtf1 a\\bin99999999999999 }}}}b}", QString()},
-             {"{\\rtf1 a\\bin-5 b}", "ab"},
-             {"{\\rtf1 a\\u99999999999?b\\u70000?c}", "a?b?c"},
-             {"{\\rtf1 a\\u-32768?b}", QString("a") + QChar(0x8000) + "b"},
-             {"{\\rtf1 {\\uc99999999999\\u8364 never}b}", QString::fromUtf8("€b")},
-             {"{\\rtf1 {a\\'}b}", "a?b"},
-             {"{\\rtf1 a\\'4}", "a\x04"},
-             {"{\\rtf1 a\\", QString()},
-             {fonteEnorme, "big"}}) {
+    for (const Caso& caso :
+         std::initializer_list<Caso>{{profundo, QString()},
+                                     {fundo, "deep"},
+                                     {"{\\rtf1 a\\bin4 }}}}b}", "ab"},
+                                     {"{\\rtf1 a\\bin99999999999999 }}}}b}", QString()},
+                                     {"{\\rtf1 a\\bin-5 b}", "ab"},
+                                     {"{\\rtf1 a\\u99999999999?b\\u70000?c}", "a?b?c"},
+                                     {"{\\rtf1 a\\u-32768?b}", QString("a") + QChar(0x8000) + "b"},
+                                     {"{\\rtf1 {\\uc99999999999\\u8364 never}b}", QString::fromUtf8("€b")},
+                                     {"{\\rtf1 {a\\'}b}", "a?b"},
+                                     {"{\\rtf1 a\\'4}", "a\x04"},
+                                     {"{\\rtf1 a\\", QString()},
+                                     {fonteEnorme, "big"}}) {
         TRichEditKXP edit;
         edit.setPlainText("keep");
         edit.selectAll();
@@ -314,12 +308,9 @@ TEST(RichEditKXP, DocumentItWritesOpensInAnotherReader)
     ASSERT_TRUE(processo.waitForFinished(30000));
     ASSERT_EQ(processo.exitCode(), 0) << processo.readAllStandardError().toStdString();
     const QString texto =
-        QTextDocumentFragment::fromHtml(QString::fromUtf8(processo.readAllStandardOutput()))
-            .toPlainText();
-    for (const char* esperado :
-         {"Bold {braces} \\ back italic red", "Ação", "café € Ω riscado", "line", "right"})
-        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n"
-                                                                 << texto.toStdString();
+        QTextDocumentFragment::fromHtml(QString::fromUtf8(processo.readAllStandardOutput())).toPlainText();
+    for (const char* esperado : {"Bold {braces} \\ back italic red", "Ação", "café € Ω riscado", "line", "right"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
 }
 
 }  // namespace

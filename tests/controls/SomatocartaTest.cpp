@@ -360,8 +360,8 @@ QString Executar(const QString& programa, const QStringList& argumentos)
 // The left edge of the first word with that text, in points from the page's left edge.
 double InicioDaPalavra(const QString& pdf, const QString& palavra)
 {
-    const QRegularExpression padrao(R"re(<word xMin="([\d.]+)"[^>]*>)re" + QRegularExpression::escape(palavra) +
-                                    "</word>");
+    const QRegularExpression padrao(R"re(<word xMin="([\d.]+)"[^>]*>)re" + QRegularExpression::escape(palavra)
+                                    + "</word>");
     const auto achado = padrao.match(Executar("pdftotext", {"-bbox", pdf, "-"}));
     return achado.hasMatch() ? achado.captured(1).toDouble() : -1;
 }

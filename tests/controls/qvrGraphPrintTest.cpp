@@ -1,6 +1,6 @@
 #include "controls/qvrGraph.h"
-#include "tests/support/ExternalTools.h"
 #include "platform/ui/Printer.h"
+#include "tests/support/ExternalTools.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -25,8 +25,8 @@ protected:
     QImage Page(int number)
     {
         const QString prefix = dir.filePath(QString("page%1").arg(number));
-        RunTool("pdftoppm", {"-r", "300", "-f", QString::number(number), "-l", QString::number(number),
-                             "-png", "-singlefile", pdf, prefix});
+        RunTool("pdftoppm", {"-r", "300", "-f", QString::number(number), "-l", QString::number(number), "-png",
+                             "-singlefile", pdf, prefix});
         return QImage(prefix + ".png");
     }
 
@@ -84,7 +84,8 @@ TEST_F(qvrGraphPrintTest, TitleAndNumbersArePrintedAsText)
     Printer()->EndDoc();
 
     const QString words = RunTool("pdftotext", {"-bbox", pdf, "-"});
-    const QRegularExpression title(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">Heartrate</word>)re");
+    const QRegularExpression title(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">Heartrate</word>)re");
     const auto match = title.match(words);
     ASSERT_TRUE(match.hasMatch()) << words.toStdString();
     const double centre = (match.captured(1).toDouble() + match.captured(3).toDouble()) / 2;
@@ -123,7 +124,8 @@ TEST_F(qvrGraphPrintTest, MirroredCallsPrintOnceAndRepaintsDoNotResendThem)
     ASSERT_FALSE(second.isNull());
     bool blank = true;
     for (int y = 0; y < second.height() && blank; y += 2) {
-        for (int x = 0; x < second.width() && blank; x += 2) blank = second.pixelColor(x, y) == Qt::white;
+        for (int x = 0; x < second.width() && blank; x += 2)
+            blank = second.pixelColor(x, y) == Qt::white;
     }
     EXPECT_TRUE(blank);
 }
@@ -141,8 +143,10 @@ TEST_F(qvrGraphPrintTest, WidePrinterPensAreDashedInPieces)
 
     // Pieces 0 to 47, 82 to 129 and 164 to 200.
     const QImage page = Page(1);
-    for (int x : {5, 40, 90, 120, 170, 195}) EXPECT_TRUE(Near(page.pixelColor(x, 100), Qt::black)) << x;
-    for (int x : {60, 75, 140, 155, 210}) EXPECT_TRUE(Near(page.pixelColor(x, 100), Qt::white)) << x;
+    for (int x : {5, 40, 90, 120, 170, 195})
+        EXPECT_TRUE(Near(page.pixelColor(x, 100), Qt::black)) << x;
+    for (int x : {60, 75, 140, 155, 210})
+        EXPECT_TRUE(Near(page.pixelColor(x, 100), Qt::white)) << x;
 }
 
 TEST_F(qvrGraphPrintTest, PrintingWithoutAJobDoesNothing)

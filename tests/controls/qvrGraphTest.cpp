@@ -24,7 +24,8 @@ void WithoutFonts(TqvrGraph& graph)
 QByteArray Bytes(std::initializer_list<int> values)
 {
     QByteArray bytes;
-    for (int value : values) bytes.append(static_cast<char>(value));
+    for (int value : values)
+        bytes.append(static_cast<char>(value));
     return bytes;
 }
 
@@ -145,6 +146,7 @@ TEST(qvrGraphTest, RecordsKnownCallsByteForByte)
 {
     TqvrGraph graph;
     WithoutFonts(graph);
+    // clang-format off
     const struct {
         const char* call;
         std::function<void(TqvrGraph&)> draw;
@@ -168,6 +170,7 @@ TEST(qvrGraphTest, RecordsKnownCallsByteForByte)
          QByteArray()},
         {"empty polyline", [](TqvrGraph& g) { g.PolyLine({}); }, QByteArray()},
     };
+    // clang-format on
     for (const auto& c : cases) {
         graph.ScreenEnabled = true;
         graph.Clear();
@@ -369,9 +372,12 @@ std::vector<std::pair<int, int>> InkRuns(const TCanvas& canvas, int row, int fro
 {
     std::vector<std::pair<int, int>> runs;
     for (int x = from; x <= to; ++x) {
-        if (canvas.Pixel(x, row) == White) continue;
-        if (!runs.empty() && runs.back().second == x - 1) runs.back().second = x;
-        else runs.emplace_back(x, x);
+        if (canvas.Pixel(x, row) == White)
+            continue;
+        if (!runs.empty() && runs.back().second == x - 1)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
     }
     return runs;
 }

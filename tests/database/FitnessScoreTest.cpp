@@ -33,7 +33,8 @@ protected:
     {
         TQuery query;
         query.SetDatabaseName("FitnessScoreTest");
-        query.SQL()->Add("SELECT CLASSIFICACAO FROM FITNESSCORE WHERE SEXO=:GENDER AND IDADE > :AGE AND SCORE > :PEAKVO2");
+        query.SQL()->Add(
+            "SELECT CLASSIFICACAO FROM FITNESSCORE WHERE SEXO=:GENDER AND IDADE > :AGE AND SCORE > :PEAKVO2");
         query.ParamByName("GENDER")->SetAsString(gender);
         query.ParamByName("AGE")->SetAsInteger(age);
         query.ParamByName("PEAKVO2")->SetAsFloat(peakVO2);
@@ -53,6 +54,7 @@ TEST_F(FitnessScore, ClassifiesSubjectsByGenderAgeBandAndPeakVO2)
         float PeakVO2;
         int Expected;
     };
+    // clang-format off
     const TCase cases[] = {
         // both ends of printed ranges, men 20-29: <33.0 | 33.0-36.4 | 36.5-42.4 | 42.5-46.4 | 46.5-52.4 | >52.4
         {"M", 25, 32.9f, 0}, {"M", 25, 33.0f, 0}, {"M", 25, 36.4f, 0}, {"M", 25, 36.5f, 1},
@@ -70,6 +72,7 @@ TEST_F(FitnessScore, ClassifiesSubjectsByGenderAgeBandAndPeakVO2)
         {"F", 80, 18.0f, 0}, {"F", 80, 20.2f, 1}, {"F", 80, 31.5f, 4}, {"M", 80, 44.3f, 4},
         {"M", 120, 26.1f, 1},
     };
+    // clang-format on
     for (const TCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Gender << " age " << c.Age << " VO2 " << c.PeakVO2);
         EXPECT_EQ(Classify(c.Gender, c.Age, c.PeakVO2), c.Expected);

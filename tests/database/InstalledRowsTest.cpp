@@ -22,13 +22,12 @@ const TTableDef& Table(const char* name)
 
 TEST(InstalledRows, ReadsTypedValuesInTheFilesColumnOrder)
 {
-    const QString text =
-        "# a comment\n"
-        "\n"
-        "DURATION | name | ID | IDZONE\n"
-        "# another comment\n"
-        "00:05:00 | Warm-up | 0x0A | \n"
-        "01:10:30.250|Steady|11|2\r\n";
+    const QString text = "# a comment\n"
+                         "\n"
+                         "DURATION | name | ID | IDZONE\n"
+                         "# another comment\n"
+                         "00:05:00 | Warm-up | 0x0A | \n"
+                         "01:10:30.250|Steady|11|2\r\n";
     const TInstalledRows rows = ParseInstalledRows(Table("WORKOUTINTERVALS"), text, "test");
     EXPECT_EQ(rows.TableName, QString("WORKOUTINTERVALS.DB"));
     ASSERT_EQ(rows.Columns.size(), 4u);
@@ -50,7 +49,8 @@ TEST(InstalledRows, ReadsDatesFloatsBooleansAndColoursWithTheHighBit)
     EXPECT_EQ(prescriptions.Rows[0][1].toDate(), QDate(2024, 2, 29));
     const TInstalledRows scores = ParseInstalledRows(Table("FITNESSCORE"), "SCORE\n36.45\n", "test");
     EXPECT_DOUBLE_EQ(scores.Rows[0][0].toDouble(), 36.45);
-    const TInstalledRows items = ParseInstalledRows(Table("TRAININGITEMS"), "PARTOFQR|COLOR\n1|0x80000005\n0|0\n", "test");
+    const TInstalledRows items =
+        ParseInstalledRows(Table("TRAININGITEMS"), "PARTOFQR|COLOR\n1|0x80000005\n0|0\n", "test");
     EXPECT_EQ(items.Rows[0][0], QVariant(true));
     EXPECT_EQ(items.Rows[0][1].toInt(), static_cast<int>(0x80000005u));
     EXPECT_EQ(items.Rows[1][0], QVariant(false));
@@ -81,7 +81,8 @@ TEST(InstalledRows, RefusesBadFilesNamingTheSourceAndLine)
         {"TRAININGITEMS", "PARTOFQR\nyes\n", "goals.rows, line 2: \"yes\" is not a valid value of PARTOFQR"},
         {"FITNESSCORE", "SCORE\n3,5\n", "goals.rows, line 2: \"3,5\" is not a valid value of SCORE"},
         {"SCHEDULEDAYS", "DAYDATE\n2023-02-29\n", "goals.rows, line 2: \"2023-02-29\" is not a valid value of DAYDATE"},
-        {"WORKOUTINTERVALS", "DURATION\n25:00:00\n", "goals.rows, line 2: \"25:00:00\" is not a valid value of DURATION"},
+        {"WORKOUTINTERVALS", "DURATION\n25:00:00\n",
+         "goals.rows, line 2: \"25:00:00\" is not a valid value of DURATION"},
         {"Usuario", "Logotipo\nBM\n", "goals.rows, line 2: \"BM\" is not a valid value of Logotipo"},
     };
     for (const TCase& c : cases) {

@@ -32,7 +32,8 @@ namespace {
 std::map<QString, QString> Snapshot(const QString& directory)
 {
     std::map<QString, QString> entries;
-    for (const QFileInfo& entry : QDir(directory).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    for (const QFileInfo& entry :
+         QDir(directory).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
         QFile file(entry.filePath());
         QByteArray hash;
         if (entry.isFile() && file.open(QIODevice::ReadOnly))
@@ -147,9 +148,7 @@ TEST_F(Installer, EveryTableHoldsExactlyItsInstalledRows)
                 case TFieldType::ftInteger: EXPECT_EQ(field.AsInteger(), row[i].toInt()); break;
                 case TFieldType::ftFloat: EXPECT_DOUBLE_EQ(field.AsFloat(), row[i].toDouble()); break;
                 case TFieldType::ftBoolean: EXPECT_EQ(field.AsBoolean(), row[i].toBool()); break;
-                case TFieldType::ftTime:
-                    EXPECT_EQ(DateTimeToQTime(field.AsDateTime()), row[i].toTime());
-                    break;
+                case TFieldType::ftTime: EXPECT_EQ(DateTimeToQTime(field.AsDateTime()), row[i].toTime()); break;
                 default: EXPECT_EQ(field.AsString(), row[i].toString()); break;
                 }
             }

@@ -61,7 +61,7 @@ protected:
     {
         for (const TRecord& r : Records("TRAININGITEMS.DB"))
             items_[r.at("ID").toInt()] = {r.at("TYPE").toInt(), r.at("GROUPID").toInt(), r.at("NAME").toString(),
-                                         r.at("COLOR").toInt(), r.at("PARTOFQR").toBool()};
+                                          r.at("COLOR").toInt(), r.at("PARTOFQR").toBool()};
         for (const TRecord& r : Records("PROGRAMSUBITEMS.DB"))
             links_.push_back({r.at("IDPARENT").toInt(), r.at("IDSUBITEM").toInt(), r.at("ITEMTYPE").toInt()});
         for (const TRecord& r : Records("WORKOUTINTERVALS.DB"))
@@ -158,8 +158,8 @@ TEST_F(Library, EveryWorkoutRunsIntervalsInZonesZeroToTwoAndOnlyWorkoutsHaveThem
         ASSERT_TRUE(interval.Duration.isValid());
         EXPECT_GE(interval.Duration, QTime(0, 1));
         total[interval.Workout] = total[interval.Workout].isValid()
-                                      ? total[interval.Workout].addSecs(QTime(0, 0).secsTo(interval.Duration))
-                                      : interval.Duration;
+                                    ? total[interval.Workout].addSecs(QTime(0, 0).secsTo(interval.Duration))
+                                    : interval.Duration;
     }
     for (int id : ItemsOfType(Workout)) {
         SCOPED_TRACE(items_.at(id).Name.toStdString());
@@ -228,16 +228,16 @@ TEST_F(Library, EveryQuickReferenceLevelOfProgramOneNamesAMarkedMesocycle)
         EXPECT_TRUE(item.PartOfQuickReference);
     }
     for (const auto& [id, item] : items_) {
-        const bool named = std::any_of(itemOfLevel.begin(), itemOfLevel.end(),
-                                       [id](const auto& entry) { return entry.second == id; });
+        const bool named =
+            std::any_of(itemOfLevel.begin(), itemOfLevel.end(), [id](const auto& entry) { return entry.second == id; });
         EXPECT_EQ(item.PartOfQuickReference, named) << item.Name.toStdString();
     }
 }
 
 TEST_F(Library, IdentifiersAreUniqueAndAscendingInEveryKeyedTable)
 {
-    for (const char* table : {"TRAININGITEMS.DB", "WORKOUTINTERVALS.DB", "PROGRAMLEVELS.DB", "GOALS.DB",
-                              "FITNESSCORE.DB"}) {
+    for (const char* table :
+         {"TRAININGITEMS.DB", "WORKOUTINTERVALS.DB", "PROGRAMLEVELS.DB", "GOALS.DB", "FITNESSCORE.DB"}) {
         SCOPED_TRACE(table);
         int previous = 0;
         for (const TRecord& r : Records(table)) {

@@ -15,14 +15,22 @@ struct TExpectedTable {
 TEST(Schema, RepairTablesComeInTheRepairUtilitysOrderWithTheirFieldAndIndexCounts)
 {
     const TExpectedTable expected[] = {
-        {"Avaliados.db", 11, 2},          {"GOALS.DB", 2, 1},
-        {"PHYSICALASSESS.DB", 13, 1},     {"PRESCRIPTIONS.DB", 6, 1},
-        {"PROGRAMLEVELS.DB", 5, 1},       {"PROGRAMSUBITEMS.DB", 3, 0},
-        {"Responsaveis.DB", 3, 1},        {"SCHEDULEDAYS.DB", 3, 1},
-        {"SCHEDULEDINTERVALS.DB", 7, 1},  {"SCHEDULEDTRAININGZONES.db", 7, 1},
-        {"SCHEDULEDWORKOUTS.DB", 13, 1},  {"TRAININGITEMS.DB", 7, 1},
-        {"TRAININGPRGS.db", 3, 1},        {"TRAININGZONES.db", 6, 1},
-        {"Usuario.DB", 4, 0},             {"WORKOUTINTERVALS.DB", 6, 1},
+        {"Avaliados.db", 11, 2},
+        {"GOALS.DB", 2, 1},
+        {"PHYSICALASSESS.DB", 13, 1},
+        {"PRESCRIPTIONS.DB", 6, 1},
+        {"PROGRAMLEVELS.DB", 5, 1},
+        {"PROGRAMSUBITEMS.DB", 3, 0},
+        {"Responsaveis.DB", 3, 1},
+        {"SCHEDULEDAYS.DB", 3, 1},
+        {"SCHEDULEDINTERVALS.DB", 7, 1},
+        {"SCHEDULEDTRAININGZONES.db", 7, 1},
+        {"SCHEDULEDWORKOUTS.DB", 13, 1},
+        {"TRAININGITEMS.DB", 7, 1},
+        {"TRAININGPRGS.db", 3, 1},
+        {"TRAININGZONES.db", 6, 1},
+        {"Usuario.DB", 4, 0},
+        {"WORKOUTINTERVALS.DB", 6, 1},
     };
     const std::vector<TTableDef>& tables = RepairTableDefinitions();
     ASSERT_EQ(tables.size(), std::size(expected));

@@ -26,8 +26,8 @@ QList<QDesignerCustomWidgetInterface*> ControlsOfThePlugin()
 TEST(DesignerPlugin, OffersEveryControlUnderItsPalettePage)
 {
     const std::vector<std::pair<QString, QString>> expected = {
-        {"TEditImp", "CompsKXP"},  {"TMemoImp", "CompsKXP"},   {"TRichEditKXP", "CompsKXP"},
-        {"TDBGridKXP", "CompsKXP"}, {"TSomatocarta", "CompsKXP"}, {"TqvrGraph", "TALVORAN"},
+        {"TEditImp", "CompsKXP"},      {"TMemoImp", "CompsKXP"},     {"TRichEditKXP", "CompsKXP"},
+        {"TDBGridKXP", "CompsKXP"},    {"TSomatocarta", "CompsKXP"}, {"TqvrGraph", "TALVORAN"},
         {"TCustomVersao", "TALVORAN"},
     };
     std::vector<std::pair<QString, QString>> offered;

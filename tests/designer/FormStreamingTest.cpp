@@ -76,14 +76,10 @@ QVariant OtherThan(const QMetaProperty& property, const QVariant& value)
                 return values.value((key + 1) % values.keyCount());
     }
     switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return !value.toBool();
-    case QMetaType::Int:
-        return value.toInt() + 3;
-    case QMetaType::Double:
-        return value.toDouble() + 1.5;
-    case QMetaType::QString:
-        return value.toString() + QStringLiteral(" <ç & \"ã\">");
+    case QMetaType::Bool: return !value.toBool();
+    case QMetaType::Int: return value.toInt() + 3;
+    case QMetaType::Double: return value.toDouble() + 1.5;
+    case QMetaType::QString: return value.toString() + QStringLiteral(" <ç & \"ã\">");
     case QMetaType::QColor:
         return value.value<QColor>() == QColor(37, 120, 200) ? QColor(200, 120, 37) : QColor(37, 120, 200);
     case QMetaType::QFont: {
@@ -92,9 +88,7 @@ QVariant OtherThan(const QMetaProperty& property, const QVariant& value)
         font.setUnderline(true);
         return font;
     }
-    default:
-        ADD_FAILURE() << "no other value for " << property.name();
-        return value;
+    default: ADD_FAILURE() << "no other value for " << property.name(); return value;
     }
 }
 
@@ -242,9 +236,8 @@ TEST(FormStreaming, APropertyHoldingItsDeclaredDefaultIsLeftOut)
 
 TEST(FormStreaming, TheVersionLabelNeverTakesACaptionFromTheForm)
 {
-    const auto restore = qScopeGuard([version = QCoreApplication::applicationVersion()] {
-        QCoreApplication::setApplicationVersion(version);
-    });
+    const auto restore = qScopeGuard(
+        [version = QCoreApplication::applicationVersion()] { QCoreApplication::setApplicationVersion(version); });
     QCoreApplication::setApplicationVersion("1.2.3.4");
     QWidget form;
     (new TCustomVersao(&form))->setObjectName("versao");

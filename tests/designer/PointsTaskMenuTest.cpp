@@ -1,6 +1,6 @@
+#include "designer/common/PointsTaskMenu.h"
 #include "controls/EditorPropriedadesPontos.h"
 #include "controls/Somatocarta.h"
-#include "designer/common/PointsTaskMenu.h"
 #include "platform/ui/DialogScript.h"
 #include "tests/support/QtPrinters.h"
 

@@ -57,8 +57,8 @@ TEST(InstallTree, HoldsBothProgramsTheirDictionariesTheInstallerAndAMenuEntryWit
         EXPECT_EQ(ValidationProblems(entry), QString());
         EXPECT_TRUE(QFileInfo(prefix.filePath("bin/" + EntryValue(entry, "Exec"))).isExecutable());
         const QString icon = EntryValue(entry, "Icon");
-        for (const QString& file : {"share/icons/hicolor/scalable/apps/" + icon + ".svg",
-                                    "share/icons/hicolor/48x48/apps/" + icon + ".png"})
+        for (const QString& file :
+             {"share/icons/hicolor/scalable/apps/" + icon + ".svg", "share/icons/hicolor/48x48/apps/" + icon + ".png"})
             EXPECT_TRUE(QFileInfo::exists(prefix.filePath(file))) << file.toStdString();
     }
 }

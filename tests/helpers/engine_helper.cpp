@@ -21,10 +21,7 @@
 
 namespace {
 
-void Ready()
-{
-    std::cout << "ready" << std::endl;
-}
+void Ready() { std::cout << "ready" << std::endl; }
 
 void WaitForStdinEnd()
 {
@@ -41,7 +38,8 @@ int DeleteOrDie(sqlite3_vfs*, const char* name, int syncDirectory)
 {
     const std::size_t length = std::strlen(name);
     const char suffix[] = "-journal";
-    if (length > sizeof suffix && std::strcmp(name + length - (sizeof suffix - 1), suffix) == 0 && ++JournalsDeleted == 2) {
+    if (length > sizeof suffix && std::strcmp(name + length - (sizeof suffix - 1), suffix) == 0
+        && ++JournalsDeleted == 2) {
         Ready();
         _exit(3);
     }
@@ -64,7 +62,8 @@ void InsertIntoEvery(char** tables, int count)
         for (int id = 1000; id < 1050; ++id) {
             TQuery insert;
             insert.SetDatabaseName(QStringLiteral("Helper"));
-            insert.SQL()->Add(QStringLiteral("INSERT INTO %1 (ID) VALUES (:ID)").arg(QString::fromLocal8Bit(tables[i])));
+            insert.SQL()->Add(
+                QStringLiteral("INSERT INTO %1 (ID) VALUES (:ID)").arg(QString::fromLocal8Bit(tables[i])));
             insert.ParamByName(QStringLiteral("ID"))->SetAsInteger(id);
             insert.ExecSQL();
         }

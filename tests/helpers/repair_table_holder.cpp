@@ -20,8 +20,7 @@ int main(int argc, char** argv)
         table.Open();
         std::printf("ready\n");
         std::fflush(stdout);
-        while (std::fgetc(stdin) != EOF) {
-        }
+        while (std::fgetc(stdin) != EOF) {}
         table.Close();
         return 0;
     } catch (const Exception& error) {

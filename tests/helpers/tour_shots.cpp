@@ -140,7 +140,11 @@ int main(int argc, char** argv)
     TestEnvironment::IsolateFromUser();
     TApplication app(argc, argv);
     Application->SetTitle(QStringLiteral("Vymex Rorurododozor"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4").arg(VYMEX_VERSION_MAJOR).arg(VYMEX_VERSION_MINOR).arg(VYMEX_VERSION_PATCH).arg(VYMEX_VERSION_TWEAK));
+    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
+                                                .arg(VYMEX_VERSION_MAJOR)
+                                                .arg(VYMEX_VERSION_MINOR)
+                                                .arg(VYMEX_VERSION_PATCH)
+                                                .arg(VYMEX_VERSION_TWEAK));
     const QString database = TestEnvironment::Home() + QStringLiteral("/database");
     InstallDatabase(database);
     EngineAliases::AddAlias(DatabaseAlias, database);

@@ -46,7 +46,6 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     if (result != TInstanceLock::TResult::Locked)
         return 1;
-    while (std::fgetc(stdin) != EOF) {
-    }
+    while (std::fgetc(stdin) != EOF) {}
     return 0;
 }

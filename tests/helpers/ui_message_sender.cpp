@@ -54,9 +54,8 @@ int HoldIdle(int count, int ms, const TWindowHandle& window)
     clock.start();
     while (clock.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const auto open = std::count_if(sockets.begin(), sockets.end(), [](const auto& socket) {
-        return socket->state() == QLocalSocket::ConnectedState;
-    });
+    const auto open = std::count_if(sockets.begin(), sockets.end(),
+                                    [](const auto& socket) { return socket->state() == QLocalSocket::ConnectedState; });
     std::printf("open %lld\n", static_cast<long long>(open));
     return 0;
 }

@@ -1,8 +1,8 @@
 #include "model/DataModule.h"
-#include "platform/core/DateTime.h"
-#include "platform/engine/DataSource.h"
 #include "model/WriteTransaction.h"
+#include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
+#include "platform/engine/DataSource.h"
 #include "platform/engine/Database.h"
 #include "tests/model/ModelDatabase.h"
 #include "tests/support/LookupIndexFiles.h"
@@ -17,10 +17,7 @@ class DataModule : public ModelDatabase {};
 struct TButtonsRecorder : TSubjectButtons {
     QStringList calls;
     void EnableSubjectButtons(bool enabled) override { calls << QStringLiteral("subject %1").arg(enabled); }
-    void EnablePrescriptionButtons(bool enabled) override
-    {
-        calls << QStringLiteral("prescription %1").arg(enabled);
-    }
+    void EnablePrescriptionButtons(bool enabled) override { calls << QStringLiteral("prescription %1").arg(enabled); }
 };
 }  // namespace
 

@@ -32,8 +32,9 @@ private:
     {
         const QString text = QString::fromUtf8(static_cast<const char*>(sql)).simplified();
         static const QRegularExpression verb(
-            QStringLiteral("^(BEGIN|COMMIT|ROLLBACK|SELECT MAX\\(ID\\) \\+ 1 ID FROM|INSERT INTO|UPDATE|DELETE FROM|SELECT .* "
-                           "FROM) ?(\\w*)"),
+            QStringLiteral(
+                "^(BEGIN|COMMIT|ROLLBACK|SELECT MAX\\(ID\\) \\+ 1 ID FROM|INSERT INTO|UPDATE|DELETE FROM|SELECT .* "
+                "FROM) ?(\\w*)"),
             QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch match = verb.match(text);
         if (!match.hasMatch() || text.contains(QStringLiteral("sqlite_schema")))
@@ -146,8 +147,7 @@ protected:
         add("prescription", &p);
         each("assessment", p.Evaluations, [&](const TPhysicalEvaluation& e) { each("zone", e.Zones, none); });
         each("day", p.Schedule->Days, [&](const TScheduleDay& d) {
-            each("workout", d.Workouts,
-                 [&](const TScheduledWorkout& w) { each("interval", w.Intervals, none); });
+            each("workout", d.Workouts, [&](const TScheduledWorkout& w) { each("interval", w.Intervals, none); });
         });
         return states;
     }
@@ -183,8 +183,8 @@ protected:
     // Refuses the insert of the interval of that name in the table's own file.
     void RefuseInterval(const char* name)
     {
-        const QByteArray sql = "CREATE TRIGGER refuse BEFORE INSERT ON SCHEDULEDINTERVALS WHEN NEW.NAME = '" +
-                               QByteArray(name) + "' BEGIN SELECT RAISE(ABORT, 'refused'); END";
+        const QByteArray sql = "CREATE TRIGGER refuse BEFORE INSERT ON SCHEDULEDINTERVALS WHEN NEW.NAME = '"
+                             + QByteArray(name) + "' BEGIN SELECT RAISE(ABORT, 'refused'); END";
         OnTableFile("SCHEDULEDINTERVALS", sql.constData());
     }
     void AcceptIntervals() { OnTableFile("SCHEDULEDINTERVALS", "DROP TRIGGER refuse"); }
@@ -201,9 +201,8 @@ TEST_F(Prescriptions, ProgramLevelFromTheCurrentAssessment)
     const struct {
         int vt, secondMinute, fitness, vtToPeak, expected;
     } cases[] = {
-        {140, 132, 3, 0, 1},  {140, 132, 2, 0, 0},  {140, 131, 2, 0, 2},  {140, 131, 3, 0, 3},
-        {140, 131, 4, 80, 7}, {140, 131, 4, 79, 4}, {141, 133, 2, 0, 0},  {141, 132, 2, 0, 2},
-        {140, 200, 4, 90, 1}, {140, 1, 0, 0, 2},
+        {140, 132, 3, 0, 1},  {140, 132, 2, 0, 0}, {140, 131, 2, 0, 2}, {140, 131, 3, 0, 3},  {140, 131, 4, 80, 7},
+        {140, 131, 4, 79, 4}, {141, 133, 2, 0, 0}, {141, 132, 2, 0, 2}, {140, 200, 4, 90, 1}, {140, 1, 0, 0, 2},
     };
     for (const auto& c : cases) {
         evaluation->SetVTHR(c.vt);
@@ -272,14 +271,20 @@ TEST_F(Prescriptions, NewTreeIsInsertedDepthFirstInOneTransaction)
         AddWorkout(*prescription, March1 + d, "W", 2);
     QStringList expected{"BEGIN", "id PRESCRIPTIONS", "insert PRESCRIPTIONS"};
     for (int e = 0; e < 2; ++e) {
-        expected << "id PHYSICALASSESS" << "insert PHYSICALASSESS";
+        expected << "id PHYSICALASSESS"
+                 << "insert PHYSICALASSESS";
         for (int z = 0; z < 3; ++z)
-            expected << "id SCHEDULEDTRAININGZONES" << "insert SCHEDULEDTRAININGZONES";
+            expected << "id SCHEDULEDTRAININGZONES"
+                     << "insert SCHEDULEDTRAININGZONES";
     }
     for (int d = 0; d < 3; ++d) {
-        expected << "id SCHEDULEDAYS" << "insert SCHEDULEDAYS" << "id SCHEDULEDWORKOUTS" << "insert SCHEDULEDWORKOUTS";
+        expected << "id SCHEDULEDAYS"
+                 << "insert SCHEDULEDAYS"
+                 << "id SCHEDULEDWORKOUTS"
+                 << "insert SCHEDULEDWORKOUTS";
         for (int i = 0; i < 2; ++i)
-            expected << "id SCHEDULEDINTERVALS" << "insert SCHEDULEDINTERVALS";
+            expected << "id SCHEDULEDINTERVALS"
+                     << "insert SCHEDULEDINTERVALS";
     }
     expected << "COMMIT";
     const StatementTrace trace = Trace();
@@ -414,7 +419,8 @@ TEST_F(Prescriptions, IntervalTargetsComeFromTheLastAssessmentsZoneAtThatPositio
         << "the first assessment on or before the day";
     prescription->ScheduleWorkout(library.get(), March1 - 1);
     const auto* early = prescription->Schedule->GetCurrentDay()->Workouts.Items(0);
-    EXPECT_EQ(prescription->GetEvaluationForWorkout(early), prescription->Evaluations.Items(1)) << "none before: the last";
+    EXPECT_EQ(prescription->GetEvaluationForWorkout(early), prescription->Evaluations.Items(1))
+        << "none before: the last";
 }
 
 TEST_F(Prescriptions, ZoneLookupThatCannotSucceedIsRefusedBeforeAnythingIsCreated)

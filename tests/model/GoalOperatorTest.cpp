@@ -68,8 +68,7 @@ TEST_F(GoalsAndOperators, OperatorsMayShareACodeAndUpdateRewritesBothColumns)
         person.SetCode("CREF-1");
         person.Save();
     }
-    EXPECT_EQ(Rows("SELECT ID, NOME, MATRICULA FROM RESPONSAVEIS"),
-              (QStringList{"1|Carla|CREF-1", "2|Diego|CREF-1"}));
+    EXPECT_EQ(Rows("SELECT ID, NOME, MATRICULA FROM RESPONSAVEIS"), (QStringList{"1|Carla|CREF-1", "2|Diego|CREF-1"}));
 
     TOperator person;
     person.Load(2);

@@ -23,7 +23,8 @@ protected:
         QStringList bounds;
         for (int i = 0; i < evaluation.Zones.Count(); ++i) {
             const auto* zone = evaluation.Zones.Items(i);
-            bounds << QStringLiteral("%1:%2-%3").arg(zone->GetNumber()).arg(zone->GetInitialHR()).arg(zone->GetFinalHR());
+            bounds
+                << QStringLiteral("%1:%2-%3").arg(zone->GetNumber()).arg(zone->GetInitialHR()).arg(zone->GetFinalHR());
         }
         return bounds;
     }
@@ -68,8 +69,8 @@ TEST_F(Evaluations, HeartRateBoundsTruncateAndCapBelowTheNextReference)
     const struct {
         int reference, percent, expected;
     } cases[] = {
-        {zrResting, 100, 60}, {zrResting, 300, 149}, {zrVT, 85, 127},  {zrVT, 130, 179},
-        {zrPeak, 150, 270},   {zrMax, 95, 180},      {5, 100, 0},      {-1, 100, 0},
+        {zrResting, 100, 60}, {zrResting, 300, 149}, {zrVT, 85, 127}, {zrVT, 130, 179},
+        {zrPeak, 150, 270},   {zrMax, 95, 180},      {5, 100, 0},     {-1, 100, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(evaluation->CalculateHeartRate(static_cast<TZoneReference>(c.reference), c.percent), c.expected)
@@ -88,14 +89,10 @@ TEST_F(Evaluations, HeartRateBoundsBeyondTheIntegerRangeAreHeldAtIt)
     const struct {
         int resting, vt, peak, reference, percent, expected;
     } cases[] = {
-        {most, most, most, zrResting, 110, most - 1},
-        {60, most, most, zrVT, 110, most - 1},
-        {60, 150, most, zrPeak, 110, most},
-        {60, 150, least, zrPeak, 110, least},
-        {60, 150, most, zrPeak, -110, least},
-        {60, least, 180, zrResting, 100, least},
-        {60, 150, least, zrVT, 100, least},
-        {60, 150, 180, zrPeak, most, most},
+        {most, most, most, zrResting, 110, most - 1}, {60, most, most, zrVT, 110, most - 1},
+        {60, 150, most, zrPeak, 110, most},           {60, 150, least, zrPeak, 110, least},
+        {60, 150, most, zrPeak, -110, least},         {60, least, 180, zrResting, 100, least},
+        {60, 150, least, zrVT, 100, least},           {60, 150, 180, zrPeak, most, most},
     };
     for (const auto& c : cases) {
         SetHeartRates(c.resting, c.vt, c.peak);
@@ -115,7 +112,10 @@ TEST_F(Evaluations, VTToPeakIsTruncatedFromSinglePrecision)
     const struct {
         float vt, peak;
         int expected;
-    } cases[] = {{30.0f, 0.0f, 0},   {30.0f, 40.0f, 75}, {5.1f, 10.0f, 50}, {35.5f, 42.0f, 84},
+    } cases[] = {{30.0f, 0.0f, 0},
+                 {30.0f, 40.0f, 75},
+                 {5.1f, 10.0f, 50},
+                 {35.5f, 42.0f, 84},
                  {50.0f, 1e-10f, std::numeric_limits<int>::max()}};
     for (const auto& c : cases) {
         evaluation->SetVTVO2(c.vt);
@@ -133,11 +133,11 @@ TEST_F(Evaluations, FitnessClassOfSampleSubjectsThroughTheInstalledTable)
         float peakVO2;
         TFitnessScore expected;
     } cases[] = {
-        {"Male", EncodeDate(1999, 3, 2), 46.5f, 3},   // 24 on the assessment date
+        {"Male", EncodeDate(1999, 3, 2), 46.5f, 3},  // 24 on the assessment date
         {"Male", EncodeDate(1999, 3, 2), 52.5f, 4},
-        {"Female", EncodeDate(1969, 3, 1), 22.8f, 1}, // 55 that day
+        {"Female", EncodeDate(1969, 3, 1), 22.8f, 1},  // 55 that day
         {"Female", EncodeDate(1969, 3, 1), 22.7f, 0},
-        {"Male", EncodeDate(1964, 3, 2), 36.5f, 2},   // 59, the day before turning 60
+        {"Male", EncodeDate(1964, 3, 2), 36.5f, 2},  // 59, the day before turning 60
         {"Unknown", EncodeDate(1990, 1, 1), 60.0f, 0},
     };
     for (const auto& c : cases) {
@@ -176,7 +176,8 @@ TEST_F(Evaluations, RebuildOfStoredZonesReplacesTheirRowsAtTheNextSave)
     SetHeartRates(60, 150, 180);
     evaluation->RebuildZones();
     prescription->Save();
-    const QStringList before = Rows("SELECT ID, ZONENUMBER, INITIALHR, FINALHR FROM SCHEDULEDTRAININGZONES ORDER BY ID");
+    const QStringList before =
+        Rows("SELECT ID, ZONENUMBER, INITIALHR, FINALHR FROM SCHEDULEDTRAININGZONES ORDER BY ID");
     ASSERT_EQ(before, (QStringList{"1|0|127|142", "2|1|150|165", "3|2|165|180"}));
 
     // Only the configured zones changed: the rebuild alone must reach the save.

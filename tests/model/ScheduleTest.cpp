@@ -43,15 +43,14 @@ TEST_F(Schedules, NextAvailableDateFollowsTheMask)
         int fromDay;  // days after the Friday
         int expected;
     } cases[] = {
-        {252, 1, 3},  // Saturday -> Monday
-        {252, 0, 1},  // Friday -> Saturday
-        {252, 2, 3},  // Sunday -> Monday
-        {36, 3, 6},   // Monday and Thursday only: Monday -> Thursday
-        {36, 6, 10},  // Thursday -> Monday
-        {36, 0, 3},   // Friday -> Monday
-        {1 << 6, 0, 7}, // only the current weekday: a week later
-        {0, 0, 7},
-        {1, 0, 7},    // bit 0 names no weekday
+        {252, 1, 3},                // Saturday -> Monday
+        {252, 0, 1},                // Friday -> Saturday
+        {252, 2, 3},                // Sunday -> Monday
+        {36, 3, 6},                 // Monday and Thursday only: Monday -> Thursday
+        {36, 6, 10},                // Thursday -> Monday
+        {36, 0, 3},                 // Friday -> Monday
+        {1 << 6, 0, 7},             // only the current weekday: a week later
+        {0, 0, 7},      {1, 0, 7},  // bit 0 names no weekday
     };
     for (const auto& c : cases) {
         schedule->SetAvailableDays(static_cast<TAvailableDays>(c.mask));

@@ -34,8 +34,8 @@ TEST_F(ScheduledWorkouts, ApplyZoneRisesPartWayUpTheZoneRoundingUp)
     const struct {
         int initial, final, top, expectedFinal;
     } cases[] = {
-        {120, 140, 100, 140}, {120, 140, 50, 130}, {120, 140, 33, 127}, {120, 140, 0, 120},
-        {100, 107, 50, 104},  {150, 165, 50, 158},
+        {120, 140, 100, 140}, {120, 140, 50, 130}, {120, 140, 33, 127},
+        {120, 140, 0, 120},   {100, 107, 50, 104}, {150, 165, 50, 158},
     };
     TScheduledWorkout* workout = AddWorkout(*prescription, Day, "W", 0);
     for (const auto& c : cases) {

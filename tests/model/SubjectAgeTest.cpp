@@ -29,7 +29,7 @@ TEST(SubjectAge, OnAndAroundBirthdaysAndLeapDays)
         TSubject subject;
         subject.SetBirthDate(EncodeDate(c.birthYear, c.birthMonth, c.birthDay));
         EXPECT_NEAR(subject.GetAge(EncodeDate(c.year, c.month, c.day)), c.age, 0.00001f)
-            << c.birthYear << "-" << c.birthMonth << "-" << c.birthDay << " at " << c.year << "-" << c.month
-            << "-" << c.day;
+            << c.birthYear << "-" << c.birthMonth << "-" << c.birthDay << " at " << c.year << "-" << c.month << "-"
+            << c.day;
     }
 }

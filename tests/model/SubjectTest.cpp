@@ -1,5 +1,5 @@
-#include "database/Schema.h"
 #include "model/Subject.h"
+#include "database/Schema.h"
 #include "platform/core/Exceptions.h"
 #include "tests/model/ModelDatabase.h"
 

@@ -1,5 +1,5 @@
-#include "model/Operator.h"
 #include "model/SystemConfig.h"
+#include "model/Operator.h"
 #include "platform/core/Exceptions.h"
 #include "tests/model/RegistryStore.h"
 
@@ -54,8 +54,8 @@ TEST_F(SystemConfig, FirstRunTakesEveryDefaultAndLeavesTheStoreUntouched)
     EXPECT_EQ(config.GetLanguage(), 0);
     EXPECT_EQ(config.GetReportBarColor(), 12632256);
     EXPECT_EQ(config.GetReportFontColor(), 0);
-    EXPECT_FALSE(config.GetPrintPrescriptionData() || config.GetPrintPlanner() || config.GetPrintSchedule() ||
-                 config.GetPrintTrainingZone() || config.GetPrintWorkouts());
+    EXPECT_FALSE(config.GetPrintPrescriptionData() || config.GetPrintPlanner() || config.GetPrintSchedule()
+                 || config.GetPrintTrainingZone() || config.GetPrintWorkouts());
     EXPECT_EQ(config.GetDataExchangePath(), QCoreApplication::applicationDirPath());
     EXPECT_TRUE(config.ButtonVisible);
     EXPECT_FALSE(config.Modified);
@@ -171,8 +171,7 @@ TEST_F(SystemConfig, SaveWritesEveryGroupAndAllFiveZones)
     EXPECT_EQ(reloaded.GetReportBarColor(), 1);
     EXPECT_EQ(reloaded.GetReportFontColor(), 2);
     EXPECT_TRUE(reloaded.GetPrintSchedule() && reloaded.GetPrintWorkouts());
-    EXPECT_FALSE(reloaded.GetPrintPlanner() || reloaded.GetPrintPrescriptionData() ||
-                 reloaded.GetPrintTrainingZone());
+    EXPECT_FALSE(reloaded.GetPrintPlanner() || reloaded.GetPrintPrescriptionData() || reloaded.GetPrintTrainingZone());
 }
 
 TEST_F(SystemConfig, LoadThrowsUnsavedChangesAway)

@@ -1,5 +1,5 @@
-#include "model/SystemConfig.h"
 #include "model/Tarsine.h"
+#include "model/SystemConfig.h"
 #include "tests/model/RegistryStore.h"
 #include "tests/support/LocaleScope.h"
 
@@ -16,8 +16,8 @@ const QString VymexKey = QStringLiteral("Software\\Talvoran\\Vymex");
 QByteArray ResultLines(const QByteArray& vtVO2, const QByteArray& peakVO2, const QByteArray& day = "14",
                        const QByteArray& month = "3")
 {
-    return "17\r\n61\r\n150\r\n180\r\n185\r\n" + vtVO2 + "\r\n" + peakVO2 + "\r\n140\r\n2\r\n75\r\n" + day + "\r\n" +
-           month + "\r\n2024\r\n";
+    return "17\r\n61\r\n150\r\n180\r\n185\r\n" + vtVO2 + "\r\n" + peakVO2 + "\r\n140\r\n2\r\n75\r\n" + day + "\r\n"
+         + month + "\r\n2024\r\n";
 }
 
 class ResultFile : public ::testing::Test {

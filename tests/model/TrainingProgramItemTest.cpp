@@ -14,7 +14,8 @@ protected:
         if (const auto* workout = dynamic_cast<const TWorkout*>(&item))
             for (int i = 0; i < workout->Intervals.Count(); ++i) {
                 const auto* interval = workout->Intervals.Items(i);
-                lines.back() += QStringLiteral(" z%1@%2").arg(interval->Zone->GetNumber()).arg(interval->GetTopPercent());
+                lines.back() +=
+                    QStringLiteral(" z%1@%2").arg(interval->Zone->GetNumber()).arg(interval->GetTopPercent());
             }
         for (int i = 0; i < item.GetSubItemCount(); ++i)
             for (const QString& line : Tree(*item.GetSubItem(i)))
@@ -44,8 +45,9 @@ protected:
 
     static void Interval(int id, int workout, int zone)
     {
-        auto query = NewStatement({"INSERT INTO WORKOUTINTERVALS(ID, IDWORKOUT, IDZONE, DURATION, NAME, TOPPERCENTUAL) ",
-                                   "VALUES (:ID, :W, :Z, '00:05:00.000', 'I', 50)"});
+        auto query =
+            NewStatement({"INSERT INTO WORKOUTINTERVALS(ID, IDWORKOUT, IDZONE, DURATION, NAME, TOPPERCENTUAL) ",
+                          "VALUES (:ID, :W, :Z, '00:05:00.000', 'I', 50)"});
         query->ParamByName("ID")->SetAsInteger(id);
         query->ParamByName("W")->SetAsInteger(workout);
         query->ParamByName("Z")->SetAsInteger(zone);
@@ -74,7 +76,8 @@ TEST_F(Library, InstalledMacrocycleLoadsDepthFirst)
     TMacrocycle season;
     season.Load(46);
     const QStringList tree = Tree(season);
-    EXPECT_EQ(tree.filter(QRegularExpression("^  2 ")), (QStringList{"  2 Base Block", "  2 Build Block", "  2 Peak Block"}));
+    EXPECT_EQ(tree.filter(QRegularExpression("^  2 ")),
+              (QStringList{"  2 Base Block", "  2 Build Block", "  2 Peak Block"}));
     EXPECT_EQ(tree.filter(QRegularExpression("^    3 ")).size(), 12);
     EXPECT_EQ(tree.at(1), "  2 Base Block");
     EXPECT_EQ(tree.at(2), "    3 Base Building Week");
@@ -84,9 +87,9 @@ TEST_F(Library, InstalledMacrocycleLoadsDepthFirst)
 TEST_F(Library, TheCallersClassDecidesTheTypeAndOddLinksAreSkipped)
 {
     Item(100, 3, 999, "Odd");
-    Link(100, 11, 1);   // a macrocycle is never a sub-item
+    Link(100, 11, 1);  // a macrocycle is never a sub-item
     Link(100, 12, 4);
-    Link(100, 26, 7);   // no such type
+    Link(100, 26, 7);  // no such type
     TMesocycle item;
     item.Load(100);
     EXPECT_EQ(Tree(item), (QStringList{"2 Odd", "  4 Active Recovery 20 z0@30 z0@50 z0@20"}));

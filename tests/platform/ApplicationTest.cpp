@@ -53,7 +53,8 @@ TEST(DialogScript, AnswersTheExpectedBoxesInOrder)
         .ExpectInput("Goals Library Maintenance", "Enter the new goal text:", QString("Run"))
         .ExpectInput("Goals Library Maintenance", "Edit the goal text:", std::nullopt);
 
-    EXPECT_EQ(Application->MessageBox("Discard changes?", "Warning", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2), IDYES);
+    EXPECT_EQ(Application->MessageBox("Discard changes?", "Warning", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2),
+              IDYES);
     EXPECT_EQ(Application->MessageBox("Saved", "Vymex Rorurododozor", MB_OK), IDOK);
     EXPECT_EQ(InputBox("Goals Library Maintenance", "Enter the new goal text:", ""), "Run");
     QString goal = "Walk";

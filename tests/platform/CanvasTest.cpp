@@ -24,7 +24,8 @@ bool AnyInk(const TCanvas& canvas, int left, int top, int right, int bottom)
 {
     for (int y = top; y < bottom; ++y) {
         for (int x = left; x < right; ++x) {
-            if (canvas.Pixel(x, y) != White) return true;
+            if (canvas.Pixel(x, y) != White)
+                return true;
         }
     }
     return false;
@@ -49,8 +50,8 @@ TEST(CanvasTest, LinesLeaveOutTheirEndPointAndMoveThePen)
 TEST(CanvasTest, EveryDirectionKeepsItsStartAndLeavesOutItsEnd)
 {
     const QPoint centre(10, 10);
-    for (const QPoint end : {QPoint(18, 10), QPoint(2, 10), QPoint(10, 2), QPoint(10, 18), QPoint(17, 3),
-                             QPoint(3, 17), QPoint(2, 5), QPoint(16, 18)}) {
+    for (const QPoint end : {QPoint(18, 10), QPoint(2, 10), QPoint(10, 2), QPoint(10, 18), QPoint(17, 3), QPoint(3, 17),
+                             QPoint(2, 5), QPoint(16, 18)}) {
         QImage image = WhiteImage(20, 20);
         TCanvas canvas(&image);
         canvas.MoveTo(centre.x(), centre.y());
@@ -208,12 +209,12 @@ TEST(CanvasTest, PointSizesFollowTheDeviceResolution)
     QImage paper = WhiteImage(10, 10, 300);
     TCanvas onScreen(&screen);
     TCanvas onPaper(&paper);
-    for (TCanvas* canvas : {&onScreen, &onPaper}) canvas->Font()->SetSize(12);
+    for (TCanvas* canvas : {&onScreen, &onPaper})
+        canvas->Font()->SetSize(12);
     EXPECT_EQ(onScreen.Font()->Height(), -16);
     EXPECT_EQ(onPaper.Font()->Height(), -50);
     EXPECT_EQ(onPaper.Font()->Size(), 12);
-    EXPECT_NEAR(onPaper.TextWidth("Measured text") / double(onScreen.TextWidth("Measured text")),
-                300.0 / 96.0, 0.15);
+    EXPECT_NEAR(onPaper.TextWidth("Measured text") / double(onScreen.TextWidth("Measured text")), 300.0 / 96.0, 0.15);
 
     TFont title;
     title.SetSize(10);

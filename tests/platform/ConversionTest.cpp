@@ -21,7 +21,8 @@ TEST(Conversion, IntegersAndTheirMessage)
                           Case{"2147483647", 2147483647}})
         EXPECT_EQ(StrToInt(c.text), c.value) << c.text;
     for (const char* text : {"12a", "", "1.5", "2147483648", "--1", "date"})
-        EXPECT_EQ(ConvertErrorOf([text] { StrToInt(text); }), QStringLiteral("'%1' is not a valid integer value").arg(text));
+        EXPECT_EQ(ConvertErrorOf([text] { StrToInt(text); }),
+                  QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
 
 TEST(Conversion, FloatsUseTheLocalesDecimalSeparator)

@@ -13,14 +13,16 @@ protected:
     void SetUp() override
     {
         DataDirectory::SetUp();
-        EngineFixture::CreateTable(dir, EngineFixture::IdTable("TRAININGITEMS.DB", {
-            {"GROUPID", TFieldType::ftInteger, 0}, {"NAME", TFieldType::ftString, 40}, {"TYPE", TFieldType::ftInteger, 0}}));
+        EngineFixture::CreateTable(dir,
+                                   EngineFixture::IdTable("TRAININGITEMS.DB", {{"GROUPID", TFieldType::ftInteger, 0},
+                                                                               {"NAME", TFieldType::ftString, 40},
+                                                                               {"TYPE", TFieldType::ftInteger, 0}}));
         const struct {
             int id, group;
             const char* name;
             int type;
         } rows[] = {{1, 0, "Aerobic", 4}, {2, 1, "Run 30", 4}, {3, 1, "Bike 45", 4}, {4, 0, "Strength", 4},
-                    {5, 4, "Legs", 4},    {6, 0, "Base", 3},    {7, 6, "Week 1", 3}, {8, 99, "Lost", 4}};
+                    {5, 4, "Legs", 4},    {6, 0, "Base", 3},   {7, 6, "Week 1", 3},  {8, 99, "Lost", 4}};
         auto insert =
             Query({"INSERT INTO TRAININGITEMS (ID, GROUPID, NAME, TYPE) ", "VALUES (:ID, :GROUPID, :NAME, :TYPE)"});
         for (const auto& row : rows) {

@@ -14,7 +14,7 @@ TEST(DateTime, DayOfWeekCountsFromSunday)
         int year, month, day, weekday;
     };
     const Case cases[] = {
-        {1899, 12, 30, 7}, {1899, 12, 24, 1}, {1776, 7, 4, 5}, {2000, 1, 1, 7},
+        {1899, 12, 30, 7}, {1899, 12, 24, 1}, {1776, 7, 4, 5},   {2000, 1, 1, 7},
         {2024, 2, 29, 5},  {2023, 1, 1, 1},   {2023, 12, 25, 2},
     };
     for (const Case& c : cases)

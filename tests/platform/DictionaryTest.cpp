@@ -8,8 +8,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -170,11 +170,13 @@ TEST(Translator, TranslatesEveryKindOfTextAndAlwaysFromTheSource)
     Loaded(dictionary);
     dictionary.SetLanguage(1);
     Form form;
+    // clang-format off
     const QStringList english{"Goals Library", "Save", "Warning", "Name", "Birth Date", "Male", "Female",
                               "Name", "Birth Date", "Warning\nCancel\nfree text", "Cancel", "Save"};
     const QStringList portuguese{
         "Biblioteca de Objetivos", "Salvar", QString::fromUtf8("Atenção"), "Nome", "Nascimento", "Masculino",
         "Feminino", "Nome", "Nascimento", QString::fromUtf8("Atenção\nCancelar\nfree text"), "Cancelar", "Salvar"};
+    // clang-format on
 
     TTranslator translator(dictionary);
     translator.AddForm(&form.window);

@@ -28,7 +28,8 @@ inline TTableDef IdTable(const QString& tableName, std::vector<TFieldDef> extra 
     def.Fields.push_back({QStringLiteral("ID"), TFieldType::ftInteger, 0});
     for (TFieldDef& field : extra)
         def.Fields.push_back(std::move(field));
-    def.Indexes.push_back({tableName.section('.', 0, 0) + QStringLiteral("Index0"), {QStringLiteral("ID")}, ixPrimary | ixUnique});
+    def.Indexes.push_back(
+        {tableName.section('.', 0, 0) + QStringLiteral("Index0"), {QStringLiteral("ID")}, ixPrimary | ixUnique});
     return def;
 }
 

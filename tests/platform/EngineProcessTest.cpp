@@ -114,10 +114,10 @@ TEST_F(EngineProcess, ALockRefusalNamesTheTableAndWhatToDo)
     const QString goals = Path(QStringLiteral("GOALS.DB"));
 
     StartHelper({QStringLiteral("write"), dir, QStringLiteral("GOALS")});
-    EXPECT_EQ("Table is being written by another program.\nTable: " + goals +
-                  "\nAnother program is writing to the table right now; try again in a moment.",
-              ErrorOf<EDBEngineError>(
-                  [&] { Exec({QStringLiteral("INSERT INTO GOALS (ID, GOAL) VALUES (99, 'Run')")}); }));
+    EXPECT_EQ(
+        "Table is being written by another program.\nTable: " + goals
+            + "\nAnother program is writing to the table right now; try again in a moment.",
+        ErrorOf<EDBEngineError>([&] { Exec({QStringLiteral("INSERT INTO GOALS (ID, GOAL) VALUES (99, 'Run')")}); }));
     ::kill(static_cast<pid_t>(helper.processId()), SIGKILL);
     helper.waitForFinished();
     database->Close();
@@ -126,8 +126,8 @@ TEST_F(EngineProcess, ALockRefusalNamesTheTableAndWhatToDo)
     TTable table;
     table.SetDatabaseName(QStringLiteral("DatabaseTest"));
     table.SetTableName(QStringLiteral("GOALS.DB"));
-    EXPECT_EQ("Table is in use by another program.\nTable: " + goals +
-                  "\nAnother program has the table open; close it there and try again.",
+    EXPECT_EQ("Table is in use by another program.\nTable: " + goals
+                  + "\nAnother program has the table open; close it there and try again.",
               ErrorOf<EDBEngineError>([&] { table.DeleteTable(); }));
 }
 

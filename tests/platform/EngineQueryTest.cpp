@@ -24,9 +24,11 @@ protected:
     {
         DataDirectory::SetUp();
         CreateTable(dir, IdTable(QStringLiteral("GOALS.DB"), {{QStringLiteral("GOAL"), TFieldType::ftString, 10}}));
-        TTableDef subjects = IdTable(QStringLiteral("Avaliados.db"), {{QStringLiteral("Nome"), TFieldType::ftString, 60},
-                                                                      {QStringLiteral("DataNascimento"), TFieldType::ftDate, 0}});
-        subjects.Indexes.push_back({QStringLiteral("NomeDataNasc"), {QStringLiteral("Nome"), QStringLiteral("DataNascimento")}, ixUnique});
+        TTableDef subjects =
+            IdTable(QStringLiteral("Avaliados.db"), {{QStringLiteral("Nome"), TFieldType::ftString, 60},
+                                                     {QStringLiteral("DataNascimento"), TFieldType::ftDate, 0}});
+        subjects.Indexes.push_back(
+            {QStringLiteral("NomeDataNasc"), {QStringLiteral("Nome"), QStringLiteral("DataNascimento")}, ixUnique});
         CreateTable(dir, subjects);
         TTableDef user;
         user.TableName = QStringLiteral("Usuario.DB");
@@ -117,7 +119,8 @@ TEST_F(EngineQuery, BoundValuesComeBackAsTheyWereBound)
         EXPECT_EQ(value.toString(), text.isNull() ? QString(QLatin1String("")) : text);
         EXPECT_EQ(type, "text");
     }
-    EXPECT_EQ(bound([](TParam& p) { p.SetAsInteger(-7); }), std::make_pair(QVariant(qint64(-7)), QStringLiteral("integer")));
+    EXPECT_EQ(bound([](TParam& p) { p.SetAsInteger(-7); }),
+              std::make_pair(QVariant(qint64(-7)), QStringLiteral("integer")));
     EXPECT_EQ(bound([](TParam& p) { p.SetAsFloat(2.5); }), std::make_pair(QVariant(2.5), QStringLiteral("real")));
     EXPECT_EQ(bound([](TParam& p) { p.SetAsBlob(QByteArray("\0\1", 2)); }),
               std::make_pair(QVariant(QByteArray("\0\1", 2)), QStringLiteral("blob")));
@@ -168,7 +171,8 @@ TEST_F(EngineQuery, ChangedOrSharedSqlTextRunsTheStatementItNowSays)
 
 TEST_F(EngineQuery, ValuesAreStoredAsTheirFieldsKeepThemAndNullsReadAsZero)
 {
-    auto insert = Query({QStringLiteral("INSERT INTO AVALIADOS (ID, NOME, DATANASCIMENTO) VALUES (:ID, :NOME, :DATA)")});
+    auto insert =
+        Query({QStringLiteral("INSERT INTO AVALIADOS (ID, NOME, DATANASCIMENTO) VALUES (:ID, :NOME, :DATA)")});
     insert->ParamByName(QStringLiteral("ID"))->SetAsInteger(1);
     insert->ParamByName(QStringLiteral("NOME"))->SetAsString(QString(70, QLatin1Char('a')));
     insert->ParamByName(QStringLiteral("DATA"))->SetAsDateTime(EncodeDate(1980, 5, 17) + EncodeTime(13, 45, 0, 0));
@@ -229,7 +233,9 @@ TEST_F(EngineQuery, BadInputGivesEngineErrorsAndChangesNoFile)
     InsertGoal(1, QStringLiteral("a"));
     const QByteArray before = Checksum(Path(QStringLiteral("GOALS.DB")));
     EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("SELECT * FROM NOSUCHTABLE")}); }), EngineCode::TableNotFound);
-    EXPECT_EQ(CodeOf([&] { Query({QStringLiteral("SELECT * FROM GOALS WHERE ID = :ID")})->ParamByName(QStringLiteral("OTHER")); }),
+    EXPECT_EQ(CodeOf([&] {
+                  Query({QStringLiteral("SELECT * FROM GOALS WHERE ID = :ID")})->ParamByName(QStringLiteral("OTHER"));
+              }),
               EngineCode::InvalidParameter);
     EXPECT_EQ(CodeOf([&] {
                   auto insert = Query({QStringLiteral("INSERT INTO GOALS (ID, GOAL) VALUES (:ID, 'b')")});
@@ -237,9 +243,11 @@ TEST_F(EngineQuery, BadInputGivesEngineErrorsAndChangesNoFile)
                   insert->ExecSQL();
               }),
               EngineCode::TypeMismatch);
-    EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("INSERT INTO GOALS (ID, GOAL) VALUES (1, 'dup')")}); }), EngineCode::KeyViolation);
+    EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("INSERT INTO GOALS (ID, GOAL) VALUES (1, 'dup')")}); }),
+              EngineCode::KeyViolation);
     EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("SELEC broken")}); }), EngineCode::QueryError);
-    EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("DELETE FROM GOALS; DELETE FROM AVALIADOS")}); }), EngineCode::QueryError);
+    EXPECT_EQ(CodeOf([&] { Exec({QStringLiteral("DELETE FROM GOALS; DELETE FROM AVALIADOS")}); }),
+              EngineCode::QueryError);
     Exec({QStringLiteral("SELECT * FROM GOALS; -- one statement"), QStringLiteral("/* and a comment */ ;")});
     EXPECT_EQ(Checksum(Path(QStringLiteral("GOALS.DB"))), before);
 
@@ -435,18 +443,17 @@ TEST(EngineAlias, AConnectionThatCannotOpenSaysWhichAliasOrFolderAndWhy)
     config.write(QJsonDocument(root).toJson());
     config.close();
 
-    EXPECT_EQ("Unknown database.\nAlias: Nowhere\nNo database alias \"Nowhere\" is registered in \"" + aliases +
-                  "\"; installing the database registers it.",
+    EXPECT_EQ("Unknown database.\nAlias: Nowhere\nNo database alias \"Nowhere\" is registered in \"" + aliases
+                  + "\"; installing the database registers it.",
               message("Nowhere"));
-    EXPECT_EQ("Directory is not accessible.\nDirectory: (none)\nThe database alias \"Number\" in \"" + aliases +
-                  "\" gives no folder name.",
+    EXPECT_EQ("Directory is not accessible.\nDirectory: (none)\nThe database alias \"Number\" in \"" + aliases
+                  + "\" gives no folder name.",
               message("Number"));
-    EXPECT_EQ("Directory is not accessible.\nDirectory: " + QDir::cleanPath(folder.filePath("gone")) +
-                  "\nThe folder \"" + QDir::cleanPath(folder.filePath("gone")) +
-                  "\" of the database alias \"Gone\" does not exist.",
+    EXPECT_EQ("Directory is not accessible.\nDirectory: " + QDir::cleanPath(folder.filePath("gone")) + "\nThe folder \""
+                  + QDir::cleanPath(folder.filePath("gone")) + "\" of the database alias \"Gone\" does not exist.",
               message("Gone"));
-    EXPECT_EQ("Directory is not accessible.\nDirectory: " + file.fileName() + "\nThe folder \"" + file.fileName() +
-                  "\" of the database alias \"File\" is a file, not a folder.",
+    EXPECT_EQ("Directory is not accessible.\nDirectory: " + file.fileName() + "\nThe folder \"" + file.fileName()
+                  + "\" of the database alias \"File\" is a file, not a folder.",
               message("File"));
 }
 

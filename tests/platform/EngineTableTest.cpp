@@ -19,7 +19,8 @@ TTableDef Subjects()
                                                              {QStringLiteral("Ativo"), TFieldType::ftBoolean, 0},
                                                              {QStringLiteral("Notas"), TFieldType::ftMemo, 240}});
     def.Indexes.front().Name = QStringLiteral("IndiceID");
-    def.Indexes.push_back({QStringLiteral("NomeDataNasc"), {QStringLiteral("Nome"), QStringLiteral("DataNascimento")}, ixUnique});
+    def.Indexes.push_back(
+        {QStringLiteral("NomeDataNasc"), {QStringLiteral("Nome"), QStringLiteral("DataNascimento")}, ixUnique});
     return def;
 }
 
@@ -43,7 +44,8 @@ protected:
     {
         database->StartTransaction();
         for (int id = count; id >= 1; --id)
-            Exec({QStringLiteral("INSERT INTO AVALIADOS (ID, NOME, DATANASCIMENTO) VALUES (%1, 'Subject %1', '1990-01-%2')")
+            Exec({QStringLiteral(
+                      "INSERT INTO AVALIADOS (ID, NOME, DATANASCIMENTO) VALUES (%1, 'Subject %1', '1990-01-%2')")
                       .arg(id)
                       .arg(id % 28 + 1, 2, 10, QLatin1Char('0'))});
         database->Commit();
@@ -213,7 +215,9 @@ TEST_F(EngineTable, VerificationFindsDamagedFilesAndIndexes)
     CreateTable(dir, big);
     database->StartTransaction();
     for (int id = 1; id <= 400; ++id)
-        Exec({QStringLiteral("INSERT INTO BIG (ID, TEXT) VALUES (%1, '%2')").arg(id).arg(QString(150, QLatin1Char('x')))});
+        Exec({QStringLiteral("INSERT INTO BIG (ID, TEXT) VALUES (%1, '%2')")
+                  .arg(id)
+                  .arg(QString(150, QLatin1Char('x')))});
     database->Commit();
     database->Close();
     DamageRows(Path(QStringLiteral("BIG.DB")));
@@ -224,10 +228,12 @@ TEST_F(EngineTable, FieldDescriptorsCarryTheEngineTypeCodes)
 {
     TTable counter;
     counter.SetTableName(Path(QStringLiteral("Counter.db")));
-    counter.FieldDefs = {{QStringLiteral("ID"), TFieldType::ftAutoInc, 0}, {QStringLiteral("NAME"), TFieldType::ftString, 30}};
+    counter.FieldDefs = {{QStringLiteral("ID"), TFieldType::ftAutoInc, 0},
+                         {QStringLiteral("NAME"), TFieldType::ftString, 30}};
     counter.CreateTable();
 
-    for (const auto& [name, autoInc] : {std::pair{QStringLiteral("Counter.db"), true}, {QStringLiteral("Avaliados.db"), false}}) {
+    for (const auto& [name, autoInc] :
+         {std::pair{QStringLiteral("Counter.db"), true}, {QStringLiteral("Avaliados.db"), false}}) {
         hEngineCursor cursor = nullptr;
         ASSERT_EQ(EngineOpenTable(database.get(), name, QString(), QString(), TOpenMode::ReadWrite, TShareMode::Shared,
                                   TTranslateMode::Field, true, cursor),
@@ -276,7 +282,9 @@ TEST_F(EngineTable, RebuildSalvagesADamagedTableAndSetsKeyViolationsAside)
     CreateTable(dir, loose);
     database->StartTransaction();
     for (int id = 1; id <= 400; ++id)
-        Exec({QStringLiteral("INSERT INTO BIG (ID, NAME) VALUES (%1, '%2')").arg(id % 390 + 1).arg(QString(150, QLatin1Char('a' + id % 26)))});
+        Exec({QStringLiteral("INSERT INTO BIG (ID, NAME) VALUES (%1, '%2')")
+                  .arg(id % 390 + 1)
+                  .arg(QString(150, QLatin1Char('a' + id % 26)))});
     database->Commit();
     database->Close();
     DamageRows(Path(QStringLiteral("BIG.DB")));
@@ -284,7 +292,9 @@ TEST_F(EngineTable, RebuildSalvagesADamagedTableAndSetsKeyViolationsAside)
     hTUSes session = nullptr;
     ASSERT_EQ(TUInit(session), 0);
     std::uint16_t fields = 0, indexes = 0, security = 0, checks = 0, links = 0, params = 0, optional = 0;
-    ASSERT_EQ(TUGetCRTblDescCount(session, Path(QStringLiteral("BIG.DB")), fields, indexes, security, checks, links, params, optional), 0);
+    ASSERT_EQ(TUGetCRTblDescCount(session, Path(QStringLiteral("BIG.DB")), fields, indexes, security, checks, links,
+                                  params, optional),
+              0);
     EXPECT_EQ(fields, 2);
     TTableDescriptor desc;
     desc.ErrorTableName = Path(QStringLiteral("Rebuild_BIG.DB"));
@@ -294,8 +304,9 @@ TEST_F(EngineTable, RebuildSalvagesADamagedTableAndSetsKeyViolationsAside)
     const QByteArray damaged = Checksum(Path(QStringLiteral("BIG.DB")));
     const QStringList files = QDir(dir).entryList(QDir::Files | QDir::Hidden);
     EXPECT_EQ(TURebuildTable(session, Path(QStringLiteral("BIG.DB")), QStringLiteral("PARADOX"),
-                             Path(QStringLiteral("ReparadorBAK/BK0BIG.DB")), Path(QStringLiteral("missing/KeyViol_BIG.DB")),
-                             Path(QStringLiteral("Problema_BIG.DB")), desc),
+                             Path(QStringLiteral("ReparadorBAK/BK0BIG.DB")),
+                             Path(QStringLiteral("missing/KeyViol_BIG.DB")), Path(QStringLiteral("Problema_BIG.DB")),
+                             desc),
               EngineCode::WriteFailure);
     EXPECT_EQ(Checksum(Path(QStringLiteral("BIG.DB"))), damaged);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), files);

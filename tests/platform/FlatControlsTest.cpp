@@ -55,7 +55,7 @@ TEST(EditMaskTest, MaskRulesAndWhatTextReadsBack)
         {"!99/99/0000;1;_", "1231", "12/31/    ", false},
         {"!99/99/0000;1;_", "12312024", "12/31/2024", true},
         {"!99/99/0000;1;", "0102", "01/02/    ", false},
-        {"!99/99/0000;1;", "ab01", "01/  /    ", false},  // letters never enter a digit place
+        {"!99/99/0000;1;", "ab01", "01/  /    ", false},     // letters never enter a digit place
         {"!99/99/0000;1;", "1/2/2024", "1 /2 /2024", true},  // a typed literal jumps past it
         {"!999;0; ", "12", "12 ", true},
         {"!999;0; ", "-7x", "7  ", true},
@@ -250,7 +250,7 @@ TEST_F(FormFixture, ChangeEventsFollowTheirRules)
 
     edit->SetText("by code");
     combo->SetItems({"English", "Portuguese"});
-    combo->SetItemIndex(1);  // code: no change event
+    combo->SetItemIndex(1);   // code: no change event
     check->SetChecked(true);  // code: the click event, as the class library raises it
     EXPECT_EQ(events, QStringList({"edit", "check"}));
 

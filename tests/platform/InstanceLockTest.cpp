@@ -189,9 +189,7 @@ TEST(LockFilePlace, BesideTheProgramWhileTheUserCanWriteItThereElseInTheRuntimeF
         const QStringList secondOutcome = TLockPlace::Finish(*second);
         const QStringList firstOutcome = TLockPlace::Finish(*first);
         switch (row.expected) {
-        case TExpected::Beside:
-            EXPECT_EQ(firstOutcome, QStringList({"Locked", place.Program() + "/lck.dat"}));
-            break;
+        case TExpected::Beside: EXPECT_EQ(firstOutcome, QStringList({"Locked", place.Program() + "/lck.dat"})); break;
         case TExpected::Runtime:
             EXPECT_EQ(firstOutcome, QStringList({"Locked", place.Runtime() + "/ui_lock_holder/lck.dat"}));
             break;

@@ -1,6 +1,6 @@
+#include "platform/ui/Printer.h"
 #include "platform/core/Exceptions.h"
 #include "tests/support/ExternalTools.h"
-#include "platform/ui/Printer.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -13,7 +13,8 @@ namespace {
 QRectF WordBox(const QString& pdf, const QString& word)
 {
     for (const TPdfWord& found : PdfWords(pdf, 0))
-        if (found.text == word) return QRectF(QPointF(found.xMin, found.yMin), QPointF(found.xMax, found.yMax));
+        if (found.text == word)
+            return QRectF(QPointF(found.xMin, found.yMin), QPointF(found.xMax, found.yMax));
     return {};
 }
 

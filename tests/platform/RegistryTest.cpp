@@ -220,8 +220,8 @@ TEST_F(Registry, AStoreIsReadOnceAndReadAgainWhenItChanges)
     const QByteArray padding(1 << 20, 'x');
     const auto store = [&](char language) {
         return QByteArray(R"({ "Software\\Talvoran\\Vymex\\Rorurododozor": { "Language": { "type": "integer", )"
-                          R"("value": )") +
-               language + R"( }, "Padding": { "type": "text", "value": ")" + padding + R"(" } } })";
+                          R"("value": )")
+             + language + R"( }, "Padding": { "type": "text", "value": ")" + padding + R"(" } } })";
     };
     WriteStoreText(store('0'));
     TRegistry registry;

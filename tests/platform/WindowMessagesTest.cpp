@@ -79,7 +79,8 @@ TEST(WindowMessagesTest, ASecondWindowOfTheSameNameIsRefusedAndTheSocketIsPrivat
 TEST(WindowMessagesTest, ARuntimeFolderOthersCanEnterIsRefused)
 {
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    const QString open = QDir::tempPath() + "/vymex-open-runtime-" + QString::number(QCoreApplication::applicationPid());
+    const QString open =
+        QDir::tempPath() + "/vymex-open-runtime-" + QString::number(QCoreApplication::applicationPid());
     QDir().mkpath(open);
     ::chmod(QFile::encodeName(open).constData(), 0777);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(open));

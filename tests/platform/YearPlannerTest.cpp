@@ -48,14 +48,14 @@ TEST_F(YearPlannerTest, DateUnderAPointOfTheShownYear)
         const char* date;
     };
     const Case cases[] = {
-        {Centre(1, 0), "2024-01-01"},   // a Monday: the first column
+        {Centre(1, 0), "2024-01-01"},  // a Monday: the first column
         {Centre(1, 30), "2024-01-31"},
-        {Centre(1, 31), "off"},         // after the last day of January
-        {Centre(2, 2), "off"},          // before 1 February, a Thursday
+        {Centre(1, 31), "off"},  // after the last day of January
+        {Centre(2, 2), "off"},   // before 1 February, a Thursday
         {Centre(2, 3), "2024-02-01"},
-        {Centre(2, 31), "2024-02-29"},  // leap year
-        {Centre(12, 36), "2024-12-31"}, // 1 December is a Sunday: the last column
-        {Centre(0, 5), "off"},          // weekday headings
+        {Centre(2, 31), "2024-02-29"},          // leap year
+        {Centre(12, 36), "2024-12-31"},         // 1 December is a Sunday: the last column
+        {Centre(0, 5), "off"},                  // weekday headings
         {QPoint(20, Centre(3, 0).y()), "off"},  // month names
         {QPoint(52 + 20 * 37 + 5, 30), "off"},
         {QPoint(-1, 30), "off"},

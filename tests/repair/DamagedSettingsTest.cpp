@@ -31,9 +31,9 @@ TEST_F(RepairDamagedSettings, TheResetIsToldWhenTheWindowFirstShows)
     ASSERT_EQ(1, aside.size());
 
     DialogScript script;
-    script.ExpectBox("The settings file \"" + TRegistry::StorePath() + "\" could not be read (" + reason.errorString() +
-                         "), so the settings were reset to their defaults.\nThe damaged file was kept as \"" +
-                         folder.filePath(aside.first()) + "\".",
+    script.ExpectBox("The settings file \"" + TRegistry::StorePath() + "\" could not be read (" + reason.errorString()
+                         + "), so the settings were reset to their defaults.\nThe damaged file was kept as \""
+                         + folder.filePath(aside.first()) + "\".",
                      "Attention!", MB_OK | MB_ICONWARNING, IDOK);
     Start();
     EXPECT_EQ(0, script.Pending());

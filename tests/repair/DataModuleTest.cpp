@@ -49,8 +49,7 @@ TEST_F(RepairDataModule, DatabaseErrorsBecomeLogLines)
         TTable* table;
         QStringList lines;
     } cases[] = {
-        {twoEntries, goals,
-         {"Key violation.", "Codigo : 2601", "Second entry", "Codigo : ab0", "Tabela : GOALS.DB"}},
+        {twoEntries, goals, {"Key violation.", "Codigo : 2601", "Second entry", "Codigo : ab0", "Tabela : GOALS.DB"}},
         {twoEntries, nullptr, {"Key violation.", "Codigo : 2601", "Second entry", "Codigo : ab0"}},
         {EDatabaseError("Field 'X' not found"), goals, {"Field 'X' not found"}},
         {EDBEngineError(std::vector<TDBError>{}), goals, {"Tabela : GOALS.DB"}},
@@ -77,7 +76,8 @@ TEST_F(RepairDataModule, EveryTranslatedTextHasAnEntry)
     ASSERT_EQ(dictionary.LanguageNames(), (QStringList{"Português", "English"}));
     const QStringList literals = TranslatedLiteralsInFolder(QStringLiteral(REPAIR_SOURCE_DIR));
     // Texts written over several lines of code are found whole.
-    EXPECT_TRUE(literals.contains("Para continuar com a compactação é necessário\nque todos os usuários saiam da Ruzevovoravi."));
+    EXPECT_TRUE(literals.contains(
+        "Para continuar com a compactação é necessário\nque todos os usuários saiam da Ruzevovoravi."));
     EXPECT_TRUE(literals.contains("Mensagem de erro - Ruzevovoravi"));
     EXPECT_EQ(dictionary.MissingEntries(literals), QStringList{});
 

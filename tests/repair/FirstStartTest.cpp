@@ -138,9 +138,9 @@ TEST_F(FirstStart, MissingDatabaseIsShownAndEndsTheProgram)
     database.reset();
     EngineAliases::AddAlias(QString::fromLatin1(DatabaseAliasName), QStringLiteral("/nonexistent/vymex"));
     DialogScript script;
-    script.ExpectBox(EngineCode::Text(EngineCode::DirectoryNotFound) +
-                         "\nDirectory: /nonexistent/vymex\nThe folder \"/nonexistent/vymex\" of the database alias \"" +
-                         QString::fromLatin1(DatabaseAliasName) + "\" does not exist.",
+    script.ExpectBox(EngineCode::Text(EngineCode::DirectoryNotFound)
+                         + "\nDirectory: /nonexistent/vymex\nThe folder \"/nonexistent/vymex\" of the database alias \""
+                         + QString::fromLatin1(DatabaseAliasName) + "\" does not exist.",
                      "Reparar Base de Dados - Ruzevovoravi", MB_OK | MB_ICONSTOP, IDOK);
     EXPECT_EQ(WinMain(), 0);
     EXPECT_EQ(pFrmPrincipalReparador, nullptr);

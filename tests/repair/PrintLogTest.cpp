@@ -49,8 +49,9 @@ TEST_F(PrintLog, LogPrintsWithItsTitleLineUnderLine)
     const QString info = RunTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Mensagem de erro - Ruzevovoravi\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\n")));
-    EXPECT_EQ(RunTool("pdftotext", {"-layout", pdf, "-"}).split('\n', Qt::SkipEmptyParts).mid(0, 3).join('|').simplified(),
-              "Primeira|Segunda|Terceira");
+    EXPECT_EQ(
+        RunTool("pdftotext", {"-layout", pdf, "-"}).split('\n', Qt::SkipEmptyParts).mid(0, 3).join('|').simplified(),
+        "Primeira|Segunda|Terceira");
     const QList<double> tops = WordTops(pdf);
     ASSERT_EQ(tops.size(), 3);
     // Equal steps: the first line one step below the top, each next one a step further.

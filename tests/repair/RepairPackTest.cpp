@@ -136,7 +136,8 @@ TEST_F(RepairAndPack, PackOfEveryTableStartsBothBarsFromZeroForEach)
     BarValues rebuild(window->pProgressBarReconstrucao);
     BarValues verification(window->pProgressBarVerificacao);
     Pack();
-    EXPECT_EQ(LogLines(), (QStringList{"Selecione uma base de dados.", "Ação : Compactar a base de dados", "Concluído!"}));
+    EXPECT_EQ(LogLines(),
+              (QStringList{"Selecione uma base de dados.", "Ação : Compactar a base de dados", "Concluído!"}));
     EXPECT_EQ(rebuild.values, EveryTable({30, 100}, {30, 100}));
     const QList<int> verify{50, 60, 70, 80, 90, 100};
     EXPECT_EQ(verification.values, EveryTable(verify, verify));

@@ -102,7 +102,8 @@ TEST_F(RepairWindowChoice, ChoosingATableLogsItAndEnablesTheOperationMenu)
     window->pMenuItemBasedeDados->actions()[5]->trigger();
     EXPECT_EQ(window->pComboBoxTabelas->currentIndex(), 5);
     EXPECT_EQ(window->SelectedTable(), Table("pTablePROGRAMLEVELS"));
-    EXPECT_EQ(LogLines(), (QStringList{"Base de dados selecionada : PROGRAMLEVELS.DB", "Selecione a ação a ser tomada."}));
+    EXPECT_EQ(LogLines(),
+              (QStringList{"Base de dados selecionada : PROGRAMLEVELS.DB", "Selecione a ação a ser tomada."}));
     EXPECT_TRUE(window->pMenuItemAcao->menuAction()->isEnabled());
 
     Choose("GOALS.DB");
@@ -114,7 +115,8 @@ TEST_F(RepairWindowChoice, ChoosingATableLogsItAndEnablesTheOperationMenu)
     window->pMenuItemBasedeDados->hide();
     EXPECT_EQ(window->pComboBoxTabelas->currentIndex(), 0);
     EXPECT_EQ(window->SelectedTable(), nullptr);
-    EXPECT_EQ(LogLines(), (QStringList{"Base de dados selecionada : Todas as bases", "Selecione a ação a ser tomada."}));
+    EXPECT_EQ(LogLines(),
+              (QStringList{"Base de dados selecionada : Todas as bases", "Selecione a ação a ser tomada."}));
 }
 
 TEST_F(RepairWindowChoice, AnsweringNoToTheQuestionsDoesNothingMore)
@@ -125,18 +127,20 @@ TEST_F(RepairWindowChoice, AnsweringNoToTheQuestionsDoesNothingMore)
     EXPECT_EQ(LogLines(), QStringList{""});
     {
         DialogScript script;
-        script.ExpectBox(QStringLiteral("Este procedimento poderá levar alguns minutos.\nSerá feita uma cópia de segurança "
-                                        "da(s) tabela(s).\nÉ extremamente indicado que, uma vez iniciado,\no processo não "
-                                        "seja interrompido! \n\nDeseja continuar?"),
-                         QStringLiteral("Atenção!"), MB_YESNO, IDNO);
+        script.ExpectBox(
+            QStringLiteral("Este procedimento poderá levar alguns minutos.\nSerá feita uma cópia de segurança "
+                           "da(s) tabela(s).\nÉ extremamente indicado que, uma vez iniciado,\no processo não "
+                           "seja interrompido! \n\nDeseja continuar?"),
+            QStringLiteral("Atenção!"), MB_YESNO, IDNO);
         Click(window->pBotaoReconstruir);
     }
     EXPECT_EQ(LogLines(), QStringList{"Ação : Reconstruir tabela"});
     {
         DialogScript script;
-        script.ExpectBox(QStringLiteral("Este procedimento poderá levar alguns minutos.\nÉ extremamente indicado que, uma "
-                                        "vez iniciado,\no processo de COMPACTAÇÃO não seja interrompido! \n\nDeseja continuar?"),
-                         QStringLiteral("Atenção!"), MB_YESNO, IDNO);
+        script.ExpectBox(
+            QStringLiteral("Este procedimento poderá levar alguns minutos.\nÉ extremamente indicado que, uma "
+                           "vez iniciado,\no processo de COMPACTAÇÃO não seja interrompido! \n\nDeseja continuar?"),
+            QStringLiteral("Atenção!"), MB_YESNO, IDNO);
         Click(window->pBotaoCompactar);
     }
     EXPECT_EQ(LogLines(), QStringList{"Ação : Reconstruir tabela"});
@@ -155,7 +159,8 @@ TEST_F(RepairWindowChoice, LanguageFollowsThePeriodizationProgram)
         return texts.join(QLatin1Char('|')).toStdString();
     };
     for (const auto& [stored, dictionaryLanguage, firstLine, buttons] :
-         {std::tuple{std::optional<int>{}, 1, "Select a database.", "No|Yes"}, {0, 1, "Select a database.", "No|Yes"},
+         {std::tuple{std::optional<int>{}, 1, "Select a database.", "No|Yes"},
+          {0, 1, "Select a database.", "No|Yes"},
           {1, 0, "Selecione uma base de dados.", "Não|Sim"}}) {
         ClearRegistry();
         SetPeriodizationLanguage(stored);

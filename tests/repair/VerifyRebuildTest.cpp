@@ -15,9 +15,10 @@ using namespace RepairFixture;
 
 namespace {
 
-const QString RebuildQuestion = QStringLiteral(
-    "Este procedimento poderá levar alguns minutos.\nSerá feita uma cópia de segurança da(s) tabela(s).\nÉ extremamente "
-    "indicado que, uma vez iniciado,\no processo não seja interrompido! \n\nDeseja continuar?");
+const QString RebuildQuestion =
+    QStringLiteral("Este procedimento poderá levar alguns minutos.\nSerá feita uma cópia de segurança da(s) "
+                   "tabela(s).\nÉ extremamente "
+                   "indicado que, uma vez iniciado,\no processo não seja interrompido! \n\nDeseja continuar?");
 
 class VerifyAndRebuild : public RepairWindow {
 protected:
@@ -35,7 +36,8 @@ TEST_F(VerifyAndRebuild, EveryHealthyTableVerifiesToTheEnd)
     AddSubjects(Subjects(), 3);
     Start();
     Click(window->pBotaoVerificar);
-    EXPECT_EQ(LogLines(), (QStringList{"Selecione uma base de dados.", "Ação : Verificar a base de dados", "Concluído!"}));
+    EXPECT_EQ(LogLines(),
+              (QStringList{"Selecione uma base de dados.", "Ação : Verificar a base de dados", "Concluído!"}));
     EXPECT_EQ(window->pProgressBarVerificacao->value(), 100);
 }
 

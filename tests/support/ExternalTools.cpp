@@ -16,7 +16,7 @@ QString RunTool(const QString& program, const QStringList& arguments)
 bool ColorsNear(QColor a, QColor b, int tolerance)
 {
     return std::abs(a.red() - b.red()) < tolerance && std::abs(a.green() - b.green()) < tolerance
-           && std::abs(a.blue() - b.blue()) < tolerance;
+        && std::abs(a.blue() - b.blue()) < tolerance;
 }
 
 namespace {
@@ -31,7 +31,8 @@ QString Unescaped(QString text)
 std::vector<TPdfWord> PdfWords(const QString& pdf, int page)
 {
     QStringList arguments{"-bbox"};
-    if (page > 0) arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
+    if (page > 0)
+        arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
     const QString xml = RunTool("pdftotext", arguments << pdf << "-");
     static const QRegularExpression pattern(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");

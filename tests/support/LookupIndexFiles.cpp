@@ -21,8 +21,9 @@ QStringList StoredIndexes(const QString& path)
                            "WHERE s.type = 'index'",
                            -1, &stmt, nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW)
-            indexes << QStringLiteral("%1|%2").arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))),
-                                                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))).toUpper());
+            indexes << QStringLiteral("%1|%2").arg(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))),
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))).toUpper());
         sqlite3_finalize(stmt);
     }
     sqlite3_close(db);
@@ -47,7 +48,7 @@ QStringList MissingLookupIndexes(const QString& directory, const std::vector<Loo
         const QStringList stored = path.isEmpty() ? QStringList() : StoredIndexes(path);
         const bool found = std::any_of(stored.begin(), stored.end(), [&](const QString& index) {
             return LookupIndexes::IsLookupIndex(index.section('|', 0, 0))
-                   && index.section('|', 1) == column.FieldName.toUpper();
+                && index.section('|', 1) == column.FieldName.toUpper();
         });
         if (!found)
             missing << column.TableName + QLatin1Char('.') + column.FieldName;

@@ -129,9 +129,9 @@ TEST_F(AnnouncementProcessTest, IdleConnectionsBeyondTheLimitLeaveTheProgramUpAn
     const qsizetype before = open();
     qsizetype most = before;
     QProcess idle;
-    idle.start(QCoreApplication::applicationDirPath() + "/ui_message_sender",
-               {"idle", "1100", "2000", TpMainFormPeriodization::WindowClassName,
-                TpMainFormPeriodization::WindowCaption});
+    idle.start(
+        QCoreApplication::applicationDirPath() + "/ui_message_sender",
+        {"idle", "1100", "2000", TpMainFormPeriodization::WindowClassName, TpMainFormPeriodization::WindowCaption});
     while (idle.state() != QProcess::NotRunning) {
         idle.waitForFinished(50);
         most = std::max(most, open());

@@ -89,7 +89,8 @@ TEST_F(ApplicationExceptionTest, OtherErrorsGetTheStandardDisplayAndFlatPanelsCo
     Application->HandleException(window->pFlatEditSubjectName, EDatabaseError("Key violation."));
     Application->HandleException(window->pFlatEditSubjectName, EConvertError("'x' is the wrong number"));
     // Only the exact class counts, not one derived from it.
-    Application->HandleException(window->pFlatEditSubjectName, EDerivedConvertError("'x' is not a valid integer value"));
+    Application->HandleException(window->pFlatEditSubjectName,
+                                 EDerivedConvertError("'x' is not a valid integer value"));
     Application->HandleException(window->pFlatPanelCentral, EConvertError("'x' is not a valid integer value"));
     EXPECT_EQ(0, script.Pending());
 }

@@ -379,8 +379,8 @@ TEST_F(AssessmentPageTest, TabsShowTheirAssessmentAndDeletingAsksNothing)
         const char* vtVO2;
         const char* goal;
     };
-    for (const Shown& s : {Shown{0, 51, "61", "30.5", "Run"}, Shown{2, 53, "63", "32.5", ""},
-                           Shown{1, 52, "62", "31.0", ""}}) {
+    for (const Shown& s :
+         {Shown{0, 51, "61", "30.5", "Run"}, Shown{2, 53, "63", "32.5", ""}, Shown{1, 52, "62", "31.0", ""}}) {
         ClickTab(s.tab);
         EXPECT_EQ(s.tab, tabs.TabIndex());
         EXPECT_EQ(s.id, Current().GetID());

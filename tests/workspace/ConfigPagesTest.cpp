@@ -201,8 +201,8 @@ TEST_F(ConfigPagesTest, TheUserRowIsShownAndStoredByOkOnlyWhenChanged)
         Exec("DELETE FROM Usuario");
         if (!c.before.isEmpty())
             Exec("INSERT INTO Usuario (Nome, Endereco, Telefone) VALUES ('Lab', 'Rua 1', '555')");
-        for (TFlatEdit* edit : {window->pFlatEditUserServiceName, window->pFlatEditUserAddress,
-                                window->pFlatEditUserPhoneNumber})
+        for (TFlatEdit* edit :
+             {window->pFlatEditUserServiceName, window->pFlatEditUserAddress, window->pFlatEditUserPhoneNumber})
             edit->SetText(QString());
         window->SetFormState(stStartPage);
         DialogScript noBoxes;
@@ -498,9 +498,8 @@ TEST_F(ConfigPagesTest, LanguageAndReportColorsWithDefaultOkAndCancel)
         EXPECT_EQ(c.previews, Previews());
         Click(window->pFlatButtonOkSystem);
         const auto stored = Stored();
-        EXPECT_EQ(c.previews, QStringLiteral("%1 %1 %2 %2")
-                                  .arg(stored->GetReportFontColor())
-                                  .arg(stored->GetReportBarColor()));
+        EXPECT_EQ(c.previews,
+                  QStringLiteral("%1 %1 %2 %2").arg(stored->GetReportFontColor()).arg(stored->GetReportBarColor()));
     }
 
     Choose(window->ConfigSystem);
@@ -521,9 +520,9 @@ TEST_F(ConfigPagesTest, TheImportMessageImportsOnlyOnTheStartPage)
         "There are an active exercise prescription.\nPlease close the exercise prescription before exporting data "
         "from Tarsine.";
     // No result file was left in the exchange folder (the program's own), so the import fails.
-    const QString importFailed = "Error importing VT Assessment data.\n\nThe result file \"" +
-                                 QCoreApplication::applicationDirPath() +
-                                 "/Result.qvr\" cannot be read: No such file or directory.";
+    const QString importFailed = "Error importing VT Assessment data.\n\nThe result file \""
+                               + QCoreApplication::applicationDirPath()
+                               + "/Result.qvr\" cannot be read: No such file or directory.";
     const std::vector<Case> cases = {
         {stStartPage, WM_ASSESSMENTRESULT, 0, ""},
         {stPrescriptionData, WM_ASSESSMENTRESULT, 0, ""},
@@ -532,7 +531,8 @@ TEST_F(ConfigPagesTest, TheImportMessageImportsOnlyOnTheStartPage)
         {stStartPage, WM_ASSESSMENTRESULT, 1, importFailed},
         {stStartPage, WM_ASSESSMENTRESULT2, 1, importFailed},
     };
-    const TWindowHandle handle = FindWindow(TpMainFormPeriodization::WindowClassName, TpMainFormPeriodization::WindowCaption);
+    const TWindowHandle handle =
+        FindWindow(TpMainFormPeriodization::WindowClassName, TpMainFormPeriodization::WindowCaption);
     ASSERT_TRUE(handle.IsValid());
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.state).arg(c.msg, 0, 16).arg(c.wParam).toStdString());

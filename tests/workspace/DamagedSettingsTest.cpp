@@ -41,9 +41,10 @@ TEST_F(DamagedSettingsTest, TheResetIsToldOnceWhenTheWindowFirstShows)
     const QDir folder = QFileInfo(TRegistry::StorePath()).dir();
     const QStringList aside = folder.entryList({"registry.json.damaged-*"}, QDir::Files);
     ASSERT_EQ(1, aside.size()) << "set aside while the configuration loaded";
-    script.ExpectBox("The settings file \"" + TRegistry::StorePath() + "\" could not be read (" +
-                         reason.errorString() + "), so the settings were reset to their defaults.\nThe damaged file "
-                         "was kept as \"" + folder.filePath(aside.first()) + "\".",
+    script.ExpectBox("The settings file \"" + TRegistry::StorePath() + "\" could not be read (" + reason.errorString()
+                         + "), so the settings were reset to their defaults.\nThe damaged file "
+                           "was kept as \""
+                         + folder.filePath(aside.first()) + "\".",
                      "Vymex Rorurododozor", MB_OK | MB_ICONWARNING, IDOK);
     window->show();
     QApplication::processEvents();

@@ -46,7 +46,9 @@ TEST_F(DictionaryTest, EveryTextTheCodeTranslatesHasAnEntry)
 TEST_F(DictionaryTest, EveryTextOfTheMainWindowHasAnEntry)
 {
     ShowWindow();
-    EXPECT_EQ("", pDataModule->pDictionary->MissingEntries(Words(window->IvTranslator1->SourceTexts())).join("\n").toStdString());
+    EXPECT_EQ(
+        "",
+        pDataModule->pDictionary->MissingEntries(Words(window->IvTranslator1->SourceTexts())).join("\n").toStdString());
 }
 
 TEST_F(DictionaryTest, EveryTextOfTheSmallWindowsHasAnEntry)

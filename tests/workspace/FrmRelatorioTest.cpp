@@ -16,7 +16,6 @@ namespace {
 
 bool Near(QColor a, QColor b) { return ColorsNear(a, b, 40); }
 
-
 QByteArray RedPicture()
 {
     QImage picture(40, 20, QImage::Format_RGB32);
@@ -48,7 +47,8 @@ protected:
     // The engine is made once the user row is in place, as the print run makes it.
     TpFrmRelatorio& Engine()
     {
-        if (!engine) engine = std::make_unique<TpFrmRelatorio>();
+        if (!engine)
+            engine = std::make_unique<TpFrmRelatorio>();
         return *engine;
     }
 
@@ -104,7 +104,8 @@ class FrmRelatorioGeometryTest : public FrmRelatorioTest, public ::testing::With
 TEST_P(FrmRelatorioGeometryTest, PageAndCardMeasuresFollowThePrinter)
 {
     const TGeometryCase& c = GetParam();
-    Printer()->SetOutputPdf(pdf, c.dotsPerInch, QPageSize::A4, QMarginsF(c.marginMm, c.marginMm, c.marginMm, c.marginMm));
+    Printer()->SetOutputPdf(pdf, c.dotsPerInch, QPageSize::A4,
+                            QMarginsF(c.marginMm, c.marginMm, c.marginMm, c.marginMm));
     TpFrmRelatorio& report = Engine();
     report.IniciarDocumento("Report");
     report.NovaPagina(false);
@@ -135,10 +136,7 @@ struct TBox {
     friend bool operator==(const TBox&, const TBox&) = default;
 };
 
-TBox BoxOf(const TControl& control)
-{
-    return {control.Left(), control.Top(), control.Width(), control.Height()};
-}
+TBox BoxOf(const TControl& control) { return {control.Left(), control.Top(), control.Width(), control.Height()}; }
 
 TEST_F(FrmRelatorioTest, PageScalingTakesChildrenOneLevelDownAndHandsPicturesToPaper)
 {
@@ -166,13 +164,11 @@ TEST_F(FrmRelatorioTest, PageScalingTakesChildrenOneLevelDownAndHandsPicturesToP
         TBox after;
         int fontSize;  // 0: no font to scale
     } const expected[] = {
-        {"edge", {133, -33, 2210, 49}, 0},   // truncated towards zero above the panel
-        {"line", {25, 25, 1, 1}, 0},         // one unit across stays one dot
-        {"label", {177, 84, 586, 54}, 39},   // width (w - 1) x f + 1 keeps shared borders
-        {"box", {49, 49, 94, 98}, 39},
-        {"inner", {10, 10, 20, 25}, 39},     // children of a child panel
-        {"innerBox", {10, 10, 20, 25}, 39},
-        {"deepest", {3, 3, 4, 4}, 8},        // but no deeper
+        {"edge", {133, -33, 2210, 49}, 0},  // truncated towards zero above the panel
+        {"line", {25, 25, 1, 1}, 0},        // one unit across stays one dot
+        {"label", {177, 84, 586, 54}, 39},  // width (w - 1) x f + 1 keeps shared borders
+        {"box", {49, 49, 94, 98}, 39},      {"inner", {10, 10, 20, 25}, 39},  // children of a child panel
+        {"innerBox", {10, 10, 20, 25}, 39}, {"deepest", {3, 3, 4, 4}, 8},     // but no deeper
     };
     for (const auto& c : expected) {
         TControl* child = panel.FindChild(c.name);
@@ -317,7 +313,8 @@ TEST_F(FrmRelatorioTest, ALongTextIsDrawnSmallerThenCut)
 
     const TPdfWord goal = find("Lose");
     EXPECT_NEAR(goal.yMax - goal.yMin, fullHeight * 2 / 3, 0.6) << "two thirds at least";
-    const auto cut = std::find_if(words.begin(), words.end(), [](const TPdfWord& w) { return w.text.endsWith(u'\u2026'); });
+    const auto cut =
+        std::find_if(words.begin(), words.end(), [](const TPdfWord& w) { return w.text.endsWith(u'\u2026'); });
     ASSERT_NE(cut, words.end());
     EXPECT_LE(cut->xMax, (70 + 177) * PointsPerUnit);
     EXPECT_FALSE(std::any_of(words.begin(), words.end(), [](const TPdfWord& w) { return w.text == "winter"; }));
@@ -409,4 +406,3 @@ TEST_F(FrmRelatorioTest, PaperSizeIsSwitchedAndPutBack)
 }
 
 }  // namespace
-

@@ -188,9 +188,12 @@ TEST_F(LibrariesTest, TheWindowOpensOnThePageItIsCaptionedForAndHoldsItsQueriesO
             EXPECT_EQ(70, window.DBGrid2->columnWidth(pDataModule->pQueryOperator->FieldByName("MATRICULA")->Index()));
             EXPECT_EQ(263, window.DBGrid2->columnWidth(pDataModule->pQueryOperator->FieldByName("Nome")->Index()));
             EXPECT_EQ(QAbstractItemView::NoEditTriggers, window.DBGrid1->editTriggers());
-            const QStringList captions{window.pFlatButtonOk->text(), window.pFlatButtonNew->text(),
-                                       window.pFlatButtonEdit->text(), window.pFlatButtonDelete->text(),
-                                       window.pFlatButtonNewOperator->text(), window.pFlatButtonEditOperator->text(),
+            const QStringList captions{window.pFlatButtonOk->text(),
+                                       window.pFlatButtonNew->text(),
+                                       window.pFlatButtonEdit->text(),
+                                       window.pFlatButtonDelete->text(),
+                                       window.pFlatButtonNewOperator->text(),
+                                       window.pFlatButtonEditOperator->text(),
                                        window.pFlatButtonDeleteOperator->text()};
             EXPECT_EQ((QStringList{"&Ok", "&New", "&Edit", "&Delete", "&New", "&Edit", "&Delete"}), captions);
             return mrOk;
@@ -214,6 +217,7 @@ TEST_F(LibrariesTest, GoalCommandsWriteAtOnceAndShowTheTableFromItsFirstRow)
         int rowAfter = 1;  // a command that writes nothing leaves the row where it was
     };
     const QString longText = QString(45, 'x');
+    // clang-format off
     const TCase cases[] = {
         {"new", 2, &TpFrmLibraries::pFlatButtonNew, Input(NewPrompt, "Run a 10 km race"), {""},
          {"1|Weight loss", "2|Health maintenance", "3|Run a 10 km race"}},
@@ -232,6 +236,7 @@ TEST_F(LibrariesTest, GoalCommandsWriteAtOnceAndShowTheTableFromItsFirstRow)
         {"delete, refused", 1, &TpFrmLibraries::pFlatButtonDelete,
          Confirm("Are you sure to delete the goal\nWeight loss?", IDNO), {}, StoredGoals},
     };
+    // clang-format on
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         ResetTables();
@@ -259,22 +264,34 @@ TEST_F(LibrariesTest, OperatorCommandsWriteAtOnceAndShowTheTableFromItsFirstRow)
         int rowAfter = 1;
     };
     const TCase cases[] = {
-        {"new", 1, &TpFrmLibraries::pFlatButtonNewOperator,
-         [](QString* shown) { return OperatorDialog(shown, "C3", "Carla Dias", mrOk); }, "|",
+        {"new",
+         1,
+         &TpFrmLibraries::pFlatButtonNewOperator,
+         [](QString* shown) { return OperatorDialog(shown, "C3", "Carla Dias", mrOk); },
+         "|",
          {"1|Ana Souza|A1", "2|Bruno Lima|B2", "3|Carla Dias|C3"}},
-        {"new, a code taken and no name", 1, &TpFrmLibraries::pFlatButtonNewOperator,
-         [](QString* shown) { return OperatorDialog(shown, "A1", "", mrOk); }, "|",
+        {"new, a code taken and no name",
+         1,
+         &TpFrmLibraries::pFlatButtonNewOperator,
+         [](QString* shown) { return OperatorDialog(shown, "A1", "", mrOk); },
+         "|",
          {"1|Ana Souza|A1", "2|Bruno Lima|B2", "3||A1"}},
         {"new, cancelled", 1, &TpFrmLibraries::pFlatButtonNewOperator,
          [](QString* shown) { return OperatorDialog(shown, "C3", "Carla Dias", mrCancel); }, "|", StoredOperators},
-        {"edit", 2, &TpFrmLibraries::pFlatButtonEditOperator,
-         [](QString* shown) { return OperatorDialog(shown, "B9", "Bruno L.", mrOk); }, "B2|Bruno Lima",
+        {"edit",
+         2,
+         &TpFrmLibraries::pFlatButtonEditOperator,
+         [](QString* shown) { return OperatorDialog(shown, "B9", "Bruno L.", mrOk); },
+         "B2|Bruno Lima",
          {"1|Ana Souza|A1", "2|Bruno L.|B9"}},
         {"edit, cancelled", 2, &TpFrmLibraries::pFlatButtonEditOperator,
          [](QString* shown) { return OperatorDialog(shown, "B9", "Bruno L.", mrCancel); }, "B2|Bruno Lima",
          StoredOperators, 2},
-        {"delete", 2, &TpFrmLibraries::pFlatButtonDeleteOperator,
-         [](QString*) { return Confirm("Are you sure to delete the Operator\nBruno Lima?", IDYES); }, "",
+        {"delete",
+         2,
+         &TpFrmLibraries::pFlatButtonDeleteOperator,
+         [](QString*) { return Confirm("Are you sure to delete the Operator\nBruno Lima?", IDYES); },
+         "",
          {"1|Ana Souza|A1"}},
         {"delete, refused", 1, &TpFrmLibraries::pFlatButtonDeleteOperator,
          [](QString*) { return Confirm("Are you sure to delete the Operator\nAna Souza?", IDNO); }, "",

@@ -209,7 +209,8 @@ TEST_F(MainWindowTest, TheLanguageSwitchTranslatesTheResultsGridAndTheHints)
     EXPECT_EQ("--", grid.Cells(3, 1));
     EXPECT_EQ("Abrir a biblioteca de objetivos", window->pFlatButtonGoals->Hint());
     EXPECT_EQ(window->pFlatCheckBoxSun->Hint(), window->pFlatCheckBoxSat->Hint());
-    EXPECT_NE("Let the available days marked to have workouts scheduled at this days", window->pFlatCheckBoxSat->Hint());
+    EXPECT_NE("Let the available days marked to have workouts scheduled at this days",
+              window->pFlatCheckBoxSat->Hint());
     EXPECT_EQ("&Prescrição", window->Prescription->Caption());
 
     QTest::keyClick(window->pFlatComboBoxLanguage, Qt::Key_Up);
@@ -238,8 +239,8 @@ TEST_F(MainWindowTest, KeyFiltersLetThroughOnlyWhatTheirFieldsTake)
     for (const TCase& c : cases) {
         QTest::keyClicks(c.edit, c.typed);
         const QString shown = qobject_cast<TFlatMaskEdit*>(c.edit) != nullptr
-                                  ? static_cast<TFlatMaskEdit*>(c.edit)->Text().trimmed()
-                                  : static_cast<TFlatEdit*>(c.edit)->Text();
+                                ? static_cast<TFlatMaskEdit*>(c.edit)->Text().trimmed()
+                                : static_cast<TFlatEdit*>(c.edit)->Text();
         EXPECT_EQ(c.shown, shown) << c.typed;
     }
     QTest::keyClick(window->pFlatEditState, Qt::Key_Backspace);
@@ -284,8 +285,8 @@ TEST_F(MainWindowTest, ClosingWithAChangedConfigurationAsksBeforeSaving)
     pSystem->Config->SetNumberOfZones(5);
     ASSERT_TRUE(pSystem->Config->Modified);
     DialogScript script;
-    script.ExpectBox("The System Config was changed.\nSave changes?", "Vymex Rorurododozor",
-                     MB_YESNO | MB_ICONQUESTION, IDNO);
+    script.ExpectBox("The System Config was changed.\nSave changes?", "Vymex Rorurododozor", MB_YESNO | MB_ICONQUESTION,
+                     IDNO);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(0, script.Pending());
     TSystemConfig stored;

@@ -240,7 +240,9 @@ protected:
         AddAssessment(id, id, "2005-06-01",
                       QStringLiteral("RESTINGHR=60, VTHR=140, PEAKHR=180, PREDPKHR=185, VTVO2=30, PEAKVO2=40, "
                                      "SECONDMINHR=%1, FITNESSCORE=%2, VTTOPEAK=%3")
-                          .arg(secondMinuteHR).arg(fitnessScore).arg(vtToPeak));
+                          .arg(secondMinuteHR)
+                          .arg(fitnessScore)
+                          .arg(vtToPeak));
         Open(id);
         controller->RecalculateZones();
         SetScreenCursor(crDefault);
@@ -620,12 +622,12 @@ TEST_F(ImportTest, TheImportErrorSaysWhichLineFailedAndWhy)
         QString box, title;
     } cases[] = {
         {0,
-         "Error importing VT Assessment data.\n\nLine 7 of the result file \"" + file +
-             "\": The peak VO2 of 9999.0 ml/kg/min is impossible: it must be above 0 and at most 150 ml/kg/min.",
+         "Error importing VT Assessment data.\n\nLine 7 of the result file \"" + file
+             + "\": The peak VO2 of 9999.0 ml/kg/min is impossible: it must be above 0 and at most 150 ml/kg/min.",
          "Error"},
         {1,
-         "Erro ao importar os dados da avaliação de LV.\n\nLinha 7 do arquivo de resultado \"" + file +
-             "\": O VO2 de pico de 9999.0 ml/kg/min é impossível: deve ser maior que 0 e no máximo 150 ml/kg/min.",
+         "Erro ao importar os dados da avaliação de LV.\n\nLinha 7 do arquivo de resultado \"" + file
+             + "\": O VO2 de pico de 9999.0 ml/kg/min é impossível: deve ser maior que 0 e no máximo 150 ml/kg/min.",
          "Erro"},
     };
     TMessage announcement{WM_ASSESSMENTRESULT, 1, 0, 0};

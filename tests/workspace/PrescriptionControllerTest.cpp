@@ -23,8 +23,8 @@ const QString DiscardQuestion = QStringLiteral("The exercise prescription was no
 const QString DeleteSubjectQuestion = QStringLiteral("Are you sure to delete this subject and prescriptions?");
 constexpr int Question = MB_OKCANCEL | MB_ICONQUESTION;
 
-const char* const TreeTables[] = {"PRESCRIPTIONS",      "PHYSICALASSESS",    "SCHEDULEDTRAININGZONES",
-                                  "SCHEDULEDAYS",       "SCHEDULEDWORKOUTS", "SCHEDULEDINTERVALS"};
+const char* const TreeTables[] = {"PRESCRIPTIONS", "PHYSICALASSESS",    "SCHEDULEDTRAININGZONES",
+                                  "SCHEDULEDAYS",  "SCHEDULEDWORKOUTS", "SCHEDULEDINTERVALS"};
 
 class PrescriptionControllerTest : public ControllerFixture {
 protected:
@@ -45,14 +45,14 @@ protected:
         zone->ParamByName("ID")->SetAsInteger(id);
         zone->ParamByName("IDEVALUATION")->SetAsInteger(id);
         zone->ExecSQL();
-        auto day = NewStatement({"INSERT INTO SCHEDULEDAYS (ID, IDPRESCRIPTION, DAYDATE) ",
-                                 "VALUES (:ID, :IDPRESCRIPTION, :DAYDATE)"});
+        auto day = NewStatement(
+            {"INSERT INTO SCHEDULEDAYS (ID, IDPRESCRIPTION, DAYDATE) ", "VALUES (:ID, :IDPRESCRIPTION, :DAYDATE)"});
         day->ParamByName("ID")->SetAsInteger(id);
         day->ParamByName("IDPRESCRIPTION")->SetAsInteger(id);
         day->ParamByName("DAYDATE")->SetAsString(isoDate);
         day->ExecSQL();
-        auto workout = NewStatement({"INSERT INTO SCHEDULEDWORKOUTS (ID, IDDAY, NAME, COLOR) ",
-                                     "VALUES (:ID, :IDDAY, 'Run', 255)"});
+        auto workout = NewStatement(
+            {"INSERT INTO SCHEDULEDWORKOUTS (ID, IDDAY, NAME, COLOR) ", "VALUES (:ID, :IDDAY, 'Run', 255)"});
         workout->ParamByName("ID")->SetAsInteger(id);
         workout->ParamByName("IDDAY")->SetAsInteger(id);
         workout->ExecSQL();
@@ -67,8 +67,8 @@ protected:
     {
         QStringList counts;
         for (const char* table : TreeTables)
-            counts << QString::fromLatin1(table) + " " +
-                          Rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).join("");
+            counts << QString::fromLatin1(table) + " "
+                          + Rows(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).join("");
         return counts;
     }
 
@@ -163,8 +163,8 @@ TEST_F(PrescriptionControllerTest, SaveAndNewPrescriptionKeepsTheSubjectAndCance
 
 TEST_F(PrescriptionControllerTest, TheGenderComboFollowsTheFirstLetterAsStored)
 {
-    const std::vector<std::pair<QString, int>> cases = {
-        {"Female", 1}, {"Male", 0}, {"Masculino", 0}, {"female", -1}, {"", -1}, {"X", -1}};
+    const std::vector<std::pair<QString, int>> cases = {{"Female", 1},  {"Male", 0}, {"Masculino", 0},
+                                                        {"female", -1}, {"", -1},    {"X", -1}};
     for (const auto& [stored, item] : cases) {
         auto gender = NewStatement({"UPDATE AVALIADOS SET SEXO = :SEXO WHERE ID=1"});
         gender->ParamByName("SEXO")->SetAsString(stored);
@@ -196,9 +196,9 @@ TEST_F(PrescriptionControllerTest, ARefusedSubjectSaveKeepsTheSubjectAndWritesNo
 TEST_F(PrescriptionControllerTest, ANewPrescriptionShowsItsDatesSubjectAndDefaultDays)
 {
     bool dayClicked = false;
-    for (TFlatCheckBox* box : {window->pFlatCheckBoxSun, window->pFlatCheckBoxMon, window->pFlatCheckBoxTue,
-                               window->pFlatCheckBoxWed, window->pFlatCheckBoxThu, window->pFlatCheckBoxFri,
-                               window->pFlatCheckBoxSat})
+    for (TFlatCheckBox* box :
+         {window->pFlatCheckBoxSun, window->pFlatCheckBoxMon, window->pFlatCheckBoxTue, window->pFlatCheckBoxWed,
+          window->pFlatCheckBoxThu, window->pFlatCheckBoxFri, window->pFlatCheckBoxSat})
         box->OnClick = [&dayClicked](QObject*) { dayClicked = true; };
     window->SetFormState(stSubjectList);
     const TDateTime before = Now();

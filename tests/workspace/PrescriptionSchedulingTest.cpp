@@ -29,8 +29,8 @@ namespace {
 constexpr int ActiveRecovery20 = 12;  // Warm-up 30 %, Easy 50 %, Cool-down 20 %, all in zone 0
 constexpr int Recovery30 = 13;
 constexpr int AerobicBase30 = 14;
-constexpr int RecoveryWeekI = 26;       // microcycle: 12, 13, 12
-constexpr int RecoveryProgramI = 36;    // mesocycle: microcycles 26, 26, 27, 27 (14 workouts)
+constexpr int RecoveryWeekI = 26;     // microcycle: 12, 13, 12
+constexpr int RecoveryProgramI = 36;  // mesocycle: microcycles 26, 26, 27, 27 (14 workouts)
 constexpr TColor ActiveRecovery20Color = 0x00FFD9B3;
 constexpr TColor Recovery30Color = 0x00E0C080;
 
@@ -40,8 +40,8 @@ constexpr TAvailableDays NoWeekday = 0;
 
 const QString Warning = QStringLiteral("Warning");
 const QString Error = QStringLiteral("Error");
-const QString SundayWarning =
-    QStringLiteral("This day is a sunday\nand is not available for training.\nAre you sure to schedule a workout at this date?");
+const QString SundayWarning = QStringLiteral(
+    "This day is a sunday\nand is not available for training.\nAre you sure to schedule a workout at this date?");
 constexpr int WarningOkCancel = MB_OKCANCEL | MB_ICONWARNING;
 
 // 2024: 4 March is a Monday.
@@ -57,8 +57,9 @@ QString WeekdayWarning(TDateTime date)
 
 QString TwoWorkoutsWarning(TDateTime date)
 {
-    return DateToStr(date) + " - There are already two workouts scheduled at this day.\n"
-                             "Delete one of them before trying to schedule another one.";
+    return DateToStr(date)
+         + " - There are already two workouts scheduled at this day.\n"
+           "Delete one of them before trying to schedule another one.";
 }
 
 // The paint events a widget gets while it is watched.
@@ -199,6 +200,7 @@ TEST_F(PrescriptionSchedulingTest, ASingleWorkoutDropAsksAboutTheDayAndFollowsTh
     const auto insertion = [](TInsertionAnswer answer) {
         return [=](DialogScript& s) { ExpectInsertion(s, March(5), answer, false); };
     };
+    // clang-format off
     const Case cases[] = {
         {"sunday cancelled", March(3), {}, sunday(IDCANCEL), {}},
         {"sunday confirmed", March(3), {}, sunday(IDOK), {"2024-03-03: Active Recovery 20"}},
@@ -212,6 +214,7 @@ TEST_F(PrescriptionSchedulingTest, ASingleWorkoutDropAsksAboutTheDayAndFollowsTh
          [](DialogScript& s) { s.ExpectBox(TwoWorkoutsWarning(March(5)), Warning, MB_OK | MB_ICONWARNING, IDOK); },
          {"2024-03-05: Recovery 30, Aerobic Base 30"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         NewPrescription(MondayToSaturday);
         for (int id : c.before)
@@ -278,10 +281,10 @@ TEST_F(PrescriptionSchedulingTest, AMesocycleWalksItsMicrocyclesOneWorkoutADay)
     NewPrescription(MondayToSaturday);
     Drop(RecoveryProgramI, March(4), window->pDBTreeViewMesocycles);
     const QStringList expected = {
-        "2024-03-04: Active Recovery 20", "2024-03-05: Recovery 30",      "2024-03-06: Active Recovery 20",
-        "2024-03-07: Active Recovery 20", "2024-03-08: Recovery 30",      "2024-03-09: Active Recovery 20",
-        "2024-03-11: Recovery 30",        "2024-03-12: Aerobic Base 30",  "2024-03-13: Recovery 30",
-        "2024-03-14: Aerobic Base 30",    "2024-03-15: Recovery 30",      "2024-03-16: Aerobic Base 30",
+        "2024-03-04: Active Recovery 20", "2024-03-05: Recovery 30",     "2024-03-06: Active Recovery 20",
+        "2024-03-07: Active Recovery 20", "2024-03-08: Recovery 30",     "2024-03-09: Active Recovery 20",
+        "2024-03-11: Recovery 30",        "2024-03-12: Aerobic Base 30", "2024-03-13: Recovery 30",
+        "2024-03-14: Aerobic Base 30",    "2024-03-15: Recovery 30",     "2024-03-16: Aerobic Base 30",
         "2024-03-18: Recovery 30",        "2024-03-19: Aerobic Base 30"};
     EXPECT_EQ(expected, Days());
     EXPECT_EQ("Aerobic Base 30", Cell(March(19)).CellHint);
@@ -303,19 +306,35 @@ TEST_F(PrescriptionSchedulingTest, TheDialogsAnswerCarriesThroughTheWalkOfACycle
         QStringList days;
     };
     const Case cases[] = {
-        {"add, do not ask again", MondayToSaturday, RecoveryWeekI, &TpMainFormPeriodization::pDBTreeViewMicrocycles,
-         false, {TInsertionAnswer::Add, true},
-         {"2024-03-04: Aerobic Base 30, Active Recovery 20",
-          "2024-03-05: Recovery 30, Aerobic Base 30, Recovery 30", "2024-03-06: Active Recovery 20"}},
-        {"add, do not ask again, no weekday", NoWeekday, RecoveryWeekI, &TpMainFormPeriodization::pDBTreeViewMicrocycles,
-         true, {TInsertionAnswer::Add, true},
+        {"add, do not ask again",
+         MondayToSaturday,
+         RecoveryWeekI,
+         &TpMainFormPeriodization::pDBTreeViewMicrocycles,
+         false,
+         {TInsertionAnswer::Add, true},
+         {"2024-03-04: Aerobic Base 30, Active Recovery 20", "2024-03-05: Recovery 30, Aerobic Base 30, Recovery 30",
+          "2024-03-06: Active Recovery 20"}},
+        {"add, do not ask again, no weekday",
+         NoWeekday,
+         RecoveryWeekI,
+         &TpMainFormPeriodization::pDBTreeViewMicrocycles,
+         true,
+         {TInsertionAnswer::Add, true},
          {"2024-03-04: Aerobic Base 30, Active Recovery 20", "2024-03-05: Recovery 30, Aerobic Base 30",
           "2024-03-11: Recovery 30", "2024-03-18: Active Recovery 20"}},
-        {"overwrite, do not ask again", MondayToSaturday, RecoveryWeekI,
-         &TpMainFormPeriodization::pDBTreeViewMicrocycles, false, {TInsertionAnswer::Overwrite, true},
+        {"overwrite, do not ask again",
+         MondayToSaturday,
+         RecoveryWeekI,
+         &TpMainFormPeriodization::pDBTreeViewMicrocycles,
+         false,
+         {TInsertionAnswer::Overwrite, true},
          {"2024-03-04: Active Recovery 20", "2024-03-05: Recovery 30", "2024-03-06: Active Recovery 20"}},
-        {"cancel stops the mesocycle", MondayToSaturday, RecoveryProgramI,
-         &TpMainFormPeriodization::pDBTreeViewMesocycles, false, {TInsertionAnswer::Cancel, false},
+        {"cancel stops the mesocycle",
+         MondayToSaturday,
+         RecoveryProgramI,
+         &TpMainFormPeriodization::pDBTreeViewMesocycles,
+         false,
+         {TInsertionAnswer::Cancel, false},
          {"2024-03-04: Aerobic Base 30", "2024-03-05: Recovery 30, Aerobic Base 30"}},
     };
     for (const Case& c : cases) {

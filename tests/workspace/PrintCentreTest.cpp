@@ -1,5 +1,5 @@
-#include "tests/workspace/WorkspaceFixture.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/workspace/WorkspaceFixture.h"
 
 #include "model/ExercisePrescription.h"
 #include "model/Operator.h"
@@ -84,7 +84,8 @@ protected:
 
     static void AddUser()
     {
-        auto insert = NewStatement({"INSERT INTO usuario (NOME, ENDERECO, TELEFONE)", "VALUES (:Nome, :Endereco, :Telefone)"});
+        auto insert =
+            NewStatement({"INSERT INTO usuario (NOME, ENDERECO, TELEFONE)", "VALUES (:Nome, :Endereco, :Telefone)"});
         insert->ParamByName("Nome")->SetAsString("Vitalis");
         insert->ParamByName("Endereco")->SetAsString("Alameda");
         insert->ParamByName("Telefone")->SetAsString("5551234");
@@ -147,7 +148,8 @@ protected:
                                        const std::vector<std::pair<int, int>>& rates)
     {
         TSchedule& schedule = *pPrescriptionController->GetSchedule();
-        if (schedule.FindDay(date) == nullptr) schedule.NewDay(date);
+        if (schedule.FindDay(date) == nullptr)
+            schedule.NewDay(date);
         TScheduledWorkout& workout = *schedule.FindDay(date)->NewWorkout();
         workout.SetName(name);
         workout.SetColor(colour);
@@ -182,7 +184,8 @@ protected:
     static QString Text(const QString& pdf, int page = 0)
     {
         QStringList arguments;
-        if (page > 0) arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
+        if (page > 0)
+            arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
         return RunTool("pdftotext", arguments << pdf << "-");
     }
 
@@ -197,7 +200,8 @@ protected:
     {
         std::vector<TWord> found;
         for (const TWord& word : Words(pdf, page))
-            if (word.text == text) found.push_back(word);
+            if (word.text == text)
+                found.push_back(word);
         return found;
     }
 
@@ -209,7 +213,8 @@ protected:
         EXPECT_NE(first, words.end()) << text.toStdString();
         std::vector<TWord> line;
         for (const TWord& word : words)
-            if (first != words.end() && std::abs(word.Y() - first->Y()) < 3) line.push_back(word);
+            if (first != words.end() && std::abs(word.Y() - first->Y()) < 3)
+                line.push_back(word);
         return line;
     }
 
@@ -288,12 +293,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {Header, "BASE notes", "Core", "Long9", "Flat", "98 - 118 bpm", "120 - 120 bpm", "00:10:00"},
                      {"Outside", "Planner", "Zone Color"},
                      2},
-        TSectionCase{"Planner",
-                     {.planner = true},
-                     {Header, "Planner", "2024", "March", "Legend", "Core", "Long", "Flat",
-                      DateToStr(EncodeDate(2024, 3, 31))},
-                     {"April", "Outside", "Zone Color", "Note:"},
-                     1},
+        TSectionCase{
+            "Planner",
+            {.planner = true},
+            {Header, "Planner", "2024", "March", "Legend", "Core", "Long", "Flat", DateToStr(EncodeDate(2024, 3, 31))},
+            {"April", "Outside", "Zone Color", "Note:"},
+            1},
         // The cards are a document of their own, without the header.
         TSectionCase{"Cards",
                      {.cards = true},
@@ -330,15 +335,15 @@ TEST_F(PrintCentreTest, AllSectionsPrintInOrderThenTheCardsOnA4)
 TEST_F(PrintCentreTest, CancelDuringThePrescriptionDataEndsTheFirstPageAndPrintsNothingMore)
 {
     QObject::connect(centre->pProgressBar, &QProgressBar::valueChanged, [this](int value) {
-        if (value != 50 || centre->bCancelado) return;
+        if (value != 50 || centre->bCancelado)
+            return;
         // The click waits for the messages the run lets through.
         const QPointF inside = QPointF(centre->pBotaoCancelar->rect().center());
         for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-            QCoreApplication::postEvent(centre->pBotaoCancelar,
-                                        new QMouseEvent(type, inside, centre->pBotaoCancelar->mapToGlobal(inside),
-                                                        Qt::LeftButton,
-                                                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
-                                                        Qt::NoModifier));
+            QCoreApplication::postEvent(
+                centre->pBotaoCancelar,
+                new QMouseEvent(type, inside, centre->pBotaoCancelar->mapToGlobal(inside), Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
     });
     Run({true, true, true, true, true});
 
@@ -372,8 +377,8 @@ TEST_F(PrintCentreTest, WithoutAPrinterTheBoxNamesTheDocumentsWritten)
     const QString report = "Helena Souza - " + FormatDateTime("yyyy-mm-dd", Date()) + " - Report.pdf";
     {
         DialogScript script;
-        script.ExpectBox("No printer is installed. The report was saved as PDF files in this folder:\n" + folder + "\n\n"
-                             + report,
+        script.ExpectBox("No printer is installed. The report was saved as PDF files in this folder:\n" + folder
+                             + "\n\n" + report,
                          "VYMEX Rorurododozor", MB_OK | MB_ICONINFORMATION, IDOK);
         Run({true, true, true, true, true}, EncodeDate(2024, 5, 1), EncodeDate(2024, 5, 31));
     }
@@ -444,7 +449,8 @@ struct TBar {
 
 void PrintTo(const TBar& bar, std::ostream* os)
 {
-    *os << bar.left << "," << bar.top << " " << bar.width << "x" << bar.height << " '" << bar.rates.toStdString() << "'";
+    *os << bar.left << "," << bar.top << " " << bar.width << "x" << bar.height << " '" << bar.rates.toStdString()
+        << "'";
 }
 
 std::vector<TBar> Shown(const std::array<TBarraDeIntervalo, 7>& bars)
@@ -487,15 +493,22 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, PrintCentreBarTest,
     ::testing::Values(
         // Second row of nine intervals (135-140, 140-145), at print scale.
-        TBarCase{"DaySecondRow", 13, false,
+        TBarCase{"DaySecondRow",
+                 13,
+                 false,
                  {{207, 295 - 148, 1048, 148, "135 - 140 bpm"}, {1245, 295 - 246, 1048, 246, "140 - 145 bpm"}}},
-        TBarCase{"CardSecondCard", 13, true,
+        TBarCase{"CardSecondCard",
+                 13,
+                 true,
                  {{34, 369 - 89, 497, 89, "135 - 140"}, {512, 369 - 162, 497, 162, "140 - 145"}}},
         // One heart rate all along: flat bars, and no rates on a card. A first row is laid
         // out in template units (lefts 42, 183, 322 on the page, 7, 71, 136 on the card,
         // 142 and 67 wide) and printing scales it with its panel.
-        TBarCase{"DayFlat", 15, false,
-                 {{207, 295, 694, 0, "120 - 120 bpm"}, {900, 295, 694, 0, "120 - 120 bpm"},
+        TBarCase{"DayFlat",
+                 15,
+                 false,
+                 {{207, 295, 694, 0, "120 - 120 bpm"},
+                  {900, 295, 694, 0, "120 - 120 bpm"},
                   {1584, 295, 694, 0, "120 - 120 bpm"}}},
         TBarCase{"CardFlat", 15, true, {{34, 369, 325, 0, ""}, {349, 369, 325, 0, ""}, {669, 369, 325, 0, ""}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -554,7 +567,7 @@ TEST_F(PrintCentreTest, PlannerColoursTheScheduledDaysInRangeAndListsThemInTheLe
 
 struct TLegendCase {
     const char* name;
-    int extraWorkouts;         // beside the six of the fixture in 2024
+    int extraWorkouts;  // beside the six of the fixture in 2024
     bool legendBeginsOnPage1;
 };
 
@@ -603,14 +616,17 @@ TEST_P(PrintCentreYearsTest, PlannerPrintsAYearBlockPerYearOfTheRange)
         months << FormatDateTime("MMMM", EncodeDate(2000, month, 1));
     QStringList blocks;
     for (const QString& token : Tokens(Job(1)))
-        if (months.contains(token) || QRegularExpression("^20\\d\\d$").match(token).hasMatch()) blocks << token;
+        if (months.contains(token) || QRegularExpression("^20\\d\\d$").match(token).hasMatch())
+            blocks << token;
     EXPECT_EQ(blocks.join(" ").toStdString(), GetParam().blocks.join(" ").toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, PrintCentreYearsTest,
     ::testing::Values(
-        TYearsCase{"IntoTheNextYear", EncodeDate(2024, 3, 15), EncodeDate(2025, 2, 20),
+        TYearsCase{"IntoTheNextYear",
+                   EncodeDate(2024, 3, 15),
+                   EncodeDate(2025, 2, 20),
                    {"2024", "March", "April", "May", "June", "July", "August", "September", "October", "November",
                     "December", "2025", "January", "February"}},
         TYearsCase{"LaterMonthSameYear", EncodeDate(2024, 5, 10), EncodeDate(2024, 3, 1), {"2024"}},
@@ -680,8 +696,7 @@ TEST_P(PrintCentreCardsTest, CardsComeTenToAPage)
     EXPECT_EQ(tokens.count("Long"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, PrintCentreCardsTest,
-                         ::testing::Values(TCardCase{2, 1, 10}, TCardCase{3, 2, 1}));
+INSTANTIATE_TEST_SUITE_P(Pages, PrintCentreCardsTest, ::testing::Values(TCardCase{2, 1, 10}, TCardCase{3, 2, 1}));
 
 TEST_F(PrintCentreTest, NoWorkoutInTheRangeGivesNoCardDocument)
 {

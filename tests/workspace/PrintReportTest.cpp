@@ -119,9 +119,9 @@ TEST_F(PrintReportTest, TheDialogShowsItsSectionsAndDatesAsBuilt)
     QStringList captions;
     for (const TFlatCheckBox* box : Boxes(dialog))
         captions << box->text();
-    EXPECT_EQ((QStringList{" Prescription Data", "Training Zones", "Scheduled Workouts", "Workouts in Card Form",
-                           "Planner"}),
-              captions);
+    EXPECT_EQ(
+        (QStringList{" Prescription Data", "Training Zones", "Scheduled Workouts", "Workouts in Card Form", "Planner"}),
+        captions);
     EXPECT_EQ("Initial Date", dialog.Label2->text());
     EXPECT_EQ("Final Date", dialog.Label3->text());
     EXPECT_TRUE(dialog.pDateTimePickerInitial->calendarPopup());

@@ -87,7 +87,8 @@ protected:
         auto insert = NewStatement({"INSERT INTO usuario (NOME, ENDERECO, TELEFONE, LOGOTIPO)",
                                     "VALUES (:Nome, :Endereco, :Telefone, :Logotipo)"});
         insert->ParamByName("Nome")->SetAsString("Vitalis Performance Training Studio");
-        insert->ParamByName("Endereco")->SetAsString("Alameda dos Anjos, 1200 - Sala 504 - Jardim Paulista - São Paulo");
+        insert->ParamByName("Endereco")
+            ->SetAsString("Alameda dos Anjos, 1200 - Sala 504 - Jardim Paulista - São Paulo");
         insert->ParamByName("Telefone")->SetAsString("(11) 5551-2345");
         insert->ParamByName("Logotipo")->SetAsBlob(Logo());
         insert->ExecSQL();
@@ -133,8 +134,8 @@ protected:
         const struct {
             const char* name;
             int minutes, initial, final;
-        } intervals[] = {{"Warm-up", 10, 110, 130}, {"Climb 1", 3, 150, 165}, {"Jog down", 3, 130, 140},
-                         {"Climb 2", 3, 155, 172}, {"Jog down", 3, 130, 140}, {"Climb 3", 3, 165, 181},
+        } intervals[] = {{"Warm-up", 10, 110, 130}, {"Climb 1", 3, 150, 165},  {"Jog down", 3, 130, 140},
+                         {"Climb 2", 3, 155, 172},  {"Jog down", 3, 130, 140}, {"Climb 3", 3, 165, 181},
                          {"Cool-down", 8, 130, 105}};
         for (const auto& i : intervals) {
             TScheduledWorkoutInterval& interval = *workout.NewInterval();
@@ -165,7 +166,8 @@ protected:
             dialog.pDateTimePickerFinal->SetDate(March(31));
             return mrOk;
         });
-        if (after) after(script);
+        if (after)
+            after(script);
         window->PrintMenuClick(window->PrintMenu);
     }
 
@@ -189,7 +191,8 @@ QStringList Overprints(const std::vector<TPdfWord>& words)
             const TPdfWord& b = words[j];
             const double across = std::min(a.xMax, b.xMax) - std::max(a.xMin, b.xMin);
             const double down = std::min(a.yMax, b.yMax) - std::max(a.yMin, b.yMin);
-            if (across > hair && down > hair) found << a.text + " / " + b.text;
+            if (across > hair && down > hair)
+                found << a.text + " / " + b.text;
         }
     return found;
 }
@@ -198,14 +201,12 @@ QStringList OffThePage(const std::vector<TPdfWord>& words)
 {
     QStringList found;
     for (const TPdfWord& w : words)
-        if (w.xMin < 0 || w.yMin < 0 || w.xMax > PageWidth || w.yMax > PageHeight) found << w.text;
+        if (w.xMin < 0 || w.yMin < 0 || w.xMax > PageWidth || w.yMax > PageHeight)
+            found << w.text;
     return found;
 }
 
-QString Text(const QString& pdf)
-{
-    return RunTool("pdftotext", {pdf, "-"}).simplified();
-}
+QString Text(const QString& pdf) { return RunTool("pdftotext", {pdf, "-"}).simplified(); }
 
 // The weekday headings of the planner: the single letters that follow the year.
 QString WeekdayHeadings(const QString& pdf)
@@ -215,10 +216,12 @@ QString WeekdayHeadings(const QString& pdf)
     return year < 0 ? QString() : tokens.mid(year + 1, 7).join(' ');
 }
 
+// clang-format off
 const QStringList EnglishCaptions{"Prescription Data", "Name:", "Goal:", "System User:", "Rorurododozor Date:",
                                   "Birth Date:", "Gender:", "Female", "Next Assessment Date:", "Training Zones",
                                   "Zone Color", "Initial HR", "Final HR", "Note:", "Planner", "Legend :", "Period :",
                                   "From", "Workout Color", "Workout Name", "HR - bpm", "Date:"};
+// clang-format on
 
 }  // namespace
 

@@ -62,10 +62,12 @@ public:
     static TWindowHandle WaitForMainWindow()
     {
         TWindowHandle window;
-        WaitUntil([&] {
-            window = FindWindow(TpMainFormPeriodization::WindowClassName, TpMainFormPeriodization::WindowCaption);
-            return window.IsValid();
-        }, 20000);
+        WaitUntil(
+            [&] {
+                window = FindWindow(TpMainFormPeriodization::WindowClassName, TpMainFormPeriodization::WindowCaption);
+                return window.IsValid();
+            },
+            20000);
         return window;
     }
 

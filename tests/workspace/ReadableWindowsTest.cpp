@@ -35,7 +35,7 @@ namespace {
 // window titles, menu items).
 struct TShownText {
     QString where;
-    QString text;  // as shown: without the mnemonic marks
+    QString text;    // as shown: without the mnemonic marks
     QString source;  // as the control holds it
     double needed = 0;
     double room = 0;
@@ -52,7 +52,8 @@ QString Plain(QString text)
 QString PathOf(const QWidget& widget, const QWidget& root)
 {
     QStringList parts;
-    for (const QObject* object = &widget; object != nullptr && object != root.parentWidget(); object = object->parent()) {
+    for (const QObject* object = &widget; object != nullptr && object != root.parentWidget();
+         object = object->parent()) {
         QString part = object->objectName();
         if (part.isEmpty() && object->parent() != nullptr)
             part = QStringLiteral("%1[%2]")
@@ -177,7 +178,8 @@ private:
                 if (row < grid.FixedRows() || column < grid.FixedCols())
                     Add(grid, QStringLiteral("cell%1,%2").arg(column).arg(row), grid.Cells(column, row),
                         Advance(grid, grid.Cells(column, row)) + 6,
-                        std::min(grid.columnWidth(column), grid.viewport()->width() - grid.columnViewportPosition(column)));
+                        std::min(grid.columnWidth(column),
+                                 grid.viewport()->width() - grid.columnViewportPosition(column)));
     }
 
     void WalkMenus(const QMenuBar& menuBar)
@@ -231,8 +233,8 @@ protected:
         for (const WindowTour::TPageStop& stop : WindowTour::PageStops()) {
             stop.show(*window);
             Settle();
-            EXPECT_EQ(QSize(792, 579), window->size()) << "page " << stop.name.toStdString() << " in language "
-                                                       << language << " needs a larger window";
+            EXPECT_EQ(QSize(792, 579), window->size())
+                << "page " << stop.name.toStdString() << " in language " << language << " needs a larger window";
             walks[stop.name] = TextWalk(*window).Texts();
         }
         for (const WindowTour::TDialogStop& stop : WindowTour::DialogStops()) {
@@ -240,8 +242,8 @@ protected:
             const QSize designed = dialog->size();
             dialog->show();
             Settle();
-            EXPECT_EQ(designed, dialog->size()) << stop.name.toStdString() << " in language " << language
-                                                << " grew to fit its texts";
+            EXPECT_EQ(designed, dialog->size())
+                << stop.name.toStdString() << " in language " << language << " grew to fit its texts";
             walks[stop.name] = TextWalk(*dialog).Texts();
             dialog->close();
         }
@@ -308,7 +310,8 @@ TEST_F(ReadableWindowsTest, NoTextStaysInEnglishInPortuguese)
 TEST_F(ReadableWindowsTest, BoxButtonsSpeakTheUsersLanguage)
 {
     const auto buttons = [](int flags) {
-        const std::unique_ptr<QMessageBox> box = MakeMessageBox({QStringLiteral("?"), QStringLiteral("?"), flags}, nullptr);
+        const std::unique_ptr<QMessageBox> box =
+            MakeMessageBox({QStringLiteral("?"), QStringLiteral("?"), flags}, nullptr);
         QStringList texts;
         for (const QAbstractButton* button : box->buttons())
             texts << Plain(button->text());

@@ -88,7 +88,9 @@ TEST_F(SchedulingDialogsTest, ConfirmInsertionShowsTheQuestionAndAnUntickedBox)
 TEST_F(SchedulingDialogsTest, ConfirmInsertionAnswersWithItsButtonAndTheBox)
 {
     using Action = std::function<void(TpFrmConfirmInsertion&)>;
-    const Action overwrite = [](TpFrmConfirmInsertion& d) { QTest::mouseClick(d.pFlatButtonOverwrite, Qt::LeftButton); };
+    const Action overwrite = [](TpFrmConfirmInsertion& d) {
+        QTest::mouseClick(d.pFlatButtonOverwrite, Qt::LeftButton);
+    };
     const Action add = [](TpFrmConfirmInsertion& d) { QTest::mouseClick(d.pFlatButtonAdd, Qt::LeftButton); };
     const Action cancel = [](TpFrmConfirmInsertion& d) { QTest::mouseClick(d.pFlatButtonCancel, Qt::LeftButton); };
     const Action border = [](TpFrmConfirmInsertion& d) { CloseByBorder(d); };
@@ -101,11 +103,16 @@ TEST_F(SchedulingDialogsTest, ConfirmInsertionAnswersWithItsButtonAndTheBox)
         int answer;
     };
     const Case cases[] = {
-        {"overwrite", overwrite, false, false, 20},  {"overwrite ticked", overwrite, true, false, 30},
-        {"add", add, false, false, 40},              {"add ticked", add, true, false, 50},
-        {"cancel", cancel, false, false, 60},        {"cancel ticked", cancel, true, false, 60},
-        {"close box", border, false, false, 60},     {"close box ticked", border, true, false, 60},
-        {"escape", escape, true, false, 60},         {"single drop overwrite", overwrite, false, true, 20},
+        {"overwrite", overwrite, false, false, 20},
+        {"overwrite ticked", overwrite, true, false, 30},
+        {"add", add, false, false, 40},
+        {"add ticked", add, true, false, 50},
+        {"cancel", cancel, false, false, 60},
+        {"cancel ticked", cancel, true, false, 60},
+        {"close box", border, false, false, 60},
+        {"close box ticked", border, true, false, 60},
+        {"escape", escape, true, false, 60},
+        {"single drop overwrite", overwrite, false, true, 20},
         {"single drop add", add, false, true, 40},
     };
     for (const Case& c : cases) {
@@ -247,8 +254,9 @@ TEST_F(SchedulingDialogsTest, QuickReferenceStartsWithHighCardioAndGivesTheChoic
             EXPECT_FALSE(dialog.isVisible()) << c.name;
         });
         EXPECT_EQ(c.result, result) << c.name;
-        for (Choice choice : {&TpFrmQuickReference::pFlatRadioButtonLegs, &TpFrmQuickReference::pFlatRadioButtonEndurance,
-                              &TpFrmQuickReference::pFlatRadioButtonHighCardio})
+        for (Choice choice :
+             {&TpFrmQuickReference::pFlatRadioButtonLegs, &TpFrmQuickReference::pFlatRadioButtonEndurance,
+              &TpFrmQuickReference::pFlatRadioButtonHighCardio})
             EXPECT_EQ(choice == c.selected, (dialog.*choice)->Checked()) << c.name;
     }
 }
@@ -259,8 +267,7 @@ TEST_F(SchedulingDialogsTest, VTDataHasItsTitlesBeforeAnyValueAndAGridThatTakesN
     EXPECT_EQ("VT Assessment Data", dialog.windowTitle());
     EXPECT_EQ(QSize(499, 282), dialog.size());
     EXPECT_EQ("Ventilatory Threshold  Assessment Results", dialog.FlatGroupBox30->Caption());
-    EXPECT_EQ(QStringList({" |Act HR (bpm)|Pred HR (bpm)|Act VO2 (ml/kg/min)", "Start||--|--", "VT||--|",
-                           "Peak|||"}),
+    EXPECT_EQ(QStringList({" |Act HR (bpm)|Pred HR (bpm)|Act VO2 (ml/kg/min)", "Start||--|--", "VT||--|", "Peak|||"}),
               CellsOf(*dialog.pStringGridResults));
     for (TFlatEdit* edit : dialog.findChildren<TFlatEdit*>())
         EXPECT_TRUE(edit->ReadOnly()) << edit->objectName().toStdString();
@@ -278,9 +285,9 @@ TEST_F(SchedulingDialogsTest, VTDataHasItsTitlesBeforeAnyValueAndAGridThatTakesN
 
     pDataModule->pDictionary->SetLanguage(1);
     TpFrmVTData translated;
-    EXPECT_EQ(QStringList({" |FC Real (bpm)|FC Prev (bpm)|VO2 Real (ml/kg/min)", "Início||--|--", "LV||--|",
-                           "Pico|||"}),
-              CellsOf(*translated.pStringGridResults));
+    EXPECT_EQ(
+        QStringList({" |FC Real (bpm)|FC Prev (bpm)|VO2 Real (ml/kg/min)", "Início||--|--", "LV||--|", "Pico|||"}),
+        CellsOf(*translated.pStringGridResults));
     EXPECT_EQ("Dados da Avaliação de LV", translated.windowTitle());
 }
 
@@ -316,7 +323,7 @@ TEST_F(SchedulingDialogsTest, VTDataNamesTheFitnessScoreAndLeavesOneNeverCompute
         int language;
         const char* shown;
     } cases[] = {
-        {fsUndetermined, 0, ""}, {0, 0, "POOR"},    {1, 0, "BELOW AVG"},       {2, 0, "AVERAGE"},
+        {fsUndetermined, 0, ""}, {0, 0, "POOR"},      {1, 0, "BELOW AVG"},       {2, 0, "AVERAGE"},
         {3, 0, "GOOD"},          {4, 0, "EXCELLENT"}, {1, 1, "ABAIXO DA MÉDIA"},
     };
     TExercisePrescription prescription;

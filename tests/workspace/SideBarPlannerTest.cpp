@@ -21,9 +21,9 @@
 #include "workspace/mainwindow/controllers/WorkoutController.h"
 
 #include <QDrag>
-#include <QMimeData>
 #include <QFontInfo>
 #include <QHelpEvent>
+#include <QMimeData>
 #include <QTest>
 #include <QToolTip>
 
@@ -39,10 +39,7 @@ TDateTime March(int day) { return EncodeDate(2024, 3, day); }
 
 class SideBarPlannerTest : public ControllerFixture {
 protected:
-    void ShowGroup(int index) const
-    {
-        QTest::mouseClick(window->pDCOutBar->Groups(index)->Header(), Qt::LeftButton);
-    }
+    void ShowGroup(int index) const { QTest::mouseClick(window->pDCOutBar->Groups(index)->Header(), Qt::LeftButton); }
 
     // A new prescription of the subject, Monday to Saturday, with a complete assessment,
     // shown on the planner of 2024.
@@ -151,6 +148,7 @@ TEST_F(SideBarPlannerTest, EachGroupFillsItsTreeWithItsItemTypeAndStartEmptiesTh
         QString firstGroup;
         QStringList items;  // below the first group, as "name=Data"
     };
+    // clang-format off
     const Case cases[] = {
         {1, &TpMainFormPeriodization::pDBTreeViewWorkouts, 5, "Recovery", {"Active Recovery 20=12", "Recovery 30=13"}},
         {2, &TpMainFormPeriodization::pDBTreeViewMicrocycles, 3, "Recovery Weeks",
@@ -161,6 +159,7 @@ TEST_F(SideBarPlannerTest, EachGroupFillsItsTreeWithItsItemTypeAndStartEmptiesTh
         {4, &TpMainFormPeriodization::pDBTreeViewMacrocycles, 1, "Season Plans",
          {"Aerobic Season=46", "Return to Training=47", "Strength and Endurance=48"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ShowGroup(c.group);
         const TvgDBTreeView& tree = *((*window).*c.tree);
@@ -484,6 +483,7 @@ TEST_F(SideBarPlannerTest, ThePeriodizationPagesSetTheirPageHeaderAndGroups)
     const auto onPage = [this](int page, const char* name) {
         return [this, page, name] { return window->pMainNotebook->Page(page)->findChild<QWidget*>(name); };
     };
+    // clang-format off
     const Step steps[] = {
         {"menu workouts", trigger(window->PeriodizationWorkouts), 8, "Workout Options", {false, true, false, false, false}, 1},
         {"new workout", click([this] { return window->pFlatButtonNewWorkout; }), 2, "Exercise Workout Planning",
@@ -508,6 +508,7 @@ TEST_F(SideBarPlannerTest, ThePeriodizationPagesSetTheirPageHeaderAndGroups)
         {"return", click([this] { return window->pFlatButtonReturnFromMacrocycles; }), 0, "Training Rorurododozor",
          {true, true, true, true, true}, 0},
     };
+    // clang-format on
     for (const Step& step : steps) {
         step.act();
         std::array<bool, 5> enabled{};

@@ -99,8 +99,10 @@ TEST_F(StartupTest, NoPlaceForTheLockFileEndsTheProgramWithTheCreateBox)
     QFile record(records.filePath("record.txt"));
     ASSERT_TRUE(record.open(QIODevice::ReadOnly));
     EXPECT_EQ("Erro\t10\tErro ao criar dados da aplicação - 001.\\nO aplicativo será encerrado.\\n\\nNem a pasta do "
-              "programa \"" + folder.path() + "\" nem a pasta de execução do usuário aceitam o arquivo que impede que "
-              "duas cópias do programa rodem ao mesmo tempo.\n",
+              "programa \""
+                  + folder.path()
+                  + "\" nem a pasta de execução do usuário aceitam o arquivo que impede que "
+                    "duas cópias do programa rodem ao mesmo tempo.\n",
               QString::fromUtf8(record.readAll()));
 }
 
@@ -112,11 +114,12 @@ TEST_F(StartupTest, ALockFileThatCannotBeOpenedEndsTheProgramWithTheOpenBox)
     QProcess& process = Start("record.txt");
     ASSERT_TRUE(process.waitForFinished(20000));
     EXPECT_EQ(0, process.exitCode());
-    EXPECT_EQ("Erro\t10\tErro ao avaliar dados da aplicação - 002.\\nO aplicativo será encerrado.\\n\\nO arquivo \"" +
-                  folder.filePath("lck.dat") +
-                  "\", que impede que duas cópias do programa rodem ao mesmo tempo, não pôde ser aberto: a pasta onde "
-                  "ele fica não existe.\n",
-              Record("record.txt"));
+    EXPECT_EQ(
+        "Erro\t10\tErro ao avaliar dados da aplicação - 002.\\nO aplicativo será encerrado.\\n\\nO arquivo \""
+            + folder.filePath("lck.dat")
+            + "\", que impede que duas cópias do programa rodem ao mesmo tempo, não pôde ser aberto: a pasta onde "
+              "ele fica não existe.\n",
+        Record("record.txt"));
 }
 
 // The program as a package installs it, started by a user who never ran it.

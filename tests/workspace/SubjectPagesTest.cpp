@@ -89,7 +89,8 @@ protected:
     {
         AddPrescription(7, 1);
         Exec(QStringLiteral("UPDATE PRESCRIPTIONS SET INITIALDATE='2006-01-02', NEXTEVALDATE='2006-03-03', "
-                            "DAYSOFWEEKAV=252, OPERATORNAME='%1'").arg(operatorName));
+                            "DAYSOFWEEKAV=252, OPERATORNAME='%1'")
+                 .arg(operatorName));
         SelectSubject("Ana");
         Click(window->pFlatButtonEditPrescription);
         ASSERT_EQ(stPrescriptionData, window->FormState);
@@ -112,7 +113,7 @@ TEST_F(SubjectPagesTest, TypingASearchTextSelectsTheFirstNameBeginningWithIt)
     const auto typed = [](const char* keys) { return [keys](QWidget* edit) { QTest::keyClicks(edit, keys); }; };
     const auto backspace = [](QWidget* edit) { QTest::keyClick(edit, Qt::Key_Backspace); };
     const Step steps[] = {
-        {typed("c"), "c", "Carla Dias"},  {backspace, "", "Ana Souza"},           {typed("B"), "B", "Bruna Alves"},
+        {typed("c"), "c", "Carla Dias"},        {backspace, "", "Ana Souza"},         {typed("B"), "B", "Bruna Alves"},
         {typed("RUNO"), "BRUNO", "bruno Lima"}, {typed("x"), "BRUNOx", "bruno Lima"},
     };
     TFlatEdit* find = window->pFlatEditSubjectFind;
@@ -312,8 +313,8 @@ TEST_F(SubjectPagesTest, PrescriptionButtonsWorkOnTheSelectedRowsAndDeleteSubjec
     SelectSubject("carla");
     {
         DialogScript script;
-        script.ExpectBox("Are you sure to delete this subject and prescriptions?", Title,
-                         MB_OKCANCEL | MB_ICONQUESTION, IDOK);
+        script.ExpectBox("Are you sure to delete this subject and prescriptions?", Title, MB_OKCANCEL | MB_ICONQUESTION,
+                         IDOK);
         Click(window->pFlatButtonDeleteSubject);
     }
     EXPECT_EQ(3, pDataModule->pQuerySubjects->RecordCount());
@@ -390,7 +391,9 @@ TEST_F(SubjectPagesTest, PrescriptionTabsSetTheirStateAndStayWhileTheQuickRefere
 {
     OpenNewPrescription();
     QTabBar* tabs = window->pvgPageControlPrescription->tabBar();
-    const auto clickTab = [tabs](int index) { QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center()); };
+    const auto clickTab = [tabs](int index) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+    };
     clickTab(1);
     EXPECT_EQ(stPrescriptionPlanner, window->FormState);
     EXPECT_EQ(window->pTabSheetPlanner, window->pvgPageControlPrescription->ActivePage());
@@ -424,6 +427,7 @@ TEST_F(SubjectPagesTest, LibraryButtonsOpenTheirPageAndRefillTheirCombo)
         const char* text;
     };
     using W = TpMainFormPeriodization;
+    // clang-format off
     const Case cases[] = {
         {&W::pFlatButtonOperators, lpOperators, "System User Library",
          "INSERT INTO RESPONSAVEIS (ID, NOME, MATRICULA) VALUES (2, 'Bruno Lima', 'B2')", &W::pFlatComboBoxOperator,
@@ -431,6 +435,7 @@ TEST_F(SubjectPagesTest, LibraryButtonsOpenTheirPageAndRefillTheirCombo)
         {&W::pFlatButtonGoals, lpGoals, "Goals Library", "INSERT INTO GOALS (ID, GOAL) VALUES (2, 'Endurance')",
          &W::pFlatComboBoxGoal, {"Weight loss", "Endurance"}, "Typed goal"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         {

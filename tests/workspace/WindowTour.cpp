@@ -42,7 +42,7 @@ void Exec(const QString& sql)
     query.ExecSQL();
 }
 
-constexpr int SampleWorkout = 14;  // "Aerobic Base 30"
+constexpr int SampleWorkout = 14;    // "Aerobic Base 30"
 constexpr int SampleIntervals = 20;  // "Intervals 5x2"
 
 TDateTime March(int day) { return EncodeDate(2024, 3, day); }

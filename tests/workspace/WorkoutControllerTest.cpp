@@ -83,8 +83,8 @@ protected:
     // A library workout of the given intervals: name, zone, end percentage.
     static void AddWorkout(int id, const std::vector<std::tuple<QString, int, int>>& intervals)
     {
-        auto workout = NewStatement({"INSERT INTO TRAININGITEMS (ID, TYPE, GROUPID, NAME, COLOR) ",
-                                     "VALUES (:ID, 4, 2, 'Test', 255)"});
+        auto workout = NewStatement(
+            {"INSERT INTO TRAININGITEMS (ID, TYPE, GROUPID, NAME, COLOR) ", "VALUES (:ID, 4, 2, 'Test', 255)"});
         workout->ParamByName("ID")->SetAsInteger(id);
         workout->ExecSQL();
         int intervalId = 1000 * id;
@@ -143,7 +143,10 @@ protected:
     }
 
     // The prescription open in the window.
-    static std::unique_ptr<TExercisePrescription>& OpenPrescription() { return pPrescriptionController->CurrentPrescription; }
+    static std::unique_ptr<TExercisePrescription>& OpenPrescription()
+    {
+        return pPrescriptionController->CurrentPrescription;
+    }
 };
 
 }  // namespace
@@ -353,8 +356,8 @@ TEST_F(WorkoutControllerTest, VTDataShowsTheAssessmentBehindTheWorkout)
             shown << form.pFlatEditAssessmentDate->Text() << form.pFlatEditNextAssessment->Text();
             for (const auto& [col, row] : {std::pair{1, 1}, {1, 2}, {1, 3}, {2, 3}, {3, 2}, {3, 3}})
                 shown << form.pStringGridResults->Cells(col, row);
-            shown << form.pFlatEdit2MinRecHR->Text() << form.pFlatEditFitnessScore->Text() << form.pFlatEditVTPeak->Text()
-                  << form.pFlatEditGoal->Text();
+            shown << form.pFlatEdit2MinRecHR->Text() << form.pFlatEditFitnessScore->Text()
+                  << form.pFlatEditVTPeak->Text() << form.pFlatEditGoal->Text();
             return mrOk;
         });
         QTest::mouseClick(window->FlatButton1, Qt::LeftButton);

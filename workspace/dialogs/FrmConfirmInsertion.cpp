@@ -40,7 +40,8 @@ TpFrmConfirmInsertion::TpFrmConfirmInsertion(QWidget* owner)
     Label2 = new QLabel(QStringLiteral("What do you want to do?"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(24, 34, 380, 16);
-    pFlatButtonOverwrite = NewButton(this, "pFlatButtonOverwrite", QStringLiteral("&Overwrite the existing workout"), 56);
+    pFlatButtonOverwrite =
+        NewButton(this, "pFlatButtonOverwrite", QStringLiteral("&Overwrite the existing workout"), 56);
     pFlatButtonAdd = NewButton(this, "pFlatButtonAdd", QStringLiteral("&Add Another Workout at this day"), 88);
     pFlatButtonCancel = NewButton(this, "pFlatButtonCancel", QStringLiteral("&Cancel Insertion"), 120);
     pFlatCheckBoxDoNotAskAgain = new TFlatCheckBox(this, QStringLiteral("&Do not ask me again"));

@@ -52,8 +52,7 @@ TpFormNewVTAssess::~TpFormNewVTAssess()
 // A text that is no date leaves the previous date, also on screen.
 void TpFormNewVTAssess::pFlatMaskEditAssessDateExit(QObject*)
 {
-    EnteredDate = TypedDate(*pFlatMaskEditAssessDate,
-                            EnteredDate != 0 ? std::optional(EnteredDate) : std::nullopt);
+    EnteredDate = TypedDate(*pFlatMaskEditAssessDate, EnteredDate != 0 ? std::optional(EnteredDate) : std::nullopt);
 }
 
 void TpFormNewVTAssess::FormClose(QObject*, bool& CanClose)

@@ -22,7 +22,8 @@ void CentreOnScreen(QWidget& window)
 }
 }  // namespace
 
-TpFormProgress::TpFormProgress(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
+TpFormProgress::TpFormProgress(QWidget* owner)
+    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint)
 {
     setObjectName(QStringLiteral("pFormProgress"));
     setWindowTitle(QStringLiteral("Progress"));

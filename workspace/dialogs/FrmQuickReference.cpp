@@ -56,14 +56,14 @@ TpFrmQuickReference::TpFrmQuickReference(QWidget* owner)
                                      "than 80% of Peak VO2."),
                       {12, 20, 351, 30});
     Label1->setWordWrap(true);
-    Label2 = NewLabel(FlatGroupBox1, "Label2", QStringLiteral("Legs fatigue occoured before Peak VO2?"),
-                      {12, 60, 351, 15});
-    pFlatRadioButtonLegs = NewChoice(FlatGroupBox1, "pFlatRadioButtonLegs",
-                                     QStringLiteral("Yes. Give Leg Strength Program."), 78);
+    Label2 =
+        NewLabel(FlatGroupBox1, "Label2", QStringLiteral("Legs fatigue occoured before Peak VO2?"), {12, 60, 351, 15});
+    pFlatRadioButtonLegs =
+        NewChoice(FlatGroupBox1, "pFlatRadioButtonLegs", QStringLiteral("Yes. Give Leg Strength Program."), 78);
     Label3 = NewLabel(FlatGroupBox1, "Label3", QStringLiteral("The subject has endurance or distance goals?"),
                       {12, 104, 351, 15});
-    pFlatRadioButtonEndurance = NewChoice(FlatGroupBox1, "pFlatRadioButtonEndurance",
-                                          QStringLiteral("Yes. Give Endurance Program."), 122);
+    pFlatRadioButtonEndurance =
+        NewChoice(FlatGroupBox1, "pFlatRadioButtonEndurance", QStringLiteral("Yes. Give Endurance Program."), 122);
     pFlatRadioButtonHighCardio = NewChoice(FlatGroupBox1, "pFlatRadioButtonHighCardio",
                                            QStringLiteral("None of above. Give High Cardio Program."), 152);
     pFlatRadioButtonHighCardio->SetChecked(true);

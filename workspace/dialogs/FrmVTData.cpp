@@ -73,8 +73,7 @@ QString FitnessScoreWord(TFitnessScore score)
 }
 }  // namespace
 
-TpFrmVTData::TpFrmVTData(QWidget* owner)
-    : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TpFrmVTData::TpFrmVTData(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("pFrmVTData"));
     setWindowTitle(QStringLiteral("VT Assessment Data"));

@@ -263,7 +263,8 @@ void TpFrmLibraries::pFlatButtonEditClick(QObject*)
 void TpFrmLibraries::pFlatButtonDeleteClick(QObject*)
 {
     TDataSet& goals = *pDataModule->pQueryGoals;
-    if (!AskDelete(Translate("Are you sure to delete the goal\n"), goals.FieldByName(QStringLiteral("GOAL"))->AsString()))
+    if (!AskDelete(Translate("Are you sure to delete the goal\n"),
+                   goals.FieldByName(QStringLiteral("GOAL"))->AsString()))
         return;
     const auto goal = std::make_unique<TGoal>();
     GuardWrite(Translate("Error updating goal"), [&] {

@@ -422,9 +422,10 @@ bool TpMainFormPeriodization::FormClose()
 {
     if (FormState != stStartPage && pPrescriptionController != nullptr && !pPrescriptionController->ClosePrescription())
         return false;
-    if (pSystem != nullptr && pSystem->Config->Modified &&
-        Application->MessageBox(Translate("The System Config was changed.\nSave changes?"),
-                                Translate("Vymex Rorurododozor"), MB_YESNO | MB_ICONQUESTION) == IDYES)
+    if (pSystem != nullptr && pSystem->Config->Modified
+        && Application->MessageBox(Translate("The System Config was changed.\nSave changes?"),
+                                   Translate("Vymex Rorurododozor"), MB_YESNO | MB_ICONQUESTION)
+               == IDYES)
         pSystem->Config->Save();
     return true;
 }
@@ -495,15 +496,9 @@ void TpMainFormPeriodization::SetFormState(int state)
         PrintMenu->SetEnabled(true);
         ReturnState = stPrescriptionData;
         break;
-    case stConfiguration:
-        SetPage(12, Translate("System Configuration"));
-        break;
-    case stWorkoutOnView:
-        SetPage(2, Translate("Exercise Workout Planning"));
-        break;
-    case stUnsavedChanges:
-        SavePrescription->SetEnabled(true);
-        break;
+    case stConfiguration: SetPage(12, Translate("System Configuration")); break;
+    case stWorkoutOnView: SetPage(2, Translate("Exercise Workout Planning")); break;
+    case stUnsavedChanges: SavePrescription->SetEnabled(true); break;
     case stPrescriptionPlanner:
         SetPage(1, Translate("Prescription's Planner"));
         pvgPageControlPrescription->SetActivePage(pTabSheetPlanner);
@@ -511,8 +506,7 @@ void TpMainFormPeriodization::SetFormState(int state)
         PrintMenu->SetEnabled(true);
         ReturnState = stPrescriptionPlanner;
         break;
-    default:
-        break;
+    default: break;
     }
     FormState = state;
 }
@@ -527,8 +521,8 @@ void TpMainFormPeriodization::TranslateRuntimeTexts()
     pFlatButtonQuickRef->SetHint(
         Translate("Start a quick reference program selection, based on the last VT assessment data"));
     const QString availableDays = Translate("Let the available days marked to have workouts scheduled at this days");
-    for (TFlatCheckBox* day : {pFlatCheckBoxSun, pFlatCheckBoxMon, pFlatCheckBoxTue, pFlatCheckBoxWed,
-                               pFlatCheckBoxThu, pFlatCheckBoxFri, pFlatCheckBoxSat})
+    for (TFlatCheckBox* day : {pFlatCheckBoxSun, pFlatCheckBoxMon, pFlatCheckBoxTue, pFlatCheckBoxWed, pFlatCheckBoxThu,
+                               pFlatCheckBoxFri, pFlatCheckBoxSat})
         day->SetHint(availableDays);
     pFlatColorComboBoxWorkoutColor->SetHint(Translate("Choose a color to distinguish the workout at schedule"));
     FlatButton1->SetHint(Translate("Show the VT assessment values for this workout"));

@@ -22,14 +22,10 @@ namespace {
 bool IsValueCell(int column, int row)
 {
     switch (column) {
-    case 1:
-        return row >= 1 && row <= 3;
-    case 2:
-        return row == 3;
-    case 3:
-        return row == 2 || row == 3;
-    default:
-        return false;
+    case 1: return row >= 1 && row <= 3;
+    case 2: return row == 3;
+    case 3: return row == 2 || row == 3;
+    default: return false;
     }
 }
 
@@ -107,9 +103,7 @@ void TpMainFormPeriodization::pStringGridResultsSetEditText(QObject*, int ACol, 
             controller.SetPeakHR(heartRate);
         break;
     }
-    case 2:
-        controller.SetPredictedPeakHR(StrToInt(Value));
-        break;
+    case 2: controller.SetPredictedPeakHR(StrToInt(Value)); break;
     default: {
         const auto vo2 = static_cast<float>(StrToFloat(Value));
         if (ARow == 2)

@@ -56,14 +56,10 @@ TDataSet& UserRow() { return *pDataModule->pQueryUser; }
 
 bool AskYesNo(const QString& question)
 {
-    return Application->MessageBox(question, Translate("Vymex Rorurododozor"),
-                                   MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return Application->MessageBox(question, Translate("Vymex Rorurododozor"), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-void ShowError(const QString& text)
-{
-    Application->MessageBox(text, Translate("Error"), MB_OK | MB_ICONERROR);
-}
+void ShowError(const QString& text) { Application->MessageBox(text, Translate("Error"), MB_OK | MB_ICONERROR); }
 
 // A percentage edit as a whole number; raises the conversion error for an empty or
 // non-numeric text.
@@ -159,7 +155,8 @@ void TpMainFormPeriodization::BuildZonesTab(QWidget& tab)
     layout->addLayout(count);
     for (int zone = 0; zone < 5; ++zone) {
         const int number = zone + 1;
-        pFlatGroupBoxZone[zone] = Group(Name("pFlatGroupBoxZone", number).constData(), QStringLiteral("Zone %1").arg(number));
+        pFlatGroupBoxZone[zone] =
+            Group(Name("pFlatGroupBoxZone", number).constData(), QStringLiteral("Zone %1").arg(number));
         pFlatPanelColorZone[zone] = new TFlatPanel;
         pFlatPanelColorZone[zone]->setObjectName(QString::fromLatin1(Name("pFlatPanelColorZone", number)));
         pFlatPanelColorZone[zone]->setFixedSize(32, 20);
@@ -233,8 +230,8 @@ void TpMainFormPeriodization::BuildSystemTab(QWidget& tab)
     pPanelHeading->setFixedHeight(20);
     previewLayout->addWidget(pPanelHeading);
     auto* block = new QGridLayout;
-    const char* labels[] = {"Name:", "Goal:", "System User", "VT Assessment :", "Birth Date :", "Gender :",
-                            "Next Assessment Date:"};
+    const char* labels[] = {
+        "Name:", "Goal:", "System User", "VT Assessment :", "Birth Date :", "Gender :", "Next Assessment Date:"};
     for (int i = 0; i < 7; ++i)
         block->addWidget(Caption(labels[i]), i % 4, i / 4);
     previewLayout->addLayout(block);
@@ -274,12 +271,11 @@ void TpMainFormPeriodization::BindConfigPage()
     pFlatButtonClearLogo->OnClick = [this](QObject* sender) { pFlatButtonClearLogoClick(sender); };
     connect(pDataModule->pQueryUser.get(), &TDataSet::DataChanged, this, [this] { ShowLogo(); });
 
-    const std::array<TNotifyEvent, 5> zoneItemChange = {
-        [this](QObject* sender) { TrainingZone1ItemChange(sender); },
-        [this](QObject* sender) { TrainingZone2ItemChange(sender); },
-        [this](QObject* sender) { TrainingZone3ItemChange(sender); },
-        [this](QObject* sender) { TrainingZone4ItemChange(sender); },
-        [this](QObject* sender) { TrainingZone5ItemChange(sender); }};
+    const std::array<TNotifyEvent, 5> zoneItemChange = {[this](QObject* sender) { TrainingZone1ItemChange(sender); },
+                                                        [this](QObject* sender) { TrainingZone2ItemChange(sender); },
+                                                        [this](QObject* sender) { TrainingZone3ItemChange(sender); },
+                                                        [this](QObject* sender) { TrainingZone4ItemChange(sender); },
+                                                        [this](QObject* sender) { TrainingZone5ItemChange(sender); }};
     for (int zone = 0; zone < 5; ++zone) {
         pFlatEditZoneLow[zone]->OnExit = zoneItemChange[zone];
         pFlatComboBoxZoneRefLow[zone]->OnExit = zoneItemChange[zone];
@@ -348,8 +344,8 @@ void TpMainFormPeriodization::pvgPageControlConfigChanging(QObject*, bool&)
     if (!Config().Modified)
         return;
     const QString question = leaving == pTabSheetTrainingZones
-                                 ? Translate("The Training Zones was changed.\nSave changes?")
-                                 : Translate("The System Config was changed.\nSave changes?");
+                               ? Translate("The Training Zones was changed.\nSave changes?")
+                               : Translate("The System Config was changed.\nSave changes?");
     if (AskYesNo(question)) {
         Config().Save();
         return;
@@ -376,7 +372,10 @@ void TpMainFormPeriodization::UserEditExit(const TFlatEdit& edit, const char* fi
         UserDataChanged = true;
 }
 
-void TpMainFormPeriodization::pFlatEditUserServiceNameExit(QObject*) { UserEditExit(*pFlatEditUserServiceName, "Nome"); }
+void TpMainFormPeriodization::pFlatEditUserServiceNameExit(QObject*)
+{
+    UserEditExit(*pFlatEditUserServiceName, "Nome");
+}
 
 void TpMainFormPeriodization::pFlatEditUserAddressExit(QObject*) { UserEditExit(*pFlatEditUserAddress, "Endereco"); }
 
@@ -631,4 +630,3 @@ void TpMainFormPeriodization::ImportAssessmentMessage(TMessage& Message)
     NewPrescription->SetEnabled(false);
     OpenPrescription->SetEnabled(false);
 }
-

@@ -204,14 +204,23 @@ TCycleKind CycleKind(int kind)
 {
     switch (kind) {
     case 3:
-        return {"Microcycle detail", "Workouts", "pStringGridMicrocycle",
-                {Sand, RGBColor(177, 202, 147), RGBColor(176, 88, 95), RGBColor(177, 202, 147), RGBColor(176, 88, 95), Sand}};
+        return {"Microcycle detail",
+                "Workouts",
+                "pStringGridMicrocycle",
+                {Sand, RGBColor(177, 202, 147), RGBColor(176, 88, 95), RGBColor(177, 202, 147), RGBColor(176, 88, 95),
+                 Sand}};
     case 4:
-        return {"Mesocycle detail", "Microcycles", "pStringGridMesocycle",
-                {Sand, RGBColor(255, 209, 87), RGBColor(80, 129, 81), RGBColor(176, 88, 95), RGBColor(80, 129, 81), Sand}};
+        return {
+            "Mesocycle detail",
+            "Microcycles",
+            "pStringGridMesocycle",
+            {Sand, RGBColor(255, 209, 87), RGBColor(80, 129, 81), RGBColor(176, 88, 95), RGBColor(80, 129, 81), Sand}};
     default:
-        return {"Macrocycle detail", "Mesocycles", "pStringGridMacrocycle",
-                {Sand, RGBColor(255, 209, 87), RGBColor(80, 129, 81), RGBColor(176, 88, 95), RGBColor(80, 129, 81), Sand}};
+        return {
+            "Macrocycle detail",
+            "Mesocycles",
+            "pStringGridMacrocycle",
+            {Sand, RGBColor(255, 209, 87), RGBColor(80, 129, 81), RGBColor(176, 88, 95), RGBColor(80, 129, 81), Sand}};
     }
 }
 
@@ -219,7 +228,9 @@ TCycleKind CycleKind(int kind)
 // frame around the selected cell.
 class TCycleCellPainter : public QStyledItemDelegate {
 public:
-    TCycleCellPainter(QList<TColor> colours, QObject* parent) : QStyledItemDelegate(parent), colours_(std::move(colours))
+    TCycleCellPainter(QList<TColor> colours, QObject* parent)
+        : QStyledItemDelegate(parent),
+          colours_(std::move(colours))
     {
     }
 
@@ -300,9 +311,9 @@ void TpMainFormPeriodization::BuildCyclePage(QWidget& page, int kind)
     TFlatButton* ok = Button("FlatButtonCycleOk", "Ok");
     TFlatButton* cancel = Button("FlatButtonCycleCancel", "Cancel");
     // Both lead back to the cycle's operation page.
-    const TNotifyEvent back = kind == 3   ? TNotifyEvent([this](QObject* sender) { FlatButton10Click(sender); })
-                              : kind == 4 ? TNotifyEvent([this](QObject* sender) { FlatButton33Click(sender); })
-                                          : TNotifyEvent([this](QObject* sender) { FlatButton35Click(sender); });
+    const TNotifyEvent back = kind == 3 ? TNotifyEvent([this](QObject* sender) { FlatButton10Click(sender); })
+                            : kind == 4 ? TNotifyEvent([this](QObject* sender) { FlatButton33Click(sender); })
+                                        : TNotifyEvent([this](QObject* sender) { FlatButton35Click(sender); });
     ok->OnClick = back;
     cancel->OnClick = back;
     buttons->addWidget(ok);
@@ -359,7 +370,8 @@ void TpMainFormPeriodization::BindSideBar()
     pDCOutBar->OnChanging = [this](QObject* sender, TDCOutBarGroup* group, bool& allow) {
         pDCOutBarChanging(sender, group, allow);
     };
-    for (TvgDBTreeView* tree : {pDBTreeViewWorkouts, pDBTreeViewMicrocycles, pDBTreeViewMesocycles, pDBTreeViewMacrocycles}) {
+    for (TvgDBTreeView* tree :
+         {pDBTreeViewWorkouts, pDBTreeViewMicrocycles, pDBTreeViewMesocycles, pDBTreeViewMacrocycles}) {
         tree->OnCreateNode = [this](QObject* sender, TTreeNode* node, TDataSet* dataSet) {
             pDBTreeViewCreateNode(sender, node, dataSet);
         };

@@ -217,8 +217,8 @@ void TpMainFormPeriodization::BindPrescriptionHead()
     pFlatComboBoxGoal->OnExit = [this](QObject* sender) { pFlatComboBoxGoalExit(sender); };
     pFlatButtonGoals->OnClick = [this](QObject* sender) { pFlatButtonGoalsClick(sender); };
     const TNotifyEvent dayClick = [this](QObject* sender) { pFlatCheckBoxAvailableDayClick(sender); };
-    for (TFlatCheckBox* day : {pFlatCheckBoxSun, pFlatCheckBoxMon, pFlatCheckBoxTue, pFlatCheckBoxWed,
-                               pFlatCheckBoxThu, pFlatCheckBoxFri, pFlatCheckBoxSat})
+    for (TFlatCheckBox* day : {pFlatCheckBoxSun, pFlatCheckBoxMon, pFlatCheckBoxTue, pFlatCheckBoxWed, pFlatCheckBoxThu,
+                               pFlatCheckBoxFri, pFlatCheckBoxSat})
         day->OnClick = dayClick;
     pvgPageControlPrescription->OnChange = [this](QObject* sender) { pvgPageControlPrescriptionChange(sender); };
     pvgPageControlPrescription->OnChanging = [this](QObject* sender, bool& allowChange) {

@@ -194,8 +194,8 @@ void TpMainFormPeriodization::BuildSubjectDataPage(QWidget& page)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    for (TFlatButton* button : {pFlatButtonSaveSubject, pFlatButtonSaveSubjectAndNewPrescription,
-                                pFlatButtonCancelSubjectChanges})
+    for (TFlatButton* button :
+         {pFlatButtonSaveSubject, pFlatButtonSaveSubjectAndNewPrescription, pFlatButtonCancelSubjectChanges})
         buttons->addWidget(button);
     auto* layout = new QVBoxLayout(&page);
     layout->addWidget(data);

@@ -84,8 +84,8 @@ void TpMainFormPeriodization::YearPlannerClick(QObject*) { pPrescriptionControll
 // Only the side bar's trees deliver library items, and their group rows are no items.
 void TpMainFormPeriodization::YearPlannerDragOver(QObject*, QObject* Source, int, int, bool& Accept)
 {
-    Accept = Source != nullptr && qstrcmp(Source->metaObject()->className(), "TvgDBTreeView") == 0 &&
-             DraggedItemID >= 0;
+    Accept =
+        Source != nullptr && qstrcmp(Source->metaObject()->className(), "TvgDBTreeView") == 0 && DraggedItemID >= 0;
 }
 
 void TpMainFormPeriodization::YearPlannerDragDrop(QObject*, QObject* Source, int X, int Y)

@@ -26,14 +26,12 @@ int Trunc(double value)
 // The factor is taken in single precision before it is applied.
 float Factor(double length, int width)
 {
-    if (width == 0) throw EZeroDivide(QStringLiteral("Floating point division by zero"));
+    if (width == 0)
+        throw EZeroDivide(QStringLiteral("Floating point division by zero"));
     return static_cast<float>(length / width);
 }
 
-int Scale(int value, float factor)
-{
-    return Trunc(value * static_cast<double>(factor) + 0.5);
-}
+int Scale(int value, float factor) { return Trunc(value * static_cast<double>(factor) + 0.5); }
 
 bool IsPicture(const TControl* control)
 {
@@ -41,10 +39,7 @@ bool IsPicture(const TControl* control)
     return name == QLatin1String("TDBImage") || name == QLatin1String("TImage");
 }
 
-bool IsPanel(const TControl* control)
-{
-    return control->ClassName() == QLatin1String("TPanel");
-}
+bool IsPanel(const TControl* control) { return control->ClassName() == QLatin1String("TPanel"); }
 
 }  // namespace
 
@@ -59,13 +54,15 @@ TpFrmRelatorio::TpFrmRelatorio(QObject* owner) : QObject(owner)
 
 TpFrmRelatorio::~TpFrmRelatorio()
 {
-    if (pFrmRelatorio == this) pFrmRelatorio = nullptr;
+    if (pFrmRelatorio == this)
+        pFrmRelatorio = nullptr;
 }
 
 void TpFrmRelatorio::IniciarDocumento(const QString& titulo)
 {
     TPrinter* printer = Printer();
-    if (!printer->HasPrinters()) return;
+    if (!printer->HasPrinters())
+        return;
     if (!printer->Printing()) {
         printer->SetTitle(titulo);
         printer->SetOrientation(poPortrait);
@@ -85,47 +82,53 @@ void TpFrmRelatorio::IniciarDocumento(const QString& titulo)
 
 void TpFrmRelatorio::FinalizarDocumento()
 {
-    if (Printer()->Printing()) Printer()->EndDoc();
+    if (Printer()->Printing())
+        Printer()->EndDoc();
 }
 
 void TpFrmRelatorio::NovaPagina(bool comCabecalho)
 {
-    if (Printer()->Printing() && iPaginas > 0) Printer()->NewPage();
+    if (Printer()->Printing() && iPaginas > 0)
+        Printer()->NewPage();
     ++iPaginas;
     iLimiteInferior = Trunc((iAlturaPagina_mm - iMargemInferior_mm) * fResolucaoVertical_dpi / 25.4);
     iPosicaoVertical = Trunc(iMargemSuperior_mm * fResolucaoVertical_dpi / 25.4);
-    if (!comCabecalho) return;
+    if (!comCabecalho)
+        return;
 
-    if (pCabecalho->Width() != iLarguraPagina_pixels) AjustarAPagina(pCabecalho);
-    const TPaintBox* area = pDBImageLogotipo->Picture().width() != 0 ? pPaintBoxForneceDimensoesComLogo
-                                                                      : pPaintBoxLargura;
+    if (pCabecalho->Width() != iLarguraPagina_pixels)
+        AjustarAPagina(pCabecalho);
+    const TPaintBox* area =
+        pDBImageLogotipo->Picture().width() != 0 ? pPaintBoxForneceDimensoesComLogo : pPaintBoxLargura;
     for (TDBText* text : {pDBTextServicoNome, pDBTextServicoEndereco, pDBTextServicoTelefone}) {
         text->SetLeft(area->Left());
         text->SetWidth(area->Width());
     }
     const int y = iPosicaoVertical + iDeslocamentoY;
     pCabecalho->PaintTo(*pCanvas, iDeslocamentoX, y);
-    if (pCabecalho->Tag() == PictureTag) DesenharImagens(pCabecalho, iDeslocamentoX, y);
+    if (pCabecalho->Tag() == PictureTag)
+        DesenharImagens(pCabecalho, iDeslocamentoX, y);
     iPosicaoVertical += pCabecalho->Height();
 }
 
 bool TpFrmRelatorio::ImprimirPainel(TPanel* painel, bool bDeveCaber)
 {
-    if (painel == nullptr) return true;
-    if (painel->Width() != iLarguraPagina_pixels) AjustarAPagina(painel);
+    if (painel == nullptr)
+        return true;
+    if (painel->Width() != iLarguraPagina_pixels)
+        AjustarAPagina(painel);
     // Equal to the room left still fits here; Cabe is stricter.
-    if (iLimiteInferior - iPosicaoVertical < painel->Height() && bDeveCaber) return false;
+    if (iLimiteInferior - iPosicaoVertical < painel->Height() && bDeveCaber)
+        return false;
     const int y = iPosicaoVertical + iDeslocamentoY;
     painel->PaintTo(*pCanvas, iDeslocamentoX, y);
-    if (painel->Tag() == PictureTag) DesenharImagens(painel, iDeslocamentoX, y);
+    if (painel->Tag() == PictureTag)
+        DesenharImagens(painel, iDeslocamentoX, y);
     iPosicaoVertical += painel->Height();
     return true;
 }
 
-bool TpFrmRelatorio::Cabe(int iAltura) const
-{
-    return iAltura < iLimiteInferior - iPosicaoVertical;
-}
+bool TpFrmRelatorio::Cabe(int iAltura) const { return iAltura < iLimiteInferior - iPosicaoVertical; }
 
 int TpFrmRelatorio::EscalaPagina(int iValor, int iLargura) const
 {
@@ -139,7 +142,8 @@ int TpFrmRelatorio::EscalaCartao(int iValor, int iLargura) const
 
 void TpFrmRelatorio::AjustarAPagina(TPanel* painel)
 {
-    if (painel == nullptr) return;
+    if (painel == nullptr)
+        return;
     try {
         EscalarPainel(painel, Factor(iLarguraPagina_pixels, painel->Width()), true);
     } catch (const std::exception&) {
@@ -149,7 +153,8 @@ void TpFrmRelatorio::AjustarAPagina(TPanel* painel)
 
 void TpFrmRelatorio::AjustarAoCartao(TPanel* painel)
 {
-    if (painel == nullptr) return;
+    if (painel == nullptr)
+        return;
     cardsAtCardScale_.insert(painel);
     try {
         EscalarPainel(painel, Factor(iLarguraPagina_pixels * CardFraction, painel->Width()), false);
@@ -168,7 +173,8 @@ void TpFrmRelatorio::EscalarPainel(TPanel* painel, float fAjuste, bool bImagens)
         if (IsPanel(filho)) {
             // One level down only: deeper controls keep their template measures.
             const auto* interno = static_cast<const TPanel*>(filho);
-            for (int j = 0; j < interno->ControlCount(); ++j) EscalarFilho(interno->Controls(j), fAjuste);
+            for (int j = 0; j < interno->ControlCount(); ++j)
+                EscalarFilho(interno->Controls(j), fAjuste);
         }
         if (bImagens && IsPicture(filho)) {
             // The picture goes to paper through DesenharImagens, not with the panel.
@@ -183,36 +189,44 @@ void TpFrmRelatorio::EscalarFilho(TControl* filho, float fAjuste)
     filho->SetTop(Scale(filho->Top(), fAjuste));
     filho->SetLeft(Scale(filho->Left(), fAjuste));
     // Boxes one unit across stay lines; wider ones keep their shared borders together.
-    if (filho->Width() > 1) filho->SetWidth(Trunc((filho->Width() - 1) * static_cast<double>(fAjuste) + 1));
-    if (filho->Height() > 1) filho->SetHeight(Scale(filho->Height(), fAjuste));
-    if (TFont* fonte = FonteEscalavel(filho)) fonte->SetSize(Scale(fonte->Size(), fAjuste));
+    if (filho->Width() > 1)
+        filho->SetWidth(Trunc((filho->Width() - 1) * static_cast<double>(fAjuste) + 1));
+    if (filho->Height() > 1)
+        filho->SetHeight(Scale(filho->Height(), fAjuste));
+    if (TFont* fonte = FonteEscalavel(filho))
+        fonte->SetSize(Scale(fonte->Size(), fAjuste));
 }
 
 void TpFrmRelatorio::MostrarErroDeEscala(const QString& sLinha) const
 {
     const QString texto = QStringLiteral("\niAlturaPagina_mm - iMargemInferior_mm: ")
-        + QString::number(iAlturaPagina_mm - iMargemInferior_mm) + QStringLiteral("\niMargemSuperior_mm: ")
-        + QString::number(iMargemSuperior_mm) + QStringLiteral("\nfResolucaoVertical_dpi: ")
-        + QString::number(fResolucaoVertical_dpi) + QStringLiteral("\n") + QStringLiteral("FrmRelatorio")
-        + QStringLiteral("\n") + sLinha;
+                        + QString::number(iAlturaPagina_mm - iMargemInferior_mm)
+                        + QStringLiteral("\niMargemSuperior_mm: ") + QString::number(iMargemSuperior_mm)
+                        + QStringLiteral("\nfResolucaoVertical_dpi: ") + QString::number(fResolucaoVertical_dpi)
+                        + QStringLiteral("\n") + QStringLiteral("FrmRelatorio") + QStringLiteral("\n") + sLinha;
     Application->MessageBox(texto, QStringLiteral("Erro!"), MB_OK | MB_ICONERROR);
 }
 
 void TpFrmRelatorio::ImprimirCartao(TPanel* cartao, int iEsquerda, int iTopo)
 {
-    if (cartao == nullptr) return;
-    if (!cardsAtCardScale_.contains(cartao)) AjustarAoCartao(cartao);
+    if (cartao == nullptr)
+        return;
+    if (!cardsAtCardScale_.contains(cartao))
+        AjustarAoCartao(cartao);
     cartao->PaintTo(*pCanvas, iEsquerda, iTopo);
 }
 
 void TpFrmRelatorio::DesenharImagens(TPanel* painel, int x, int y)
 {
-    if (painel == nullptr) return;
+    if (painel == nullptr)
+        return;
     for (int i = 0; i < painel->ControlCount(); ++i) {
         TControl* filho = painel->Controls(i);
-        if (!IsPicture(filho)) continue;
+        if (!IsPicture(filho))
+            continue;
         const QImage imagem = static_cast<const TImage*>(filho)->Picture();
-        if (imagem.width() <= 0 || imagem.height() <= 0) continue;
+        if (imagem.width() <= 0 || imagem.height() <= 0)
+            continue;
         const int left = x + filho->Left();
         const int top = y + filho->Top();
         pCanvas->StretchDraw({left, top, left + filho->Width(), top + filho->Height()},
@@ -222,9 +236,10 @@ void TpFrmRelatorio::DesenharImagens(TPanel* painel, int x, int y)
 
 TFont* TpFrmRelatorio::FonteEscalavel(TControl* controle)
 {
-    static const QStringList comFonte{"TLabel", "TPanel", "TStaticText", "TDBText", "TDBMemo", "TEdit",
-                                      "TMemo", "TCheckBox", "TRadioButton", "TGroupBox", "TRadioGroup"};
-    if (controle == nullptr || !comFonte.contains(controle->ClassName())) return nullptr;
+    static const QStringList comFonte{"TLabel", "TPanel",    "TStaticText",  "TDBText",   "TDBMemo",    "TEdit",
+                                      "TMemo",  "TCheckBox", "TRadioButton", "TGroupBox", "TRadioGroup"};
+    if (controle == nullptr || !comFonte.contains(controle->ClassName()))
+        return nullptr;
     return controle->Font();
 }
 
@@ -245,7 +260,8 @@ void TpFrmRelatorio::DevolverModoDispositivo()
 
 void TpFrmRelatorio::MudarTamanhoPapel(std::int16_t iTamanho)
 {
-    if (!LerModoDispositivo()) return;
+    if (!LerModoDispositivo())
+        return;
     iTamanhoPapelSalvo = hModoDispositivo->dmPaperSize;
     hModoDispositivo->dmFields |= DM_PAPERSIZE;
     hModoDispositivo->dmPaperSize = iTamanho;
@@ -254,7 +270,8 @@ void TpFrmRelatorio::MudarTamanhoPapel(std::int16_t iTamanho)
 
 void TpFrmRelatorio::RestaurarTamanhoPapel()
 {
-    if (!LerModoDispositivo()) return;
+    if (!LerModoDispositivo())
+        return;
     hModoDispositivo->dmFields |= DM_PAPERSIZE;
     hModoDispositivo->dmPaperSize = iTamanhoPapelSalvo;
     DevolverModoDispositivo();
@@ -262,9 +279,11 @@ void TpFrmRelatorio::RestaurarTamanhoPapel()
 
 TControl* TpFrmRelatorio::FindComponent(const QString& name) const
 {
-    if (note_->Name() == name) return note_.get();
+    if (note_->Name() == name)
+        return note_.get();
     for (const auto& panel : panels_) {
-        if (TControl* found = panel->FindChild(name)) return found;
+        if (TControl* found = panel->FindChild(name))
+            return found;
     }
     return nullptr;
 }

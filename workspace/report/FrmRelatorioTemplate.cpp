@@ -107,8 +107,8 @@ TPanel* LeftAligned(TPanel* box)
     return box;
 }
 
-TDBText* UserText(TPanel& panel, const QString& name, const QString& field, int left, int top, int width,
-                  int height, const TFont& font)
+TDBText* UserText(TPanel& panel, const QString& name, const QString& field, int left, int top, int width, int height,
+                  const TFont& font)
 {
     auto* text = panel.Add<TDBText>(name);
     text->SetBounds(left, top, width, height);
@@ -127,10 +127,7 @@ TPaintBox* Guide(TPanel& panel, const QString& name, int left, int top, int widt
 }
 
 // The day cells of a calendar row: 37 cells 11 units wide, 10 apart from x 92.
-int CellLeft(int cell)
-{
-    return 92 + 10 * cell;
-}
+int CellLeft(int cell) { return 92 + 10 * cell; }
 
 // The weekday headings from Monday: the initials of the weekdays' names.
 std::array<QString, 7> WeekdayInitials()
@@ -169,10 +166,10 @@ void TpFrmRelatorio::BuildTemplate()
     pPaintBoxForneceDimensoesComLogo = Guide(*pPanelCabecalho, "pPaintBoxForneceDimensoesComLogo", 176, 33, 316, 40);
     pDBTextServicoNome = UserText(*pPanelCabecalho, "pDBTextServicoNome", "Nome", 176, 29, 316, 29,
                                   TemplateFont("Times New Roman", 23, fsBold));
-    pDBTextServicoEndereco = UserText(*pPanelCabecalho, "pDBTextServicoEndereco", "Endereco", 176, 58, 316, 12,
-                                      TemplateFont("Arial", 9));
-    pDBTextServicoTelefone = UserText(*pPanelCabecalho, "pDBTextServicoTelefone", "Telefone", 210, 73, 249, 12,
-                                      TemplateFont("Arial", 9));
+    pDBTextServicoEndereco =
+        UserText(*pPanelCabecalho, "pDBTextServicoEndereco", "Endereco", 176, 58, 316, 12, TemplateFont("Arial", 9));
+    pDBTextServicoTelefone =
+        UserText(*pPanelCabecalho, "pDBTextServicoTelefone", "Telefone", 210, 73, 249, 12, TemplateFont("Arial", 9));
     pDBImageLogotipo = pPanelCabecalho->Add<TDBImage>("pDBImageLogotipo");
     pDBImageLogotipo->SetBounds(28, 22, 142, 63);
     pDBImageLogotipo->DataSource = pDataModule != nullptr ? pDataModule->pDataSourceUser.get() : nullptr;
@@ -217,7 +214,8 @@ void TpFrmRelatorio::BuildTemplate()
     pShapeTrainingZonesColor = Frame(*pPanelLinesTraningZones, 110, 0, 86, 11, "pShapeTrainingZonesColor");
     Frame(*pPanelLinesTraningZones, 195, 0, 100, 11);
     Frame(*pPanelLinesTraningZones, 294, 0, 100, 11);
-    pLabelTrainingZonesInitialHr = Centred(Value(*pPanelLinesTraningZones, "pLabelTrainingZonesInitialHr", 195, 0, 100));
+    pLabelTrainingZonesInitialHr =
+        Centred(Value(*pPanelLinesTraningZones, "pLabelTrainingZonesInitialHr", 195, 0, 100));
     pLabelTrainingZonesFinalHr = Centred(Value(*pPanelLinesTraningZones, "pLabelTrainingZonesFinalHr", 294, 0, 100));
 
     pPanelCloseTraningZones = AddPanel("pPanelCloseTraningZones", 504, 4);
@@ -238,7 +236,8 @@ void TpFrmRelatorio::BuildTemplate()
         TPanel* heading = BorderedBox(*pPanelYears, {}, CellLeft(cell), 4, 11, 16, 7);
         heading->Font()->SetStyle(fsBold);
         heading->SetCaption(weekdays.at(static_cast<std::size_t>(cell % 7)));
-        if (cell % 7 >= 5) heading->SetColor(Weekend);
+        if (cell % 7 >= 5)
+            heading->SetColor(Weekend);
     }
 
     pPanelLineTrainingShedule = AddPanel("pPanelLineTrainingShedule", 504, 16);
@@ -246,8 +245,8 @@ void TpFrmRelatorio::BuildTemplate()
     Frame(*pPanelLineTrainingShedule, 39, 0, 54, 16);
     pLabelMes = Middle(Centred(Value(*pPanelLineTrainingShedule, "pLabelMes", 39, 0, 54, 16)));
     for (int cell = 0; cell < 37; ++cell) {
-        TPanel* day = BorderedBox(*pPanelLineTrainingShedule, QStringLiteral("pPanel%1").arg(cell), CellLeft(cell), 0,
-                                  11, 16, 7);
+        TPanel* day =
+            BorderedBox(*pPanelLineTrainingShedule, QStringLiteral("pPanel%1").arg(cell), CellLeft(cell), 0, 11, 16, 7);
         day->Font()->SetStyle(fsBold);
         // The print centre fills the first stripe listed first.
         const bool upperFirst = cell < 2 || cell > 23;
@@ -309,16 +308,19 @@ void TpFrmRelatorio::BuildTemplate()
 
     // Workout cards.
     pPanelCards = AddPanel("pPanelCards", 503, 665);
+    // clang-format off
     static const std::array<QPoint, 10> cardSlots{{{39, 28}, {254, 28}, {39, 150}, {254, 150}, {39, 272},
                                                {254, 272}, {39, 394}, {254, 394}, {39, 517}, {254, 517}}};
+    // clang-format on
     for (std::size_t slot = 0; slot < cardSlots.size(); ++slot) {
-        Guide(*pPanelCards, QStringLiteral("pPaintBoxCard%1").arg(slot + 1), cardSlots[slot].x(), cardSlots[slot].y(), 212, 120);
+        Guide(*pPanelCards, QStringLiteral("pPaintBoxCard%1").arg(slot + 1), cardSlots[slot].x(), cardSlots[slot].y(),
+              212, 120);
     }
 
     pPanelCard = AddPanel("pPanelCard", 212, 120);
     Frame(*pPanelCard, 6, 12, 197, 9);
-    const auto cardText = [this](const QString& name, const QString& caption, int left, int top, int width,
-                                 int height, int units) {
+    const auto cardText = [this](const QString& name, const QString& caption, int left, int top, int width, int height,
+                                 int units) {
         TLabel* label = Text(*pPanelCard, name, caption, left, top, width, height);
         *label->Font() = TemplateFont("Arial", units);
         return label;

@@ -16,20 +16,18 @@ const QString Ellipsis = QStringLiteral("\u2026");
 
 TRect Intersection(const TRect& a, const TRect& b)
 {
-    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
-            std::min(a.Bottom, b.Bottom)};
+    return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
 }
 
-bool IsEmpty(const TRect& rect)
-{
-    return rect.Width() <= 0 || rect.Height() <= 0;
-}
+bool IsEmpty(const TRect& rect) { return rect.Width() <= 0 || rect.Height() <= 0; }
 
 TField* CurrentField(const TDataSource* source, const QString& fieldName)
 {
-    if (source == nullptr || source->DataSet == nullptr) return nullptr;
+    if (source == nullptr || source->DataSet == nullptr)
+        return nullptr;
     const TDataSet* dataSet = source->DataSet;
-    if (!dataSet->Active() || dataSet->IsEmpty()) return nullptr;
+    if (!dataSet->Active() || dataSet->IsEmpty())
+        return nullptr;
     return dataSet->FindField(fieldName);
 }
 
@@ -43,17 +41,11 @@ void UseFont(TCanvas& canvas, const TFont& font)
     target->SetHeight(font.Height());
 }
 
-int LetterHeight(TCanvas& canvas)
-{
-    return std::abs(canvas.Font()->Height());
-}
+int LetterHeight(TCanvas& canvas) { return std::abs(canvas.Font()->Height()); }
 
 // What a text keeps free beside it where it is not aligned to its box's edge, so that the
 // texts of neighbouring boxes never touch.
-int Margin(int letterHeight)
-{
-    return std::max(1, letterHeight / 8);
-}
+int Margin(int letterHeight) { return std::max(1, letterHeight / 8); }
 
 QStringList WrappedLines(const TCanvas& canvas, const QString& text, int width)
 {
@@ -74,10 +66,7 @@ QStringList WrappedLines(const TCanvas& canvas, const QString& text, int width)
     return lines;
 }
 
-void ChopCharacter(QString& text)
-{
-    text.chop(text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1);
-}
+void ChopCharacter(QString& text) { text.chop(text.size() >= 2 && text.back().isLowSurrogate() ? 2 : 1); }
 
 // The line cut at its end and marked with an ellipsis, at most width wide; empty when not
 // even the ellipsis fits.
@@ -110,11 +99,14 @@ QStringList FittedLines(TCanvas& canvas, const QString& text, bool wrap, int wid
         const bool fits = lines.size() <= rows && widest <= width;
         const int size = LetterHeight(canvas);
         if (fits || size <= smallest) {
-            if (fits) return lines;
+            if (fits)
+                return lines;
             QStringList shown = lines.mid(0, rows);
             for (QString& line : shown)
-                if (canvas.TextWidth(line) > width) line = Cut(canvas, line, width);
-            if (lines.size() > rows) shown.last() = Cut(canvas, shown.last() + QLatin1Char(' '), width);
+                if (canvas.TextWidth(line) > width)
+                    line = Cut(canvas, line, width);
+            if (lines.size() > rows)
+                shown.last() = Cut(canvas, shown.last() + QLatin1Char(' '), width);
             return shown;
         }
         // A line too wide shrinks in proportion at once; lines too many, step by step.
@@ -156,7 +148,8 @@ TTextControl::TTextControl(QString name) : TControl(std::move(name)), font_(Temp
 void TTextControl::PaintText(TCanvas& canvas, const TRect& box, const TRect& clip, const QString& text,
                              bool centredVertically, int inset) const
 {
-    if (text.isEmpty()) return;
+    if (text.isEmpty())
+        return;
     UseFont(canvas, font_);
     canvas.Brush()->SetStyle(bsClear);
     const int margin = Margin(LetterHeight(canvas));
@@ -167,10 +160,13 @@ void TTextControl::PaintText(TCanvas& canvas, const TRect& box, const TRect& cli
     const int lineHeight = canvas.TextHeight(text);
     // A line drawn smaller keeps its middle where the full-size line had it.
     int y = lines.size() == 1 ? box.Top + (designLineHeight - lineHeight) / 2 : box.Top;
-    if (centredVertically) y = box.Top + (box.Height() - lineHeight * static_cast<int>(lines.size())) / 2;
+    if (centredVertically)
+        y = box.Top + (box.Height() - lineHeight * static_cast<int>(lines.size())) / 2;
     int x = left;
-    if (alignment_ == TTextAlign::Center) x = (left + right) / 2;
-    if (alignment_ == TTextAlign::Right) x = right;
+    if (alignment_ == TTextAlign::Center)
+        x = (left + right) / 2;
+    if (alignment_ == TTextAlign::Right)
+        x = right;
     canvas.SetTextAlign(alignment_);
     canvas.SetClipRect(clip);
     for (const QString& line : lines) {
@@ -185,7 +181,8 @@ void TLabel::Paint(TCanvas& canvas, QPoint origin, const TRect& clip) const
     // Clipped to the label's columns only: a descender below a tight box stays readable.
     const TRect box = BoxAt(origin);
     const TRect columns = Intersection(clip, {box.Left, clip.Top, box.Right, clip.Bottom});
-    if (!IsEmpty(columns)) PaintText(canvas, box, columns, caption_, layout_ == TTextLayout::tlCenter);
+    if (!IsEmpty(columns))
+        PaintText(canvas, box, columns, caption_, layout_ == TTextLayout::tlCenter);
 }
 
 QString TDBText::Text() const
@@ -198,13 +195,15 @@ void TDBText::Paint(TCanvas& canvas, QPoint origin, const TRect& clip) const
 {
     const TRect box = BoxAt(origin);
     const TRect columns = Intersection(clip, {box.Left, clip.Top, box.Right, clip.Bottom});
-    if (!IsEmpty(columns)) PaintText(canvas, box, columns, Text(), false);
+    if (!IsEmpty(columns))
+        PaintText(canvas, box, columns, Text(), false);
 }
 
 void TShape::Paint(TCanvas& canvas, QPoint origin, const TRect& clip) const
 {
     const TRect box = BoxAt(origin);
-    if (IsEmpty(Intersection(box, clip))) return;
+    if (IsEmpty(Intersection(box, clip)))
+        return;
     *canvas.Pen() = pen_;
     *canvas.Brush() = brush_;
     canvas.SetClipRect(clip);
@@ -215,7 +214,8 @@ void TImage::Paint(TCanvas& canvas, QPoint origin, const TRect& clip) const
 {
     const QImage picture = Picture();
     const TRect box = BoxAt(origin);
-    if (picture.isNull() || IsEmpty(Intersection(box, clip))) return;
+    if (picture.isNull() || IsEmpty(Intersection(box, clip)))
+        return;
     canvas.SetClipRect(clip);
     canvas.StretchDraw(box, picture);
 }
@@ -223,22 +223,23 @@ void TImage::Paint(TCanvas& canvas, QPoint origin, const TRect& clip) const
 QImage TDBImage::Picture() const
 {
     const TField* field = CurrentField(DataSource, DataField);
-    if (field == nullptr) return {};
+    if (field == nullptr)
+        return {};
     return QImage::fromData(field->AsBlob());
 }
 
-TPanel::TPanel(QString name) : TTextControl(std::move(name))
-{
-    SetAlignment(TTextAlign::Center);
-}
+TPanel::TPanel(QString name) : TTextControl(std::move(name)) { SetAlignment(TTextAlign::Center); }
 
 TControl* TPanel::FindChild(const QString& name)
 {
-    if (Name() == name) return this;
+    if (Name() == name)
+        return this;
     for (const auto& control : controls_) {
-        if (control->Name() == name) return control.get();
+        if (control->Name() == name)
+            return control.get();
         if (auto* panel = dynamic_cast<TPanel*>(control.get())) {
-            if (TControl* found = panel->FindChild(name)) return found;
+            if (TControl* found = panel->FindChild(name))
+                return found;
         }
     }
     return nullptr;
@@ -255,7 +256,8 @@ void TPanel::Paint(TCanvas& canvas, QPoint origin, const TRect& clip) const
 {
     const TRect box = BoxAt(origin);
     const TRect inside = Intersection(box, clip);
-    if (IsEmpty(inside)) return;
+    if (IsEmpty(inside))
+        return;
     canvas.SetClipRect(inside);
     if (color_ != clNone) {
         canvas.Brush()->SetColor(color_);
@@ -264,7 +266,8 @@ void TPanel::Paint(TCanvas& canvas, QPoint origin, const TRect& clip) const
     PaintText(canvas, box, inside, caption_, true, borderStyle_ == TBorderStyle::bsSingle ? 1 : 0);
     const QPoint corner(box.Left, box.Top);
     for (const auto& control : controls_) {
-        if (control->Visible()) control->Paint(canvas, corner, inside);
+        if (control->Visible())
+            control->Paint(canvas, corner, inside);
     }
     if (borderStyle_ == TBorderStyle::bsSingle) {
         canvas.SetClipRect(inside);

@@ -84,8 +84,8 @@ protected:
     // Draws the text from the box's top, or vertically centred in the box when asked; a
     // wrapping text breaks its lines at blanks and shows as many lines as the box holds.
     // inset: pixels on each side that the text leaves free (a border).
-    void PaintText(TCanvas& canvas, const TRect& box, const TRect& clip, const QString& text,
-                   bool centredVertically, int inset = 0) const;
+    void PaintText(TCanvas& canvas, const TRect& box, const TRect& clip, const QString& text, bool centredVertically,
+                   int inset = 0) const;
 
 private:
     TFont font_;

@@ -31,9 +31,9 @@ void PaintEmblem(QPainter& painter, const QRectF& area)
     }
     QPainterPath trace;
     trace.moveTo(area.left(), area.center().y());
-    const std::array<QPointF, 7> points{
-        QPointF(0.30, 0.5), QPointF(0.38, 0.15), QPointF(0.46, 0.85), QPointF(0.54, 0.3),
-        QPointF(0.62, 0.5), QPointF(0.85, 0.5), QPointF(1.0, 0.5)};
+    const std::array<QPointF, 7> points{QPointF(0.30, 0.5), QPointF(0.38, 0.15), QPointF(0.46, 0.85),
+                                        QPointF(0.54, 0.3), QPointF(0.62, 0.5),  QPointF(0.85, 0.5),
+                                        QPointF(1.0, 0.5)};
     for (const QPointF& point : points)
         trace.lineTo(area.left() + area.width() * point.x(), area.top() + area.height() * point.y());
     painter.setPen(QPen(Navy, std::max(2.0, area.height() / 30.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

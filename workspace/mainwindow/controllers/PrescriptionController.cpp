@@ -43,8 +43,8 @@ int GenderIndex(const QString& gender)
 
 bool AskOkCancel(const char* question)
 {
-    return Application->MessageBox(Translate(question), Translate("Vymex Rorurododozor"),
-                                   MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    return Application->MessageBox(Translate(question), Translate("Vymex Rorurododozor"), MB_OKCANCEL | MB_ICONQUESTION)
+        == IDOK;
 }
 
 }  // namespace
@@ -58,9 +58,9 @@ TPrescriptionController::~TPrescriptionController() = default;
 void TPrescriptionController::ClearSubjectPage()
 {
     TpMainFormPeriodization& window = *pMainFormPeriodization;
-    for (TFlatEdit* edit : {window.pFlatEditSubjectID, window.pFlatEditSubjectName, window.pFlatEditAddress,
-                            window.pFlatEditCity, window.pFlatEditState, window.pFlatEditZIP,
-                            window.pFlatEditHomePhone, window.pFlatEditSubjectPhone})
+    for (TFlatEdit* edit :
+         {window.pFlatEditSubjectID, window.pFlatEditSubjectName, window.pFlatEditAddress, window.pFlatEditCity,
+          window.pFlatEditState, window.pFlatEditZIP, window.pFlatEditHomePhone, window.pFlatEditSubjectPhone})
         edit->SetText(QString());
     window.pFlatEditSubjectBirthDate->SetText(QString());
     window.pFlatComboBoxSubjectGender->SetText(QString());

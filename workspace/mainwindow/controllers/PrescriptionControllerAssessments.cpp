@@ -88,7 +88,8 @@ void TPrescriptionController::ShowVTAssessmentTabs()
     for (int i = 0; i < count; ++i) {
         CurrentPrescription->SelectEvaluation(i);
         window.pFlatPanelPhysicalEvaluations->setVisible(true);
-        window.pTabSetPhysicalEvaluations->AddTab(DateToStr(CurrentPrescription->GetCurrentEvaluation()->GetAssessDate()));
+        window.pTabSetPhysicalEvaluations->AddTab(
+            DateToStr(CurrentPrescription->GetCurrentEvaluation()->GetAssessDate()));
         window.pTabSetPhysicalEvaluations->SetTabIndex(window.pTabSetPhysicalEvaluations->TabCount() - 1);
     }
     ShowVTAssessment(count - 1);
@@ -98,8 +99,8 @@ void TPrescriptionController::ShowVTAssessmentTabs()
 void TPrescriptionController::ShowVTAssessment(int Index)
 {
     TpMainFormPeriodization& window = *pMainFormPeriodization;
-    if (Index < 0 || Index >= window.pTabSetPhysicalEvaluations->TabCount() || !CurrentPrescription ||
-        Index >= CurrentPrescription->GetEvaluationCount())
+    if (Index < 0 || Index >= window.pTabSetPhysicalEvaluations->TabCount() || !CurrentPrescription
+        || Index >= CurrentPrescription->GetEvaluationCount())
         throw Exception(Translate("Invalid VT assessment"));
     CurrentPrescription->SelectEvaluation(Index);
     const TPhysicalEvaluation& evaluation = *CurrentPrescription->GetCurrentEvaluation();
@@ -139,8 +140,7 @@ void TPrescriptionController::SetPredictedPeakHR(int Value)
 
 void TPrescriptionController::SetSecondMinuteHR(int Value)
 {
-    Change(EditedEvaluation(), &TPhysicalEvaluation::GetSecondMinuteHR, &TPhysicalEvaluation::SetSecondMinuteHR,
-           Value);
+    Change(EditedEvaluation(), &TPhysicalEvaluation::GetSecondMinuteHR, &TPhysicalEvaluation::SetSecondMinuteHR, Value);
 }
 
 void TPrescriptionController::SetFitnessScore(int Value)

@@ -19,10 +19,10 @@ namespace {
 int AskAddToLastPrescription()
 {
     return Application->MessageBox(
-        Translate("This subject has one or more exercise prescriptions.\n\n") +
-            Translate("Do you want to add this VT assessment to the last one?\n\n") +
-            Translate("If you answer \"no\" a new exercise prescription will be started and the VT assessment will "
-                      "be added to it."),
+        Translate("This subject has one or more exercise prescriptions.\n\n")
+            + Translate("Do you want to add this VT assessment to the last one?\n\n")
+            + Translate("If you answer \"no\" a new exercise prescription will be started and the VT assessment will "
+                        "be added to it."),
         Translate("VYMEX Rorurododozor"), MB_YESNOCANCEL | MB_ICONQUESTION);
 }
 
@@ -50,14 +50,9 @@ bool TPrescriptionController::ImportAssessment()
     prescriptions.ParamByName("SubjectID")->SetAsInteger(TarsineReader->SubjectID);
     prescriptions.Open();
     switch (prescriptions.IsEmpty() ? IDNO : AskAddToLastPrescription()) {
-    case IDNO:
-        ImportIntoNewPrescription();
-        return true;
-    case IDYES:
-        ImportIntoLastPrescription();
-        return true;
-    default:
-        return false;
+    case IDNO: ImportIntoNewPrescription(); return true;
+    case IDYES: ImportIntoLastPrescription(); return true;
+    default: return false;
     }
 }
 

@@ -28,20 +28,13 @@ QString ProgramName(TProgramLevel level)
 {
     switch (level) {
     case 0:
-    case 1:
-        return Translate("Recovery Program");
-    case 2:
-        return Translate("Low Cardio Program");
-    case 3:
-        return Translate("Medium Cardio Program");
-    case plHighCardio:
-        return Translate("High Cardio Program");
-    case plLegsStrength:
-        return Translate("Legs Strength Program");
-    case plEndurance:
-        return Translate("Endurance Program");
-    default:
-        return QString();
+    case 1: return Translate("Recovery Program");
+    case 2: return Translate("Low Cardio Program");
+    case 3: return Translate("Medium Cardio Program");
+    case plHighCardio: return Translate("High Cardio Program");
+    case plLegsStrength: return Translate("Legs Strength Program");
+    case plEndurance: return Translate("Endurance Program");
+    default: return QString();
     }
 }
 
@@ -51,16 +44,16 @@ bool TPrescriptionController::StartQuickReference()
 {
     QuickReferenceLevel = CurrentPrescription ? CurrentPrescription->GetProgramLevel() : plNone;
     if (QuickReferenceLevel < 0) {
-        Application->MessageBox(Translate("Insuficient data to determine the training program") +
-                                    QStringLiteral(".\n") + Translate("Please enter with the physical assessment data."),
+        Application->MessageBox(Translate("Insuficient data to determine the training program") + QStringLiteral(".\n")
+                                    + Translate("Please enter with the physical assessment data."),
                                 Translate("Quick Reference"), MB_OK | MB_ICONERROR);
         QuickReferenceMode = false;
         return false;
     }
     if (QuickReferenceLevel == plAskUser && !ChooseHighLevel())
         return QuickReferenceMode;
-    const QString message = ProgramName(QuickReferenceLevel) +
-                            Translate(" was determinated.\nPlease, choose the starting date for the training program");
+    const QString message = ProgramName(QuickReferenceLevel)
+                          + Translate(" was determinated.\nPlease, choose the starting date for the training program");
     TpMainFormPeriodization& window = *pMainFormPeriodization;
     window.pvgPageControlPrescription->SetActivePage(window.pTabSheetPlanner);
     window.pMainNotebook->SetPageIndex(1);

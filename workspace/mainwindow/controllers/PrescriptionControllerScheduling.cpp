@@ -30,20 +30,20 @@ bool IsAvailable(TAvailableDays mask, TDateTime date) { return (mask & (1 << Day
 // The weekday warning; true when the user schedules anyway.
 bool ConfirmUnavailableDay(TDateTime date)
 {
-    const std::array<QString, 7> dayNames = {Translate("sunday"),   Translate("monday"), Translate("tuesday"),
+    const std::array<QString, 7> dayNames = {Translate("sunday"),    Translate("monday"),   Translate("tuesday"),
                                              Translate("wednesday"), Translate("thursday"), Translate("friday"),
                                              Translate("saturday")};
-    const QString text = Translate("This day is a ") + dayNames[static_cast<std::size_t>(DayOfWeek(date) - 1)] +
-                         Translate("\nand is not available for training.\n") +
-                         Translate("Are you sure to schedule a workout at this date?");
+    const QString text = Translate("This day is a ") + dayNames[static_cast<std::size_t>(DayOfWeek(date) - 1)]
+                       + Translate("\nand is not available for training.\n")
+                       + Translate("Are you sure to schedule a workout at this date?");
     return Application->MessageBox(text, Translate("Warning"), MB_OKCANCEL | MB_ICONWARNING) == IDOK;
 }
 
 void RefuseThirdWorkout(TDateTime date)
 {
-    const QString text = DateToStr(date) + QStringLiteral(" - ") +
-                         Translate("There are already two workouts scheduled at this day.\n") +
-                         Translate("Delete one of them before trying to schedule another one.");
+    const QString text = DateToStr(date) + QStringLiteral(" - ")
+                       + Translate("There are already two workouts scheduled at this day.\n")
+                       + Translate("Delete one of them before trying to schedule another one.");
     Application->MessageBox(text, Translate("Warning"), MB_OK | MB_ICONWARNING);
 }
 
@@ -51,8 +51,8 @@ bool Overwrites(int answer) { return answer == saOverwrite || answer == saOverwr
 
 bool IsDialogAnswer(int answer)
 {
-    return answer == saOverwrite || answer == saOverwriteAlways || answer == saAdd || answer == saAddAlways ||
-           answer == saCancel;
+    return answer == saOverwrite || answer == saOverwriteAlways || answer == saAdd || answer == saAddAlways
+        || answer == saCancel;
 }
 
 }  // namespace
@@ -152,13 +152,9 @@ int TPrescriptionController::CheckScheduleDay(TDateTime Date)
     schedule.SelectDate(Date);
     const TScheduleDay& day = *schedule.GetCurrentDay();
     switch (day.GetWorkoutCount()) {
-    case 1:
-        return AskConfirmInsertion(day);
-    case 2:
-        RefuseThirdWorkout(day.GetDate());
-        return saCancel;
-    default:
-        return saAsk;
+    case 1: return AskConfirmInsertion(day);
+    case 2: RefuseThirdWorkout(day.GetDate()); return saCancel;
+    default: return saAsk;
     }
 }
 

@@ -56,14 +56,10 @@ const TTrainingZone& ConfiguredZone(int index) { return *pSystem->Config->Zones[
 QString InitialReferenceText(TZoneReference reference)
 {
     switch (reference) {
-    case zrResting:
-        return Translate("% of Rest to ");
-    case zrVT:
-        return Translate("% of VT to ");
-    case zrPeak:
-        return Translate("% of Peak to ");
-    case zrMax:
-        return Translate("% of Max to ");
+    case zrResting: return Translate("% of Rest to ");
+    case zrVT: return Translate("% of VT to ");
+    case zrPeak: return Translate("% of Peak to ");
+    case zrMax: return Translate("% of Max to ");
     }
     return QString();
 }
@@ -71,14 +67,10 @@ QString InitialReferenceText(TZoneReference reference)
 QString FinalReferenceText(TZoneReference reference)
 {
     switch (reference) {
-    case zrResting:
-        return Translate("% of Rest");
-    case zrVT:
-        return Translate("% of VT");
-    case zrPeak:
-        return Translate("% of Peak");
-    case zrMax:
-        return Translate("% of Max");
+    case zrResting: return Translate("% of Rest");
+    case zrVT: return Translate("% of VT");
+    case zrPeak: return Translate("% of Peak");
+    case zrMax: return Translate("% of Max");
     }
     return QString();
 }
@@ -116,8 +108,8 @@ void TWorkoutController::ShowScheduledWorkout(TScheduledWorkout* workout)
 {
     WorkoutShown = true;
     WorkoutPageMode = ScheduledMode;
-    ShowHeaders({Translate("Interval"), Translate("Duration"), Translate("Initial HR (bpm)"),
-                 Translate("Final HR (bpm)")});
+    ShowHeaders(
+        {Translate("Interval"), Translate("Duration"), Translate("Initial HR (bpm)"), Translate("Final HR (bpm)")});
     ShownScheduledWorkout = workout;
     ShowScheduledZoneLegend();
     TpMainFormPeriodization& window = Window();
@@ -171,8 +163,8 @@ void TWorkoutController::ShowZoneLegend()
 
 QString TWorkoutController::ZoneLegendText(const TTrainingZone& zone)
 {
-    return IntToStr(zone.GetInitialPerc()) + InitialReferenceText(zone.GetInitialRef()) +
-           IntToStr(zone.GetFinalPerc()) + FinalReferenceText(zone.GetFinalRef());
+    return IntToStr(zone.GetInitialPerc()) + InitialReferenceText(zone.GetInitialRef()) + IntToStr(zone.GetFinalPerc())
+         + FinalReferenceText(zone.GetFinalRef());
 }
 
 // An assessment without zones leaves no row on show rather than a row of an earlier workout.
@@ -187,8 +179,8 @@ void TWorkoutController::ShowScheduledZoneLegend()
     for (int row = 0; row < zones; ++row) {
         const auto& zone = *evaluation->Zones.Items(row);
         window.pShapeWZoneColor[row]->SetColor(zone.GetColor());
-        window.pLabelWorkoutZone[row]->setText(IntToStr(zone.GetInitialHR()) + Translate(" bpm to ") +
-                                               IntToStr(zone.GetFinalHR()) + QStringLiteral(" bpm"));
+        window.pLabelWorkoutZone[row]->setText(IntToStr(zone.GetInitialHR()) + Translate(" bpm to ")
+                                               + IntToStr(zone.GetFinalHR()) + QStringLiteral(" bpm"));
     }
 }
 
@@ -298,10 +290,9 @@ void TWorkoutController::DrawScheduledTemplate()
     }
     for (int bar = 0; bar < bars; ++bar) {
         const TScheduledWorkoutInterval& interval = *workout.Intervals.Items(FirstShownInterval + bar);
-        const int height =
-            high == low ? TallestScheduledBar
-                        : static_cast<int>(static_cast<double>(interval.GetFinalHR() - low) * TallestScheduledBar /
-                                           (high - low));
+        const int height = high == low ? TallestScheduledBar
+                                       : static_cast<int>(static_cast<double>(interval.GetFinalHR() - low)
+                                                          * TallestScheduledBar / (high - low));
         PlaceBar(bar, width, height, interval.GetColor(), interval.GetName(), interval.GetDuration());
     }
 }
@@ -319,8 +310,8 @@ void TWorkoutController::ShowNextIntervals()
     TpMainFormPeriodization& window = Window();
     FirstShownInterval += BarsPerPage;
     window.pFlatButtonPrevIntervals->setVisible(true);
-    const int intervals = WorkoutPageMode == LibraryMode ? LibraryWorkout->Intervals.Count()
-                                                         : ShownScheduledWorkout->Intervals.Count();
+    const int intervals =
+        WorkoutPageMode == LibraryMode ? LibraryWorkout->Intervals.Count() : ShownScheduledWorkout->Intervals.Count();
     if (intervals - FirstShownInterval <= BarsPerPage)
         window.pFlatButtonNextIntervals->setVisible(false);
     DrawBars();

@@ -46,8 +46,8 @@ T* Controle(const QString& nome)
 
 // How a workout's bars are laid out on the day panel or on a card, in template units.
 struct TFormaDasBarras {
-    int iLarguraDaLinha;      // divided by the number of bars: each bar's width
-    int iAlturaMaxima;        // of the tallest bar, over the base height
+    int iLarguraDaLinha;  // divided by the number of bars: each bar's width
+    int iAlturaMaxima;    // of the tallest bar, over the base height
     int iAlturaBase;
     int (*Esquerda)(int k, int n);
     QString sSufixoBpm;
@@ -77,7 +77,8 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
         for (TControl* controle : Controles(barra))
             controle->SetVisible(false);
     const int n = std::min(7, treino.Intervals.Count() - iPrimeiro);
-    if (n <= 0) return;
+    if (n <= 0)
+        return;
 
     int iMenor = treino.Intervals.Items(iPrimeiro)->GetInitialHR();
     int iMaior = treino.Intervals.Items(iPrimeiro)->GetFinalHR();
@@ -88,11 +89,12 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
     const int iLargura = escala(forma.iLarguraDaLinha / n);
     for (int k = 0; k < n; ++k) {
         const TScheduledWorkoutInterval& intervalo = *treino.Intervals.Items(iPrimeiro + k);
-        const int iAlturaCalculada = iMaior == iMenor
-            ? 0
-            : escala(static_cast<int>(
-                  (1.0 - static_cast<double>(iMaior - intervalo.GetFinalHR()) / (iMaior - iMenor)) * forma.iAlturaMaxima
-                  + forma.iAlturaBase));
+        const int iAlturaCalculada =
+            iMaior == iMenor ? 0
+                             : escala(static_cast<int>(
+                                 (1.0 - static_cast<double>(iMaior - intervalo.GetFinalHR()) / (iMaior - iMenor))
+                                     * forma.iAlturaMaxima
+                                 + forma.iAlturaBase));
         // An interval ending below the row's lowest start would reach under its name box
         // and hide its heart rates there.
         const int iAltura = std::max(0, iAlturaCalculada);
@@ -109,11 +111,12 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
         barra.pBpm->SetCaption(iAlturaCalculada == 0 && forma.bSemBpmQuandoPlano
                                    ? QString()
                                    : QString::number(intervalo.GetInitialHR()) + QStringLiteral(" - ")
-                                       + QString::number(intervalo.GetFinalHR()) + forma.sSufixoBpm);
+                                         + QString::number(intervalo.GetFinalHR()) + forma.sSufixoBpm);
         barra.pBpm->SetTop(barra.pBarra->Top() - barra.pBpm->Height());
         // Neighbouring bars share an edge or two: the heart rates end where the next bar
         // begins, so that they never run over it.
-        if (k + 1 < n) barra.pBpm->SetWidth(std::min(iLargura, escala(forma.Esquerda(k + 1, n)) - iEsquerda));
+        if (k + 1 < n)
+            barra.pBpm->SetWidth(std::min(iLargura, escala(forma.Esquerda(k + 1, n)) - iEsquerda));
         barra.pNome->SetCaption(intervalo.GetName());
         barra.pDuracao->SetCaption(FormatDateTime(QStringLiteral("hh:nn:ss"), intervalo.GetDuration()));
     }
@@ -123,7 +126,8 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
 QString PastaDeDocumentos()
 {
     QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (pasta.isEmpty()) pasta = QDir::homePath();
+    if (pasta.isEmpty())
+        pasta = QDir::homePath();
     QDir().mkpath(pasta);
     return pasta;
 }
@@ -137,8 +141,10 @@ QString ArquivoLivre(const QString& pasta, const QStringList& partes)
     QStringList limpas;
     for (const QString& parte : partes) {
         QString limpa = QString(parte).replace(proibidos, QStringLiteral("-")).trimmed();
-        while (limpa.startsWith(QLatin1Char('.'))) limpa.remove(0, 1);
-        if (!limpa.isEmpty()) limpas << limpa;
+        while (limpa.startsWith(QLatin1Char('.')))
+            limpa.remove(0, 1);
+        if (!limpa.isEmpty())
+            limpas << limpa;
     }
     const QString base = QDir(pasta).filePath(limpas.join(QStringLiteral(" - ")));
     QString arquivo = base + QStringLiteral(".pdf");
@@ -201,7 +207,8 @@ TFrmCentralDeImpressao::TFrmCentralDeImpressao(QWidget* owner)
 TFrmCentralDeImpressao::~TFrmCentralDeImpressao()
 {
     DestruirRelatorio();
-    if (FrmCentralDeImpressao == this) FrmCentralDeImpressao = nullptr;
+    if (FrmCentralDeImpressao == this)
+        FrmCentralDeImpressao = nullptr;
 }
 
 void TFrmCentralDeImpressao::pBotaoCancelarClick(QObject*) { bCancelado = true; }
@@ -212,7 +219,8 @@ void TFrmCentralDeImpressao::FormActivate(QObject*) { pBotaoCancelar->repaint();
 void TFrmCentralDeImpressao::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) RunGuarded(this, [this] { FormActivate(this); });
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        RunGuarded(this, [this] { FormActivate(this); });
 }
 
 bool TFrmCentralDeImpressao::AtualizarProgresso(int iPosicao)
@@ -224,7 +232,8 @@ bool TFrmCentralDeImpressao::AtualizarProgresso(int iPosicao)
 
 void TFrmCentralDeImpressao::CriarRelatorio()
 {
-    if (pFrmRelatorio != nullptr) return;
+    if (pFrmRelatorio != nullptr)
+        return;
     try {
         pFrmRelatorio = new TpFrmRelatorio(this);
     } catch (const std::exception&) {
@@ -234,7 +243,8 @@ void TFrmCentralDeImpressao::CriarRelatorio()
     aBarrasDia = GruposDeBarras("pPanelPercent%1", "pPanelName%1", "pPanelMin%1", "pLabel2Bpm%1");
     aBarrasCartao = GruposDeBarras("pPanelCardPercent%1", "pPanelCardName%1", "pPanelCardMin%1", "pLabelCardBpm%1");
     for (int i = 0; i < static_cast<int>(aPosicoesCartao.size()); ++i)
-        aPosicoesCartao.at(static_cast<std::size_t>(i)) = Controle<TPaintBox>(QStringLiteral("pPaintBoxCard%1").arg(i + 1));
+        aPosicoesCartao.at(static_cast<std::size_t>(i)) =
+            Controle<TPaintBox>(QStringLiteral("pPaintBoxCard%1").arg(i + 1));
 }
 
 void TFrmCentralDeImpressao::DestruirRelatorio()
@@ -264,7 +274,8 @@ void TFrmCentralDeImpressao::ImprimirDocumentos(const QString& sTitulo)
     const auto fim = qScopeGuard([this] {
         hide();
         DestruirRelatorio();
-        if (bSemImpressora && !Printer()->Printing()) Printer()->SetOutputPdf({});
+        if (bSemImpressora && !Printer()->Printing())
+            Printer()->SetOutputPdf({});
     });
 
     try {
@@ -272,34 +283,42 @@ void TFrmCentralDeImpressao::ImprimirDocumentos(const QString& sTitulo)
         show();
         pLabelRelatorio->repaint();
         CriarRelatorio();
-        if (pFrmRelatorio == nullptr) return;
+        if (pFrmRelatorio == nullptr)
+            return;
         ImprimirPrimeiroDocumento(sTitulo);
     } catch (const Exception& erro) {
         MostrarErro(erro.Message(), Translate("Printing Error"));
     } catch (const std::exception&) {
         MostrarErro(Translate("Printing Error"), Translate("Warning !"));
     }
-    if (pFrmRelatorio == nullptr) return;
-    if (Printer()->Printing()) Relatorio().FinalizarDocumento();
-    if (Escolhas.bCartoes && !bCancelado) ImprimirDocumentoDeCartoes(sTitulo);
+    if (pFrmRelatorio == nullptr)
+        return;
+    if (Printer()->Printing())
+        Relatorio().FinalizarDocumento();
+    if (Escolhas.bCartoes && !bCancelado)
+        ImprimirDocumentoDeCartoes(sTitulo);
 }
 
 void TFrmCentralDeImpressao::ImprimirPrimeiroDocumento(const QString& sTitulo)
 {
-    if (!Escolhas.bDadosPrescricao && !Escolhas.bZonasTreinamento && !Escolhas.bTreinosAgendados &&
-        !Escolhas.bPlanejamento)
+    if (!Escolhas.bDadosPrescricao && !Escolhas.bZonasTreinamento && !Escolhas.bTreinosAgendados
+        && !Escolhas.bPlanejamento)
         return;
     SalvarSemImpressora(Translate("Report"));
     Relatorio().IniciarDocumento(sTitulo);
     NovaPaginaComCabecalho();
     AtualizarProgresso(0);
-    if (Escolhas.bDadosPrescricao && !bCancelado) ImprimirDadosPrescricao();
+    if (Escolhas.bDadosPrescricao && !bCancelado)
+        ImprimirDadosPrescricao();
     AtualizarProgresso(30);
-    if (Escolhas.bZonasTreinamento && !bCancelado) ImprimirZonasTreinamento();
+    if (Escolhas.bZonasTreinamento && !bCancelado)
+        ImprimirZonasTreinamento();
     AtualizarProgresso(40);
-    if (Escolhas.bTreinosAgendados && !bCancelado) ImprimirTreinosAgendados();
+    if (Escolhas.bTreinosAgendados && !bCancelado)
+        ImprimirTreinosAgendados();
     AtualizarProgresso(50);
-    if (Escolhas.bPlanejamento && !bCancelado) ImprimirPlanejamento();
+    if (Escolhas.bPlanejamento && !bCancelado)
+        ImprimirPlanejamento();
     AtualizarProgresso(90);
 }
 
@@ -308,7 +327,8 @@ void TFrmCentralDeImpressao::ImprimirPrimeiroDocumento(const QString& sTitulo)
 void TFrmCentralDeImpressao::ImprimirDocumentoDeCartoes(const QString& sTitulo)
 {
     const bool bHaCartoes = !TreinosDoPeriodo().empty();
-    if (bHaCartoes) SalvarSemImpressora(Translate("Workout Cards"));
+    if (bHaCartoes)
+        SalvarSemImpressora(Translate("Workout Cards"));
     Relatorio().MudarTamanhoPapel(DMPAPER_A4);
     const auto fechar = [] {
         Relatorio().FinalizarDocumento();
@@ -334,11 +354,12 @@ void TFrmCentralDeImpressao::MostrarErro(const QString& sTexto, const QString& s
 
 void TFrmCentralDeImpressao::SalvarSemImpressora(const QString& sTipo)
 {
-    if (!bSemImpressora) return;
+    if (!bSemImpressora)
+        return;
     const TSubject* avaliado = pPrescriptionController->CurrentSubject.get();
-    const QString sArquivo = ArquivoLivre(PastaDeDocumentos(), {avaliado != nullptr ? avaliado->GetName() : QString(),
-                                                                FormatDateTime(QStringLiteral("yyyy-mm-dd"), Date()),
-                                                                sTipo});
+    const QString sArquivo =
+        ArquivoLivre(PastaDeDocumentos(), {avaliado != nullptr ? avaliado->GetName() : QString(),
+                                           FormatDateTime(QStringLiteral("yyyy-mm-dd"), Date()), sTipo});
     Printer()->SetOutputPdf(sArquivo);
     aArquivosSalvos << sArquivo;
 }
@@ -347,8 +368,10 @@ void TFrmCentralDeImpressao::MostrarArquivosSalvos() const
 {
     QStringList nomes;
     for (const QString& arquivo : aArquivosSalvos)
-        if (QFileInfo::exists(arquivo)) nomes << QFileInfo(arquivo).fileName();
-    if (nomes.isEmpty()) return;
+        if (QFileInfo::exists(arquivo))
+            nomes << QFileInfo(arquivo).fileName();
+    if (nomes.isEmpty())
+        return;
     const QString pasta = QDir::toNativeSeparators(QFileInfo(aArquivosSalvos.first()).absolutePath());
     Application->MessageBox(Translate("No printer is installed. The report was saved as PDF files in this folder:")
                                 + QStringLiteral("\n") + pasta + QStringLiteral("\n\n") + nomes.join(QLatin1Char('\n')),
@@ -370,9 +393,11 @@ std::vector<TScheduledWorkout*> TFrmCentralDeImpressao::TreinosDoPeriodo() const
 {
     std::vector<TScheduledWorkout*> treinos;
     TSchedule* agenda = pPrescriptionController->GetSchedule();
-    if (agenda == nullptr) return treinos;
+    if (agenda == nullptr)
+        return treinos;
     for (TScheduleDay* dia = agenda->FirstDay(); dia != nullptr; dia = agenda->NextDay()) {
-        if (!NoPeriodo(dia->GetDate())) continue;
+        if (!NoPeriodo(dia->GetDate()))
+            continue;
         for (int i = 0; i < dia->Workouts.Count(); ++i)
             treinos.push_back(dia->Workouts.Items(i));
     }
@@ -386,7 +411,8 @@ std::vector<TScheduledWorkout*> TFrmCentralDeImpressao::TreinosDistintosDoPeriod
         const bool bListado = std::any_of(treinos.begin(), treinos.end(), [treino](const TScheduledWorkout* outro) {
             return outro->GetName() == treino->GetName() && outro->GetColor() == treino->GetColor();
         });
-        if (!bListado) treinos.push_back(treino);
+        if (!bListado)
+            treinos.push_back(treino);
     }
     return treinos;
 }
@@ -394,8 +420,9 @@ std::vector<TScheduledWorkout*> TFrmCentralDeImpressao::TreinosDistintosDoPeriod
 int TFrmCentralDeImpressao::AlturaNaPagina(const TPanel* painel)
 {
     const TpFrmRelatorio& relatorio = Relatorio();
-    return painel->Width() == relatorio.iLarguraPagina_pixels ? painel->Height()
-                                                               : relatorio.EscalaPagina(painel->Height(), painel->Width());
+    return painel->Width() == relatorio.iLarguraPagina_pixels
+             ? painel->Height()
+             : relatorio.EscalaPagina(painel->Height(), painel->Width());
 }
 
 bool TFrmCentralDeImpressao::GrupoCabe(std::initializer_list<TPanel*> paineis) const
@@ -428,7 +455,7 @@ void TFrmCentralDeImpressao::ImprimirDadosPrescricao()
     if (avaliado != nullptr) {
         relatorio.pLabelSubjectName->SetCaption(avaliado->GetName());
         relatorio.pLabelSexo->SetCaption(avaliado->GetGender().startsWith(QLatin1Char('M')) ? Translate("Male")
-                                                                                             : Translate("Female"));
+                                                                                            : Translate("Female"));
         relatorio.pLabelDataNascimento->SetCaption(DateToStr(avaliado->GetBirthDate()));
     }
     if (prescricao != nullptr) {
@@ -436,7 +463,8 @@ void TFrmCentralDeImpressao::ImprimirDadosPrescricao()
         relatorio.pLabelVTAssessmentDate->SetCaption(DateToStr(prescricao->GetInitialDate()));
     }
 
-    if (AtualizarProgresso(50)) return;
+    if (AtualizarProgresso(50))
+        return;
     relatorio.ImprimirPainel(relatorio.pPanelTrainingPlanData, false);
     AtualizarProgresso(100);
 }
@@ -471,8 +499,8 @@ void TFrmCentralDeImpressao::ImprimirTreinosAgendados()
     for (const TScheduledWorkout* treino : TreinosDistintosDoPeriodo()) {
         relatorio.pPanelTitleDay->SetCaption(treino->GetName());
         relatorio.pLabelNotes->SetCaption(treino->GetNotes());
-        if (!GrupoCabe({relatorio.pPanelDay, relatorio.pPanelDayNotes, relatorio.pPanelDayTop,
-                        relatorio.pPanelDayFechamento}))
+        if (!GrupoCabe(
+                {relatorio.pPanelDay, relatorio.pPanelDayNotes, relatorio.pPanelDayTop, relatorio.pPanelDayFechamento}))
             NovaPaginaComCabecalho();
         relatorio.ImprimirPainel(relatorio.pPanelDayTop, true);
         relatorio.ImprimirPainel(relatorio.pPanelDayNotes, true);
@@ -503,7 +531,8 @@ void TFrmCentralDeImpressao::ImprimirCartoes()
 {
     TpFrmRelatorio& relatorio = Relatorio();
     const std::vector<TScheduledWorkout*> treinos = TreinosDoPeriodo();
-    if (treinos.empty()) return;
+    if (treinos.empty())
+        return;
     relatorio.NovaPagina(false);
     relatorio.AjustarAPagina(relatorio.pPanelCards);
     const TSubject* avaliado = pPrescriptionController->CurrentSubject.get();
@@ -535,7 +564,8 @@ void TFrmCentralDeImpressao::ImprimirCartoes()
 void PrintWithPrintCentre(const TPrintChoices& choices, const QString& title)
 {
     TFrmCentralDeImpressao* centro = FrmCentralDeImpressao;
-    if (centro == nullptr) return;
+    if (centro == nullptr)
+        return;
     centro->Escolhas = choices;
     centro->Imprimir(title);
 }

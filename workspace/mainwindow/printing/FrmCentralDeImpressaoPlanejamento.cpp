@@ -21,10 +21,7 @@ constexpr TColor CorDoFimDeSemana = 15000804;  // E4E4E4, light grey
 TpFrmRelatorio& Relatorio() { return *pFrmRelatorio; }
 
 // The columns of cells 5, 6, 12, 13 ... are the weekends of a Monday-first calendar.
-bool FimDeSemana(int celula)
-{
-    return celula % 7 >= 5;
-}
+bool FimDeSemana(int celula) { return celula % 7 >= 5; }
 
 TPanel* Celula(int celula)
 {
@@ -78,8 +75,8 @@ void TFrmCentralDeImpressao::ImprimirPlanejamento()
     int iAno = iAnoInicial;
     int iPrimeiroMes = iMesInicial;
     do {
-        if (!GrupoCabe({relatorio.pPanelYears, relatorio.pPanelLineTrainingShedule,
-                        relatorio.pPanelCloseTrainingShedule}))
+        if (!GrupoCabe(
+                {relatorio.pPanelYears, relatorio.pPanelLineTrainingShedule, relatorio.pPanelCloseTrainingShedule}))
             QuebrarPlanejamento({relatorio.pPanelTopTrainingShedule});
         relatorio.pLabelYear->SetCaption(QString::number(iAno));
         relatorio.ImprimirPainel(relatorio.pPanelYears, false);
@@ -109,7 +106,8 @@ void TFrmCentralDeImpressao::ImprimirMes(int iAno, int iMes)
         celula.SetCaption(QString::number(iDia));
         const TDateTime dData = EncodeDate(iAno, iMes, iDia);
         const TScheduleDay* dia = agenda != nullptr && NoPeriodo(dData) ? agenda->FindDay(dData) : nullptr;
-        if (dia == nullptr || dia->GetWorkoutCount() == 0) continue;
+        if (dia == nullptr || dia->GetWorkoutCount() == 0)
+            continue;
         if (dia->GetWorkoutCount() == 1) {
             celula.SetColor(dia->Workouts.Items(0)->GetColor());
         } else {
@@ -138,11 +136,11 @@ bool TFrmCentralDeImpressao::LegendaPassaInteiraParaAProximaPagina(int iLinhas) 
 {
     const TpFrmRelatorio& relatorio = Relatorio();
     const int iLegenda = AlturaNaPagina(relatorio.pPanelTopLegendTrainingShedule)
-        + iLinhas * AlturaNaPagina(relatorio.pPanelLineLegendTrainingShedule)
-        + AlturaNaPagina(relatorio.pPanelCloseTrainingShedule);
+                       + iLinhas * AlturaNaPagina(relatorio.pPanelLineLegendTrainingShedule)
+                       + AlturaNaPagina(relatorio.pPanelCloseTrainingShedule);
     const int iTopo = static_cast<int>(relatorio.iMargemSuperior_mm * relatorio.fResolucaoVertical_dpi / 25.4);
     const int iNovaPagina = relatorio.iLimiteInferior - iTopo - AlturaNaPagina(relatorio.pCabecalho)
-        - AlturaNaPagina(relatorio.pPanelTopTrainingShedule);
+                          - AlturaNaPagina(relatorio.pPanelTopTrainingShedule);
     return !relatorio.Cabe(iLegenda) && iLegenda < iNovaPagina;
 }
 

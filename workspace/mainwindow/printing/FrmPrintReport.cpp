@@ -35,10 +35,7 @@ namespace {
 
 TSystemConfig& Config() { return *pSystem->Config; }
 
-TDateTime DayDate(const TSchedule& schedule, int index)
-{
-    return schedule.Days.Items(index)->GetDate();
-}
+TDateTime DayDate(const TSchedule& schedule, int index) { return schedule.Days.Items(index)->GetDate(); }
 
 }  // namespace
 
@@ -50,12 +47,12 @@ const std::array<TpFrmPrintReport::TSection, 5>& TpFrmPrintReport::Sections()
          &TSystemConfig::SetPrintPrescriptionData, &TPrintChoices::bDadosPrescricao, false},
         {&TpFrmPrintReport::pFlatCheckBoxTrainingZones, &TSystemConfig::GetPrintTrainingZone,
          &TSystemConfig::SetPrintTrainingZone, &TPrintChoices::bZonasTreinamento, false},
-        {&TpFrmPrintReport::pFlatCheckBoxSchedule, &TSystemConfig::GetPrintSchedule,
-         &TSystemConfig::SetPrintSchedule, &TPrintChoices::bTreinosAgendados, true},
-        {&TpFrmPrintReport::pFlatCheckBoxWorkout, &TSystemConfig::GetPrintWorkouts,
-         &TSystemConfig::SetPrintWorkouts, &TPrintChoices::bCartoes, true},
-        {&TpFrmPrintReport::pFlatCheckBoxPlanner, &TSystemConfig::GetPrintPlanner,
-         &TSystemConfig::SetPrintPlanner, &TPrintChoices::bPlanejamento, true},
+        {&TpFrmPrintReport::pFlatCheckBoxSchedule, &TSystemConfig::GetPrintSchedule, &TSystemConfig::SetPrintSchedule,
+         &TPrintChoices::bTreinosAgendados, true},
+        {&TpFrmPrintReport::pFlatCheckBoxWorkout, &TSystemConfig::GetPrintWorkouts, &TSystemConfig::SetPrintWorkouts,
+         &TPrintChoices::bCartoes, true},
+        {&TpFrmPrintReport::pFlatCheckBoxPlanner, &TSystemConfig::GetPrintPlanner, &TSystemConfig::SetPrintPlanner,
+         &TPrintChoices::bPlanejamento, true},
     }};
     return sections;
 }
