@@ -17,6 +17,8 @@
 #include "platform/ui/DBTreeView.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/YearPlanner.h"
+#include "tests/support/CompleteAssessment.h"
+#include "tests/support/PaintCounter.h"
 #include "workspace/mainwindow/Main.h"
 #include "workspace/mainwindow/controllers/PrescriptionController.h"
 
@@ -36,21 +38,6 @@ constexpr int Recovery30 = 13;     // an installed workout
 constexpr int AerobicSeason = 46;  // an installed twelve-week macrocycle
 constexpr int FullYear = 2025;
 constexpr int EmptyYear = 2024;
-
-// The paint events a widget gets while it is watched.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // The installed database, the data module, the main window shown on the planner page with
 // an open prescription of one subject, a complete assessment and 2025 filled day by day.
@@ -86,7 +73,7 @@ struct Environment {
         controller->NewPrescription();
         TExercisePrescription& prescription = *controller->CurrentPrescription;
         prescription.Schedule->SetAvailableDays(252);
-        AddAssessment(prescription);
+        AddCompleteAssessment(prescription, EncodeDate(EmptyYear, 2, 1));
         TWorkout workout;
         workout.Load(Recovery30);
         for (TDateTime day = EncodeDate(FullYear, 1, 1); day <= EncodeDate(FullYear, 12, 31); day += 1)
@@ -101,20 +88,6 @@ struct Environment {
         noBoxes.reset();
         pDataModule = nullptr;
         dataModule.reset();
-    }
-
-    static void AddAssessment(TExercisePrescription& prescription)
-    {
-        prescription.NewEvaluation(EncodeDate(EmptyYear, 2, 1));
-        TPhysicalEvaluation& evaluation = *prescription.GetCurrentEvaluation();
-        evaluation.SetRestingHR(60);
-        evaluation.SetVTHR(150);
-        evaluation.SetPeakHR(185);
-        evaluation.SetPredictedPeakHR(190);
-        evaluation.SetSecondMinuteHR(120);
-        evaluation.SetVTVO2(30.0f);
-        evaluation.SetPeakVO2(40.0f);
-        evaluation.RebuildZones();
     }
 
     TYearPlanner& Planner() const { return *window->YearPlanner; }

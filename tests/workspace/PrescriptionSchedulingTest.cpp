@@ -14,6 +14,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/OutBar.h"
 #include "platform/ui/YearPlanner.h"
+#include "tests/support/PaintCounter.h"
 #include "workspace/dialogs/FrmConfirmInsertion.h"
 #include "workspace/mainwindow/controllers/PrescriptionController.h"
 
@@ -61,21 +62,6 @@ QString TwoWorkoutsWarning(TDateTime date)
          + " - There are already two workouts scheduled at this day.\n"
            "Delete one of them before trying to schedule another one.";
 }
-
-// The paint events a widget gets while it is watched.
-class PaintCounter : public QObject {
-public:
-    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 // How the user answers the confirm-insertion dialog.
 struct TInsertionAnswer {
