@@ -105,9 +105,7 @@ QString TModeloDoDataSet::Texto(int linha, int coluna) const
 // --- the grid ---
 
 TDBGridKXP::TDBGridKXP(QWidget* owner)
-    : QTableView(owner),
-      modelo_(new TModeloDoDataSet(this)),
-      marcador_(new QFrame(this))
+    : QTableView(owner), modelo_(new TModeloDoDataSet(this)), marcador_(new QFrame(this))
 {
     setModel(modelo_);
     setItemDelegate(new TDelegadoKXP(*this));

@@ -29,9 +29,7 @@ const QString TEditorPropriedadesPontos::TituloAtencao = QStringLiteral("AtenÃ§Ã
 // TSetasDePosicao
 
 TSetasDePosicao::TSetasDePosicao(QWidget* parent)
-    : QWidget(parent),
-      anterior_(new QToolButton(this)),
-      proximo_(new QToolButton(this))
+    : QWidget(parent), anterior_(new QToolButton(this)), proximo_(new QToolButton(this))
 {
     anterior_->setArrowType(Qt::LeftArrow);
     proximo_->setArrowType(Qt::RightArrow);
@@ -110,8 +108,7 @@ void Avisar(const QString& texto, int icone)
 }  // namespace
 
 TEditorPropriedadesPontos::TEditorPropriedadesPontos(TColecaoDePontos& pontos, QWidget* owner)
-    : QDialog(owner),
-      pontos_(pontos)
+    : QDialog(owner), pontos_(pontos)
 {
     setObjectName(QStringLiteral("EditorPropriedadesPontos"));
     setWindowTitle(QStringLiteral("Editor dos Pontos da Somatocarta"));

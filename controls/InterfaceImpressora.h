@@ -87,8 +87,7 @@ template <class TBase>
 class TControleImpressora : public TBase, protected TTextoServido {
 public:
     explicit TControleImpressora(QWidget* owner)
-        : TBase(owner),
-          interface_(std::make_unique<TInterfaceImpressora>(static_cast<TTextoServido&>(*this)))
+        : TBase(owner), interface_(std::make_unique<TInterfaceImpressora>(static_cast<TTextoServido&>(*this)))
     {
         // A drop would bypass the paste check; the platform's edits take none.
         this->setAcceptDrops(false);

@@ -405,8 +405,7 @@ private:
 };
 
 TSomatocarta::TSomatocarta(QWidget* owner)
-    : QWidget(owner),
-      imagem_(LarguraInicial, AlturaInicial, QImage::Format_RGB32),
+    : QWidget(owner), imagem_(LarguraInicial, AlturaInicial, QImage::Format_RGB32),
       pontos_(std::make_unique<TColecaoDePontos>())
 {
     const int pontosPorMetro = Truncar(ScreenPixelsPerInch() / 0.0254 + 0.5);

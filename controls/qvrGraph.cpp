@@ -43,20 +43,10 @@ private:
 // --- construction ---
 
 TqvrGraph::TqvrGraph(QWidget* parent, bool designing)
-    : QWidget(parent),
-      xAxis_(this, TAxisKind::X),
-      yAxis_(this, TAxisKind::Y),
-      yAxis2_(this, TAxisKind::SecondY),
-      color_(clBtnFace),
-      highlightColor_(clBtnHighlight),
-      shadowColor_(clBtnShadow),
-      plotAreaColor_(clWhite),
-      majorGridColor_(clBlack),
-      minorGridColor_(clSilver),
-      penColor_(clRed),
-      title_(QStringLiteral("Título do Gráfico")),
-      startColor_(clRed),
-      designing_(designing)
+    : QWidget(parent), xAxis_(this, TAxisKind::X), yAxis_(this, TAxisKind::Y), yAxis2_(this, TAxisKind::SecondY),
+      color_(clBtnFace), highlightColor_(clBtnHighlight), shadowColor_(clBtnShadow), plotAreaColor_(clWhite),
+      majorGridColor_(clBlack), minorGridColor_(clSilver), penColor_(clRed),
+      title_(QStringLiteral("Título do Gráfico")), startColor_(clRed), designing_(designing)
 {
     titleFont_.SetName("Arial");
     titleFont_.SetSize(10);

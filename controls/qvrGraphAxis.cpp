@@ -32,9 +32,7 @@ bool qvrGraph::StoreAbsolute(int& field, int value)
 }
 
 TAxis::TAxis(TqvrGraph* owner, TAxisKind kind)
-    : owner_(owner),
-      kind_(kind),
-      axisLabel_(QStringLiteral("Título do Eixo"))
+    : owner_(owner), kind_(kind), axisLabel_(QStringLiteral("Título do Eixo"))
 {
     font_.SetName("Arial");
     font_.SetSize(9);

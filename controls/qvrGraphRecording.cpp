@@ -131,12 +131,8 @@ void TqvrGraph::RecordSymbolStyle(const SymbolStyle& style)
 class TqvrGraph::Replay {
 public:
     Replay(TqvrGraph& graph, TCanvas* canvas)
-        : graph_(graph),
-          canvas_(canvas),
-          printerPenWidth_(graph.printerPenWidth_),
-          penWidth_(graph.penWidth_),
-          penColor_(graph.penColor_),
-          penStyle_(graph.penStyle_)
+        : graph_(graph), canvas_(canvas), printerPenWidth_(graph.printerPenWidth_), penWidth_(graph.penWidth_),
+          penColor_(graph.penColor_), penStyle_(graph.penStyle_)
     {
         graph_.replaying_ = true;
     }

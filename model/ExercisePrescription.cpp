@@ -22,8 +22,7 @@ constexpr int AskUserVTToPeak = 80;
 }  // namespace
 
 TExercisePrescription::TExercisePrescription()
-    : TPersistentExercisePrescription(this),
-      Schedule(std::make_unique<TSchedule>(this))
+    : TPersistentExercisePrescription(this), Schedule(std::make_unique<TSchedule>(this))
 {
 }
 

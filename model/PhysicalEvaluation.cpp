@@ -95,8 +95,7 @@ void TPersistentScheduledTrainingZone::LoadFromDataSet(TDataSet& dataSet)
 // ---------------------------------------------------------------- assessment
 
 TPhysicalEvaluation::TPhysicalEvaluation(TExercisePrescription* owner)
-    : TPersistentPhysicalEvaluation(this),
-      Owner(owner)
+    : TPersistentPhysicalEvaluation(this), Owner(owner)
 {
 }
 

@@ -37,8 +37,7 @@ private:
 class TScheduledWorkoutInterval : public TPersistentScheduledWorkoutInterval {
 public:
     explicit TScheduledWorkoutInterval(TScheduledWorkout* owner)
-        : TPersistentScheduledWorkoutInterval(this),
-          Owner(owner)
+        : TPersistentScheduledWorkoutInterval(this), Owner(owner)
     {
     }
     ~TScheduledWorkoutInterval() override = default;

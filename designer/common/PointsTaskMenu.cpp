@@ -6,10 +6,7 @@
 #include <QAction>
 
 TPropriedadesPontos::TPropriedadesPontos(TSomatocarta& carta, TGravarNoFormulario gravar, QObject* parent)
-    : QObject(parent),
-      carta_(carta),
-      gravar_(std::move(gravar)),
-      editar_(new QAction(tr("Edit points..."), this))
+    : QObject(parent), carta_(carta), gravar_(std::move(gravar)), editar_(new QAction(tr("Edit points..."), this))
 {
     connect(editar_, &QAction::triggered, this, &TPropriedadesPontos::Edit);
 }

@@ -36,8 +36,7 @@ private:
 }  // namespace
 
 TDesignerControl::TDesignerControl(const TPaleta::TComponente& componente, QObject* parent)
-    : QObject(parent),
-      componente_(componente)
+    : QObject(parent), componente_(componente)
 {
 }
 

@@ -147,8 +147,7 @@ bool MoreStatementsFollow(const char* tail, const char* end)
 }  // namespace
 
 TDatabase::Connection::Connection(const QString& directoryPath, int busyTimeoutMs)
-    : directory(directoryPath),
-      busyTimeoutMs_(busyTimeoutMs)
+    : directory(directoryPath), busyTimeoutMs_(busyTimeoutMs)
 {
     // SQLite commits a transaction over several attached files atomically only through a
     // super-journal, which it keeps beside a main database that is a real file.

@@ -5,10 +5,7 @@
 #include "platform/engine/Values.h"
 
 TField::TField(TDataSet* dataSet, QString fieldName, TFieldType dataType, int size)
-    : dataSet_(dataSet),
-      fieldName_(std::move(fieldName)),
-      dataType_(dataType),
-      size_(size)
+    : dataSet_(dataSet), fieldName_(std::move(fieldName)), dataType_(dataType), size_(size)
 {
 }
 

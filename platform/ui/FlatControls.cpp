@@ -37,9 +37,7 @@ bool TypesCharacter(const QKeyEvent& event)
 }  // namespace ControlEventRules
 
 TSelectOnEntry::TSelectOnEntry(QLineEdit& edit, QWidget& focusTarget)
-    : QObject(&edit),
-      edit_(edit),
-      focusTarget_(focusTarget)
+    : QObject(&edit), edit_(edit), focusTarget_(focusTarget)
 {
     focusTarget_.installEventFilter(this);
     if (&focusTarget_ != &edit_)

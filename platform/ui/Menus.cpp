@@ -18,8 +18,7 @@ TMenuItem* MakeItem(const QString& name, const QString& caption, QObject* parent
 }  // namespace
 
 TMenuItem::TMenuItem(const QString& name, const QString& caption, QObject* parent)
-    : QObject(parent),
-      action_(new QAction(caption, this))
+    : QObject(parent), action_(new QAction(caption, this))
 {
     setObjectName(name);
     action_->setObjectName(name);

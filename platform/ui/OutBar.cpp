@@ -18,13 +18,8 @@ const char* const HeaderSheet =
 }  // namespace
 
 TDCOutBarGroup::TDCOutBarGroup(TDCOutBar& bar, const QString& caption)
-    : QWidget(&bar),
-      bar_(bar),
-      header_(new QPushButton(caption, &bar)),
-      layout_(new QVBoxLayout(this)),
-      top_(palette().color(QPalette::Base)),
-      bottom_(top_),
-      font_(palette().color(QPalette::Text))
+    : QWidget(&bar), bar_(bar), header_(new QPushButton(caption, &bar)), layout_(new QVBoxLayout(this)),
+      top_(palette().color(QPalette::Base)), bottom_(top_), font_(palette().color(QPalette::Text))
 {
     header_->setCheckable(true);
     header_->setFocusPolicy(Qt::NoFocus);

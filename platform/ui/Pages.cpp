@@ -99,8 +99,7 @@ void TNotebook::SetPageIndex(int index)
 void TNotebook::SetActivePage(const QString& name) { SetPageIndex(static_cast<int>(names_.indexOf(name))); }
 
 TTabSheet::TTabSheet(TvgPageControl* pageControl, const QString& caption)
-    : QWidget(pageControl),
-      pageControl_(pageControl)
+    : QWidget(pageControl), pageControl_(pageControl)
 {
     pageControl_->addTab(this, caption);
 }

@@ -21,10 +21,7 @@ QColor TitleColor() { return QColor(212, 208, 200); }
 class TCellEditor : public QLineEdit {
 public:
     TCellEditor(TStringGrid& grid, QWidget* parent, int column, int row)
-        : QLineEdit(parent),
-          grid_(grid),
-          column_(column),
-          row_(row)
+        : QLineEdit(parent), grid_(grid), column_(column), row_(row)
     {
         setFrame(false);
         connect(this, &QLineEdit::textEdited, this,

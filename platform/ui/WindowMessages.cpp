@@ -89,9 +89,7 @@ QString SocketFolder()
 
 TMessageWindow::TMessageWindow(const QString& className, const QString& caption, TDispatch dispatch, TSameKind sameKind,
                                QObject* parent)
-    : QObject(parent),
-      dispatch_(std::move(dispatch)),
-      sameKind_(std::move(sameKind)),
+    : QObject(parent), dispatch_(std::move(dispatch)), sameKind_(std::move(sameKind)),
       server_(std::make_unique<QLocalServer>())
 {
     const QString path = SocketPath(className, caption);

@@ -229,8 +229,7 @@ TCycleKind CycleKind(int kind)
 class TCycleCellPainter : public QStyledItemDelegate {
 public:
     TCycleCellPainter(QList<TColor> colours, QObject* parent)
-        : QStyledItemDelegate(parent),
-          colours_(std::move(colours))
+        : QStyledItemDelegate(parent), colours_(std::move(colours))
     {
     }
 
