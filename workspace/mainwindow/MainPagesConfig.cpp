@@ -54,6 +54,18 @@ TSystemConfig& Config() { return *pSystem->Config; }
 
 TDataSet& UserRow() { return *pDataModule->pQueryUser; }
 
+// The one user row, open and being edited: appended when the table has none.
+TDataSet& EditedUserRow()
+{
+    TDataSet& user = UserRow();
+    user.Open();
+    if (user.IsEmpty())
+        user.Append();
+    else
+        user.Edit();
+    return user;
+}
+
 bool AskYesNo(const QString& question)
 {
     return Application->MessageBox(question, Translate("Vymex Rorurododozor"), MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -384,15 +396,9 @@ void TpMainFormPeriodization::pFlatEditUserPhoneNumberExit(QObject*)
     UserEditExit(*pFlatEditUserPhoneNumber, "Telefone");
 }
 
-// The one user row: inserted when the table has none.
 void TpMainFormPeriodization::StoreUserRow()
 {
-    TDataSet& user = UserRow();
-    user.Open();
-    if (user.IsEmpty())
-        user.Append();
-    else
-        user.Edit();
+    TDataSet& user = EditedUserRow();
     user.FieldByName("Nome")->SetAsString(pFlatEditUserServiceName->Text());
     user.FieldByName("Endereco")->SetAsString(pFlatEditUserAddress->Text());
     user.FieldByName("Telefone")->SetAsString(pFlatEditUserPhoneNumber->Text());
@@ -424,12 +430,7 @@ void TpMainFormPeriodization::pFlatButtonChangeLogoClick(QObject*)
     if (!pOpenPictureDialog->Execute())
         return;
     const QByteArray picture = ReadPicture(pOpenPictureDialog->FileName());
-    TDataSet& user = UserRow();
-    user.Open();
-    if (user.IsEmpty())
-        user.Append();
-    else
-        user.Edit();
+    TDataSet& user = EditedUserRow();
     user.FieldByName("Logotipo")->SetAsBlob(picture);
     user.Post();
 }
