@@ -1,10 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QString>
-
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,21 +8,6 @@
 #include <vector>
 
 namespace BenchSupport {
-
-// Settings, aliases and the database live in a temporary home, never the user's; windows
-// are drawn off screen.
-inline void IsolateFromUser(const QString& home)
-{
-    qputenv("HOME", QFile::encodeName(home));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + "/.config"));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(home + "/.local/share"));
-    const QString runtime = home + "/.runtime";
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-}
 
 // Keeps each benchmark's time per iteration, wall clock and CPU: the median of its
 // repetitions, or its one run when it has no repetitions, and prints ratios of them.

@@ -19,12 +19,13 @@
 #include "platform/ui/YearPlanner.h"
 #include "tests/support/CompleteAssessment.h"
 #include "tests/support/PaintCounter.h"
+#include "tests/support/TestEnvironment.h"
 #include "workspace/mainwindow/Main.h"
 #include "workspace/mainwindow/controllers/PrescriptionController.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 
 #include <benchmark/benchmark.h>
 
@@ -204,11 +205,11 @@ BENCHMARK(BM_MacrocycleDrop)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repet
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    BenchSupport::IsolateFromUser(home.path());
+    TestEnvironment::IsolateFromUser();
+    const auto removeHome = qScopeGuard(&TestEnvironment::RemoveHome);
     TApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Environment environment(home.path());
+    Environment environment(TestEnvironment::Home());
     env = &environment;
     BenchSupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

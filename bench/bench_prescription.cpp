@@ -23,11 +23,13 @@
 #include "model/SystemConfig.h"
 #include "platform/engine/Aliases.h"
 #include "platform/engine/Database.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -467,8 +469,8 @@ BENCHMARK(BM_Load_Model_MonthAmongTenYears)->Unit(benchmark::kMillisecond)->MinT
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    BenchSupport::IsolateFromUser(home.path());
+    TestEnvironment::IsolateFromUser();
+    const auto removeHome = qScopeGuard(&TestEnvironment::RemoveHome);
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     Environment environment;

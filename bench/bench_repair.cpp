@@ -11,10 +11,12 @@
 #include "platform/ui/Application.h"
 #include "repair/DataModuleRovezo.h"
 #include "repair/RovezoTbl.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -205,8 +207,8 @@ BENCHMARK(BM_Pack_Rovezo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetiti
 
 int main(int argc, char** argv)
 {
-    QTemporaryDir home;
-    BenchSupport::IsolateFromUser(home.path());
+    TestEnvironment::IsolateFromUser();
+    const auto removeHome = qScopeGuard(&TestEnvironment::RemoveHome);
     TApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     Environment environment;
