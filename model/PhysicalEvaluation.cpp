@@ -19,7 +19,7 @@ void TScheduledTrainingZone::Change(int& field, int value)
 {
     field = value;
     SetState(psChanged);
-    Owner->SetChildState(psChanged);
+    Owner->MarkChildChanged();
 }
 
 void TScheduledTrainingZone::SetColor(int color) { Change(Color, color); }
@@ -206,6 +206,11 @@ void TPhysicalEvaluation::RebuildZones()
         BuildZone(*config.Zones[static_cast<std::size_t>(i)]);
     SortZones();
     WidenZones();
+    MarkChildChanged();
+}
+
+void TPhysicalEvaluation::MarkChildChanged()
+{
     SetChildState(psChanged);
     Owner->SetChildState(psChanged);
 }

@@ -115,6 +115,9 @@ public:
 
     TExercisePrescription* GetOwner() const { return Owner; }
 
+    // One of its zones changed: marks its children and the prescription's.
+    void MarkChildChanged();
+
     // VTVO2 as a whole percentage of PeakVO2, truncated; 0 without a peak.
     void CalculateVTToPeak();
     // The fitness class of the installed FITNESSCORE table for the gender's first letter,

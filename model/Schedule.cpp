@@ -22,6 +22,12 @@ void TScheduleDay::Mark()
     Owner->GetOwner()->SetChildState(psChanged);
 }
 
+void TScheduleDay::MarkChildChanged()
+{
+    SetChildState(psChanged);
+    Owner->GetOwner()->SetChildState(psChanged);
+}
+
 void TScheduleDay::SetDate(TDateTime date)
 {
     Date = date;

@@ -44,6 +44,10 @@ public:
 
     TSchedule* GetOwner() const { return Owner; }
 
+    // One of its workouts or their intervals changed: marks the day's children and the
+    // prescription's.
+    void MarkChildChanged();
+
     TPersistentObjectCollection<TScheduledWorkout> Workouts;
 
 private:

@@ -21,7 +21,7 @@ void TScheduledWorkoutInterval::Change(T& field, const T& value)
 {
     field = value;
     SetState(psChanged);
-    Owner->SetChildState(psChanged);
+    Owner->MarkChildChanged();
 }
 
 void TScheduledWorkoutInterval::SetDuration(TDateTime duration) { Change(Duration, duration); }
@@ -110,7 +110,13 @@ void TScheduledWorkout::Change(T& field, const T& value)
 {
     field = value;
     SetState(psChanged);
-    Owner->SetChildState(psChanged);
+    Owner->MarkChildChanged();
+}
+
+void TScheduledWorkout::MarkChildChanged()
+{
+    SetChildState(psChanged);
+    Owner->MarkChildChanged();
 }
 
 void TScheduledWorkout::SetColor(int color) { Change(Color, color); }

@@ -104,6 +104,10 @@ public:
 
     TScheduleDay* GetOwner() const { return Owner; }
 
+    // One of its intervals changed: marks the chain of owners up to the prescription, so
+    // that the prescription's Save reaches the interval.
+    void MarkChildChanged();
+
     TScheduledWorkoutInterval* NewInterval();
 
     TPersistentObjectCollection<TScheduledWorkoutInterval> Intervals;

@@ -1,5 +1,7 @@
 #include "tests/model/TrainingDatabase.h"
 
+#include <functional>
+
 namespace {
 class ScheduledWorkouts : public AssessmentDatabase {
 protected:
@@ -93,4 +95,41 @@ TEST_F(ScheduledWorkouts, DeletingAWorkoutOrADayByIdentifierTakesEveryRowBelowIt
     EXPECT_EQ(Rows("SELECT ID FROM SCHEDULEDWORKOUTS"), (QStringList{"3"}));
     EXPECT_EQ(Rows("SELECT ID FROM SCHEDULEDINTERVALS ORDER BY ID"), (QStringList{"5", "6"}));
     EXPECT_EQ(prescription->Schedule->FindDay(Day)->GetWorkoutCount(), 2) << "the objects in memory stay";
+}
+
+// A stored leaf changed in place, its prescription saved and loaded again: the change was
+// written, however deep the leaf sits below the prescription.
+TEST_F(ScheduledWorkouts, ALeafSetInPlaceIsSavedWithItsPrescription)
+{
+    AddEvaluation(*prescription, Day);
+    AddWorkout(*prescription, Day, "W", 2);
+    prescription->Save();
+    const int id = prescription->GetID();
+    const auto interval = [](TExercisePrescription& p) {
+        return p.Schedule->Days.Items(0)->Workouts.Items(0)->Intervals.Items(1);
+    };
+    const auto zone = [](TExercisePrescription& p) { return p.Evaluations.Items(1)->Zones.Items(0); };
+    const struct {
+        const char* what;
+        std::function<void(TExercisePrescription&)> set;
+        std::function<int(TExercisePrescription&)> read;
+    } cases[] = {
+        {"interval's final heart rate", [&](auto& p) { interval(p)->SetFinalHR(171); },
+         [&](auto& p) { return interval(p)->GetFinalHR(); }},
+        {"interval's colour", [&](auto& p) { interval(p)->SetColor(0x123456); },
+         [&](auto& p) { return interval(p)->GetColor(); }},
+        {"workout's colour", [](auto& p) { p.Schedule->Days.Items(0)->Workouts.Items(0)->SetColor(0x654321); },
+         [](auto& p) { return p.Schedule->Days.Items(0)->Workouts.Items(0)->GetColor(); }},
+        {"zone's colour", [&](auto& p) { zone(p)->SetColor(0x00AA00); }, [&](auto& p) { return zone(p)->GetColor(); }},
+    };
+    for (const auto& c : cases) {
+        auto opened = NewPrescription();
+        opened->Load(id);
+        c.set(*opened);
+        const int value = c.read(*opened);
+        opened->Save();
+        auto loaded = NewPrescription();
+        loaded->Load(id);
+        EXPECT_EQ(c.read(*loaded), value) << c.what;
+    }
 }
