@@ -2,6 +2,7 @@
 #include "model/SystemConfig.h"
 #include "tests/model/RegistryStore.h"
 #include "tests/support/LocaleScope.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,37 +138,80 @@ TEST_F(ResultFile, MalformedFilesReadFalseWithTheLineAndTheReasonAndKeepWhatWasC
     EXPECT_EQ(tarsine.VTVO2, 0.0f);
 }
 
-// Values no person can have: heart rates outside 1 to 300 bpm, VO2 not above 0 or above
-// 150 ml/kg/min. The bounds themselves are read.
-TEST_F(ResultFile, ImpossibleValuesReadFalseWithTheLineAndTheReason)
+// Each line holds its number and nothing else, within what a person can have; 0 is a value
+// the assessment program did not measure and is read. Of two measured values, the resting
+// heart rate is below the threshold's, which is not above the peak's, and the threshold's
+// VO2 is not above the peak VO2.
+TEST_F(ResultFile, EachLineIsItsNumberWithinWhatAPersonCanHave)
 {
     const auto withLine = [](int number, const QByteArray& value) {
         QList<QByteArray> lines = ResultLines("31.5", "42.0").split('\n');
         lines[number - 1] = value + "\r";
         return lines.join('\n');
     };
-    const QString heartRate = "%1 of %2 bpm is impossible: it must be between 1 and 300 bpm.";
-    const QString vo2 = "%1 of %2 ml/kg/min is impossible: it must be above 0 and at most 150 ml/kg/min.";
+    const QString whole = "\"%1\" is not a whole number.";
+    const QString oneDecimal = "\"%1\" is not a number with one decimal, such as 31.5.";
+    const QString heartRate = "%1 of %2 bpm is impossible: it must be between 0 (not measured) and 300 bpm.";
+    const QString vo2 = "%1 of %2 ml/kg/min is impossible: it must be between 0 (not measured) and 150 ml/kg/min.";
+    const QString range = "%1 is %2, which is impossible: it must be between %3 and %4.";
+    const QString fitness = "The fitness class", toPeak = "The VO2 at the threshold in percent of the peak";
+    // clang-format off
     const struct {
         int line;
         QByteArray value;
         QString reason;  // empty: read
     } cases[] = {
-        {2, "-5", heartRate.arg("The resting heart rate", "-5")},
-        {2, "0", heartRate.arg("The resting heart rate", "0")},
-        {2, "1", ""},
-        {3, "301", heartRate.arg("The heart rate at the threshold", "301")},
-        {3, "300", ""},
-        {4, "2147483647", heartRate.arg("The peak heart rate", "2147483647")},
-        {5, "-2147483648", heartRate.arg("The predicted peak heart rate", "-2147483648")},
-        {8, "999", heartRate.arg("The heart rate two minutes into recovery", "999")},
-        {6, "0.0", vo2.arg("The VO2 at the threshold", "0.0")},
-        {6, "0.1", ""},
-        {7, "9999.0", vo2.arg("The peak VO2", "9999.0")},
-        {7, "150.1", vo2.arg("The peak VO2", "150.1")},
-        {7, "150,0", ""},
+        {4,  QByteArray("1\0" "50", 4), whole.arg(QString("1") + QChar(0x2400) + "50")},
+        {13, QByteArray("2\0" "024", 5), whole.arg(QString("2") + QChar(0x2400) + "024")},
+        {2,  " 61",          whole.arg(" 61")},
+        {2,  "61 ",          whole.arg("61 ")},
+        {2,  "6a1",          whole.arg("6a1")},
+        {2,  "+61",          ""},
+        {8,  "2147483648",   whole.arg("2147483648")},
+        {2,  "-5",           heartRate.arg("The resting heart rate", "-5")},
+        {2,  "0",            ""},
+        {3,  "301",          heartRate.arg("The heart rate at the threshold", "301")},
+        {4,  "300",          ""},
+        {4,  "2147483647",   heartRate.arg("The peak heart rate", "2147483647")},
+        {5,  "-2147483648",  heartRate.arg("The predicted peak heart rate", "-2147483648")},
+        {5,  "0",            ""},
+        {8,  "999",          heartRate.arg("The heart rate two minutes into recovery", "999")},
+        {8,  "0",            ""},
+        {6,  "0.0",          ""},
+        {7,  "0,0",          ""},
+        {6,  "-0.5",         vo2.arg("The VO2 at the threshold", "-0.5")},
+        {7,  "150,0",        ""},
+        {7,  "150.1",        vo2.arg("The peak VO2", "150.1")},
+        {7,  "9999.0",       vo2.arg("The peak VO2", "9999.0")},
+        {6,  QByteArray("31\0" "5", 4), oneDecimal.arg(QString("31") + QChar(0x2400) + "5")},
+        {6,  "31 5",         oneDecimal.arg("31 5")},
+        {6,  "31a5",         oneDecimal.arg("31a5")},
+        {6,  "31.5\t",       oneDecimal.arg(QString("31.5") + QChar(0x2409))},
+        {9,  "-1",           ""},
+        {9,  "4",            ""},
+        {9,  "5",            range.arg(fitness, "5", "-1", "4")},
+        {9,  "100000",       range.arg(fitness, "100000", "-1", "4")},
+        {10, "0",            ""},
+        {10, "100",          ""},
+        {10, "101",          range.arg(toPeak, "101", "0", "100")},
+        {10, "-2147483648",  range.arg(toPeak, "-2147483648", "0", "100")},
+        {13, "1899",         range.arg("The year", "1899", "1900", "2100")},
+        {13, "1900",         ""},
+        {13, "2100",         ""},
+        {13, "2101",         range.arg("The year", "2101", "1900", "2100")},
+        {3,  "61",           "The heart rate at the threshold (61 bpm) must be above the resting heart rate (61 bpm)."},
+        {3,  "60",           "The heart rate at the threshold (60 bpm) must be above the resting heart rate (61 bpm)."},
+        {3,  "62",           ""},
+        {3,  "0",            ""},
+        {4,  "149",          "The peak heart rate (149 bpm) must not be below the heart rate at the threshold (150 bpm)."},
+        {4,  "150",          ""},
+        {4,  "0",            ""},
+        {7,  "31.4",         "The peak VO2 (31.4 ml/kg/min) must not be below the VO2 at the threshold (31.5 ml/kg/min)."},
+        {7,  "31,5",         ""},
     };
+    // clang-format on
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
         SCOPED_TRACE(c.value.toStdString());
         Write(withLine(c.line, c.value));
         TTarsine tarsine;
@@ -177,6 +221,32 @@ TEST_F(ResultFile, ImpossibleValuesReadFalseWithTheLineAndTheReason)
                                     .arg(folder.filePath("Result.qvr"), c.reason);
         EXPECT_EQ(c.reason.isEmpty() ? QString() : failure, tarsine.Failure);
     }
+}
+
+// A file whose writer was stopped in the middle of the year is refused, not read as the
+// year 202.
+TEST_F(ResultFile, AFileCutInItsLastLineIsRefused)
+{
+    const QByteArray complete = ResultLines("31.5", "42.0");
+    Write(complete.left(complete.lastIndexOf("4\r\n")));
+    TTarsine tarsine;
+    EXPECT_FALSE(tarsine.ReadResultFile());
+    EXPECT_EQ("Line 13 of the result file \"" + folder.filePath("Result.qvr")
+                  + "\": The year is 202, which is impossible: it must be between 1900 and 2100.",
+              tarsine.Failure);
+}
+
+// What the assessment program writes for values it did not measure.
+TEST_F(ResultFile, ValuesNotMeasuredReadAsZero)
+{
+    Write("17\r\n0\r\n0\r\n0\r\n0\r\n0.0\r\n0,0\r\n0\r\n-1\r\n0\r\n14\r\n3\r\n2024\r\n");
+    TTarsine tarsine;
+    ASSERT_TRUE(tarsine.ReadResultFile()) << tarsine.Failure.toStdString();
+    EXPECT_EQ(tarsine.RestingHR + tarsine.VTHR + tarsine.PeakHR + tarsine.PredictedPeakHR + tarsine.SecondMinuteHR, 0);
+    EXPECT_EQ(tarsine.VTVO2, 0.0f);
+    EXPECT_EQ(tarsine.PeakVO2, 0.0f);
+    EXPECT_EQ(tarsine.FitnessScore, -1);
+    EXPECT_EQ(tarsine.VTToPeak, 0);
 }
 
 TEST_F(ResultFile, LinesAfterTheThirteenthAndAnyLineEndAreAccepted)

@@ -531,6 +531,16 @@ TEST_F(ImportTest, TheAnnouncementImportsTheResultFile)
     EXPECT_TRUE(window->SavePrescription->Enabled());
 }
 
+// The assessment program writes 0 for what it did not measure: such a file imports.
+TEST_F(ImportTest, AFileWithValuesNotMeasuredImports)
+{
+    WriteResult(QByteArray(ResultFile).replace("\r\n60\r\n", "\r\n0\r\n").replace("31.5", "0.0"));
+    ASSERT_TRUE(controller->ImportAssessment()) << controller->ImportFailure.toStdString();
+    EXPECT_EQ(0, Current().GetRestingHR());
+    EXPECT_EQ(0.0f, Current().GetVTVO2());
+    EXPECT_EQ(150, Current().GetVTHR());
+}
+
 // After the announcement the subject list still pairs its selected subject with that subject's
 // prescriptions, and an imported prescription cannot be dropped by starting another one.
 TEST_F(ImportTest, TheAnnouncementLeavesTheSubjectListConsistent)
@@ -584,8 +594,8 @@ TEST_F(ImportTest, AnUnreadableFileAnUnknownSubjectAndCancelImportNothing)
          QByteArray(ResultFile).replace("\r\n3\r\n2006", "\r\n2\r\n2006").replace("\r\n14\r\n", "\r\n31\r\n"), 0,
          "Lines 11 to 13 of the result file \"%1\": day 31, month 2, year 2006 is not a date that exists."},
         {"a negative peak heart rate", QByteArray(ResultFile).replace("\r\n180\r\n", "\r\n-180\r\n"), 0,
-         "Line 4 of the result file \"%1\": The peak heart rate of -180 bpm is impossible: it must be between 1 and "
-         "300 bpm."},
+         "Line 4 of the result file \"%1\": The peak heart rate of -180 bpm is impossible: it must be between 0 (not "
+         "measured) and 300 bpm."},
         {"a subject the table does not hold", QByteArray(ResultFile).replace(0, 1, "9"), 0,
          "Line 1 of the result file \"%1\": subject 9 is not in the subjects table."},
         {"Cancel", QByteArray(ResultFile).replace(0, 1, "2"), IDCANCEL, ""},
@@ -623,11 +633,12 @@ TEST_F(ImportTest, TheImportErrorSaysWhichLineFailedAndWhy)
     } cases[] = {
         {0,
          "Error importing VT Assessment data.\n\nLine 7 of the result file \"" + file
-             + "\": The peak VO2 of 9999.0 ml/kg/min is impossible: it must be above 0 and at most 150 ml/kg/min.",
+             + "\": The peak VO2 of 9999.0 ml/kg/min is impossible: it must be between 0 (not measured) and 150 "
+               "ml/kg/min.",
          "Error"},
         {1,
          "Erro ao importar os dados da avaliação de LV.\n\nLinha 7 do arquivo de resultado \"" + file
-             + "\": O VO2 de pico de 9999.0 ml/kg/min é impossível: deve ser maior que 0 e no máximo 150 ml/kg/min.",
+             + "\": O VO2 de pico de 9999.0 ml/kg/min é impossível: deve estar entre 0 (sem medida) e 150 ml/kg/min.",
          "Erro"},
     };
     TMessage announcement{WM_ASSESSMENTRESULT, 1, 0, 0};
