@@ -188,6 +188,7 @@ void TPersistentExercisePrescription::Insert()
     query.reset();
     DomainObject->Evaluations.SaveLive();
     DomainObject->Schedule->Days.SaveLive();
+    RememberStoredDays(ID);
     transaction.Commit();
 }
 
@@ -195,6 +196,7 @@ void TPersistentExercisePrescription::Insert()
 void TPersistentExercisePrescription::Update(int id)
 {
     TWriteTransaction transaction;
+    RefuseIfSavedElsewhere(id);
     if (State != psStored) {
         auto query = NewStatement({"UPDATE PRESCRIPTIONS SET IDSUBJECT=:IDSUBJECT, INITIALDATE=:INITIALDATE, "
                                    "NEXTEVALDATE=:NEXTEVALDATE, DAYSOFWEEKAV=:DAYSOFWEEKAV, OPERATORNAME=:OPERATORNAME",
@@ -207,7 +209,34 @@ void TPersistentExercisePrescription::Update(int id)
     DomainObject->Evaluations.SaveLive();
     DomainObject->Schedule->Days.DeleteRemoved();
     DomainObject->Schedule->Days.SaveLive();
+    RememberStoredDays(id);
     transaction.Commit();
+}
+
+// Read inside the save's transaction, so that no other program's save can come between the
+// check and the writes.
+QString TPersistentExercisePrescription::StoredDays(int id)
+{
+    auto query =
+        NewStatement({"SELECT GROUP_CONCAT(ID || '@' || DAYDATE) AS DAYS FROM ",
+                      "(SELECT ID, DAYDATE FROM SCHEDULEDAYS WHERE IDPRESCRIPTION=:IDPRESCRIPTION ORDER BY ID)"});
+    query->ParamByName("IDPRESCRIPTION")->SetAsInteger(id);
+    query->Open();
+    return query->FieldByName("DAYS")->AsString();
+}
+
+void TPersistentExercisePrescription::RefuseIfSavedElsewhere(int id) const
+{
+    if (StoredDays(id) != storedDays_)
+        throw EDatabaseError(Translate("The exercise prescription was changed by another program after it was "
+                                       "opened here, so the changes made here were not saved.\nClose the "
+                                       "prescription and open it again to see it as it is now."));
+}
+
+void TPersistentExercisePrescription::RememberStoredDays(int id)
+{
+    TWriteTransaction::OnRollback([this, former = storedDays_] { storedDays_ = former; });
+    storedDays_ = StoredDays(id);
 }
 
 void TPersistentExercisePrescription::DeleteByID(int id)
@@ -271,6 +300,7 @@ void TPersistentExercisePrescription::LoadByID(int id)
         return;
     LoadEvaluations(id);
     LoadDays(id);
+    storedDays_ = StoredDays(id);
 }
 
 void TPersistentExercisePrescription::LoadEvaluations(int id)

@@ -5,6 +5,8 @@
 #include "model/Schedule.h"
 #include "platform/core/DateTime.h"
 
+#include <QString>
+
 #include <array>
 #include <memory>
 
@@ -44,6 +46,17 @@ private:
     void DeleteChildRows(int id);
     void LoadEvaluations(int id);
     void LoadDays(int id);
+
+    // The prescription's day rows as the tables hold them, as one text.
+    static QString StoredDays(int id);
+    // Raises EDatabaseError when the day rows are no longer those this tree last loaded or
+    // saved: another program saved the prescription meanwhile, and writing this tree over
+    // it could give a date two day rows.
+    void RefuseIfSavedElsewhere(int id) const;
+    // Takes the day rows as this tree now left them; a rollback gives back the former ones.
+    void RememberStoredDays(int id);
+
+    QString storedDays_;
 };
 
 // One training plan of a subject: its assessments with their zones and its schedule.

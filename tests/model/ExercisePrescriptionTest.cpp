@@ -286,7 +286,9 @@ TEST_F(Prescriptions, NewTreeIsInsertedDepthFirstInOneTransaction)
             expected << "id SCHEDULEDINTERVALS"
                      << "insert SCHEDULEDINTERVALS";
     }
-    expected << "COMMIT";
+    // The day rows as saved, for the check of the next save.
+    expected << "select SCHEDULEDAYS"
+             << "COMMIT";
     const StatementTrace trace = Trace();
     prescription->Save();
     EXPECT_EQ(trace.statements, expected);
@@ -303,8 +305,9 @@ TEST_F(Prescriptions, RemovedAssessmentIsDeletedBeforeTheNewOneIsInserted)
     AddEvaluation(*prescription, April15);
     const StatementTrace trace = Trace();
     prescription->Save();
-    EXPECT_EQ(trace.statements.mid(0, 5), (QStringList{"BEGIN", "update PRESCRIPTIONS", "delete PHYSICALASSESS",
-                                                       "delete SCHEDULEDTRAININGZONES", "id PHYSICALASSESS"}));
+    EXPECT_EQ(trace.statements.mid(0, 6),
+              (QStringList{"BEGIN", "select SCHEDULEDAYS", "update PRESCRIPTIONS", "delete PHYSICALASSESS",
+                           "delete SCHEDULEDTRAININGZONES", "id PHYSICALASSESS"}));
     EXPECT_EQ(Rows("SELECT ID, ASSESSDATE FROM PHYSICALASSESS ORDER BY ID"),
               (QStringList{"2|2024-04-01", "3|2024-04-15"}));
     EXPECT_EQ(Rows("SELECT IDEVALUATION FROM SCHEDULEDTRAININGZONES ORDER BY ID"),
