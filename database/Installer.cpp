@@ -156,6 +156,20 @@ bool BuildInto(const QString& target)
     return moved;
 }
 
+// A damaged alias file may be all that says where the user's tables are: nothing is
+// installed while it is found.
+void RefuseOverDamagedAliases()
+{
+    const std::optional<EngineAliases::TDamagedFile> damaged = EngineAliases::SetAsideIfDamaged();
+    if (!damaged)
+        return;
+    throw EInOutError(
+        QStringLiteral("The alias file %1 cannot be read (%2)%3; nothing was installed, so that the "
+                       "database it names is the one the programs open once the file is mended")
+            .arg(damaged->Path, damaged->Reason,
+                 damaged->KeptAs.isEmpty() ? QString() : QStringLiteral(" and was kept as %1").arg(damaged->KeptAs)));
+}
+
 }  // namespace
 
 QString DefaultDatabaseDirectory()
@@ -168,6 +182,7 @@ QString DefaultDatabaseDirectory()
 
 TInstallResult InstallDatabase(const QString& directory)
 {
+    RefuseOverDamagedAliases();
     const QString target = QFileInfo(directory).absoluteFilePath();
     const bool installed = !QFileInfo::exists(target) && BuildInto(target);
     RegisterAlias(target);
@@ -191,6 +206,9 @@ bool InstallDefaultDatabaseTelling()
 
 void InstallDatabaseOnFirstUse()
 {
+    // The program tells its user of a damaged file (TakeDamagedFile) and finds no alias.
+    if (EngineAliases::SetAsideIfDamaged())
+        return;
     if (!EngineAliases::FindAlias(DatabaseAliasName))
         InstallDefaultDatabaseTelling();
 }

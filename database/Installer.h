@@ -15,7 +15,8 @@ enum class TInstallResult { Installed, AlreadyPresent };
 // are built in a temporary sibling folder and renamed into place, so an interrupted install
 // leaves no half-made database behind. Either way the alias is made to name directory when
 // it is missing or names a directory that no longer exists. Raises EDatabaseError (or
-// EInOutError for the folders) on failure, with nothing created at directory.
+// EInOutError for the folders, and for an alias file that cannot be read, which is set
+// aside) on failure, with nothing created at directory.
 TInstallResult InstallDatabase(const QString& directory);
 
 // InstallDatabase into the default folder, saying on standard output that it installed and
@@ -24,5 +25,6 @@ bool InstallDefaultDatabaseTelling();
 
 // What each program does first: on its first use (no alias names a database yet) it installs
 // the database into the default folder. A failure is only told on standard error: the
-// program then reports that it cannot open the database.
+// program then reports that it cannot open the database. A damaged alias file is set aside
+// and nothing is installed: the program tells of it and finds no alias.
 void InstallDatabaseOnFirstUse();

@@ -1,6 +1,8 @@
 #include "repair/Rovezo.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/dictionary/Dictionary.h"
+#include "platform/engine/Aliases.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Application.h"
 #include "repair/DataModuleRovezo.h"
@@ -43,6 +45,32 @@ void RecordLanguage(TRegistry& registry, int language)
         registry.WriteInteger(QStringLiteral("Language"), language);
 }
 
+// An alias file set aside at the first-start check: the user learns why the data module
+// cannot find the database and where the file was kept, before the engine says so. The data
+// module's dictionary does not exist yet, so this box reads its own.
+void TellOfDamagedAliases()
+{
+    const std::optional<EngineAliases::TDamagedFile> damaged = EngineAliases::TakeDamagedFile();
+    if (!damaged)
+        return;
+    TDictionary dictionary;
+    dictionary.LoadFromFile(QStringLiteral("Rovezo.mld"));
+    // The periodization program numbers English 0; this dictionary's source, Portuguese, is 0.
+    dictionary.SetLanguage(PeriodizationLanguage() == 0 ? 1 : 0);
+    QString text = dictionary
+                       .Translate(QStringLiteral("O arquivo de apelidos \"%1\" não pôde ser lido (%2); por isso a base "
+                                                 "de dados que ele indica não pode ser encontrada. Nada foi instalado "
+                                                 "no lugar dela e nenhuma tabela foi alterada."))
+                       .arg(damaged->Path, damaged->Reason);
+    if (!damaged->KeptAs.isEmpty())
+        text += QStringLiteral("\n")
+              + dictionary
+                    .Translate(QStringLiteral("O arquivo danificado foi guardado como \"%1\": corrija-o e coloque-o "
+                                              "de volta como \"%2\" para voltar a usar a base de dados."))
+                    .arg(damaged->KeptAs, damaged->Path);
+    Application->MessageBox(text, dictionary.Translate(QStringLiteral("Atenção!")), MB_OK | MB_ICONWARNING);
+}
+
 void RunRepairWindow()
 {
     Application->SetTitle(QStringLiteral("Reparar Base de Dados - Ruzevovoravi"));
@@ -72,6 +100,7 @@ int WinMain()
         Application->ShowException(error);
     }
     try {
+        TellOfDamagedAliases();
         RunRepairWindow();
     } catch (const Exception& error) {
         Application->ShowException(error);

@@ -34,19 +34,6 @@ const char* const TagProperty = "Tag";
 
 int TagOf(const QObject* sender) { return sender != nullptr ? sender->property(TagProperty).toInt() : 0; }
 
-// The periodization program's language: 1 Portuguese, 0 English (also when it cannot be read).
-int PeriodizationLanguage()
-{
-    try {
-        TRegistry registry;
-        if (registry.OpenKey(QStringLiteral("Software\\Talvoran\\VYMEX"), true)
-            && registry.OpenKey(QStringLiteral("Rorurododozor"), true))
-            return registry.ReadInteger(QStringLiteral("Language"));
-    } catch (const Exception&) {
-    }
-    return 0;
-}
-
 QGroupBox* GroupBox(QWidget* parent, const char* name, const QString& caption, const QRect& geometry)
 {
     auto* box = new QGroupBox(caption, parent);
@@ -77,6 +64,19 @@ QProgressBar* ProgressBar(QWidget* parent, const char* name)
 }
 
 }  // namespace
+
+// The periodization program's language: 1 Portuguese, 0 English (also when it cannot be read).
+int PeriodizationLanguage()
+{
+    try {
+        TRegistry registry;
+        if (registry.OpenKey(QStringLiteral("Software\\Talvoran\\VYMEX"), true)
+            && registry.OpenKey(QStringLiteral("Rorurododozor"), true))
+            return registry.ReadInteger(QStringLiteral("Language"));
+    } catch (const Exception&) {
+    }
+    return 0;
+}
 
 TpFrmPrincipalReparador::TpFrmPrincipalReparador(QWidget* owner) : QMainWindow(owner)
 {

@@ -17,6 +17,9 @@ class QPushButton;
 class TTable;
 class TTranslator;
 
+// The periodization program's language: 1 Portuguese, 0 English (also when it cannot be read).
+int PeriodizationLanguage();
+
 // The repair window: pick one table or all of them, run a command on the choice, read what
 // happened in the log.
 class TpFrmPrincipalReparador : public QMainWindow {

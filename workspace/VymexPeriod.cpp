@@ -1,7 +1,10 @@
 #include "workspace/VymexPeriod.h"
 
 #include "model/DataModule.h"
+#include "model/SystemConfig.h"
 #include "platform/core/Exceptions.h"
+#include "platform/dictionary/Dictionary.h"
+#include "platform/engine/Aliases.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/InstanceLock.h"
 #include "workspace/ApplicationException.h"
@@ -69,8 +72,33 @@ bool TakeInstanceLock(TApplication& application, TInstanceLock& lock)
     return false;
 }
 
+// An alias file set aside at the first-start check: the user learns why the data module
+// cannot find the database and where the file was kept, before the engine says so. Nothing
+// has read the dictionary or the language yet, so this box reads them itself.
+void TellOfDamagedAliases(TApplication& application)
+{
+    const std::optional<EngineAliases::TDamagedFile> damaged = EngineAliases::TakeDamagedFile();
+    if (!damaged)
+        return;
+    TDictionary dictionary;
+    dictionary.LoadFromFile(QStringLiteral("VymexPeriod.mld"));
+    dictionary.SetLanguage(TSystemConfig().GetLanguage());
+    QString text = dictionary
+                       .Translate("The alias file \"%1\" could not be read (%2), so the database it names cannot be "
+                                  "found. Nothing was installed in its place and no table was touched.")
+                       .arg(damaged->Path, damaged->Reason);
+    if (!damaged->KeptAs.isEmpty())
+        text += "\n"
+              + dictionary
+                    .Translate("The damaged file was kept as \"%1\": mend it and put it back as \"%2\" to reach the "
+                               "database again.")
+                    .arg(damaged->KeptAs, damaged->Path);
+    application.MessageBox(text, dictionary.Translate("Vymex Rorurododozor"), MB_OK | MB_ICONWARNING);
+}
+
 void Run(TApplication& application)
 {
+    TellOfDamagedAliases(application);
     application.SetTitle(QStringLiteral("Vymex Rorurododozor"));
     pFrmSplash = new TpFrmSplash;
     pFrmSplash->show();

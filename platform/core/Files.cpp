@@ -1,6 +1,7 @@
 #include "platform/core/Files.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +36,13 @@ bool MakePrivateFolder(const QString& path)
     if (!QFileInfo::exists(path))
         ::mkdir(QFile::encodeName(path).constData(), 0700);
     return IsPrivateFolder(path);
+}
+
+QString SetDamagedFileAside(const QString& path)
+{
+    const QString aside = path + QStringLiteral(".damaged-")
+                        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    return QFile::rename(path, aside) ? aside : QString();
 }
 
 QString UserRuntimeFolder()

@@ -19,6 +19,10 @@ bool MakePrivateFolder(const QString& path);
 // that is unset. Not checked: see IsPrivateFolder.
 QString UserRuntimeFolder();
 
+// Renames a file that cannot be read as what it should hold to <path>.damaged-<time>, so
+// that nothing writes over it; the new path, or empty when it could not be moved.
+QString SetDamagedFileAside(const QString& path);
+
 bool FileExists(const QString& path);
 bool DirectoryExists(const QString& path);
 QString IncludeTrailingPathDelimiter(const QString& path);

@@ -1,24 +1,74 @@
 #include "platform/engine/Aliases.h"
 
+#include "platform/core/Files.h"
 #include "platform/engine/EngineErrors.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cstdio>
+#include <utility>
 
 namespace EngineAliases {
 
 namespace {
 
-QJsonObject ReadAliases()
+std::optional<TDamagedFile>& PendingDamage()
+{
+    static std::optional<TDamagedFile> damage;
+    return damage;
+}
+
+// Why the document is not {"aliases": {...}}; empty when it is. An alias whose value is no
+// text is an alias without a folder, which the connection reports.
+QString ShapeFault(const QJsonDocument& document)
+{
+    if (!document.isObject() || !document.object().value(QStringLiteral("aliases")).isObject())
+        return QStringLiteral("not an object of aliases");
+    return {};
+}
+
+TDamagedFile SetAside(const QString& path, const QString& reason)
+{
+    const QString aside = SetDamagedFileAside(path);
+    std::fprintf(stderr, "aliases: %s cannot be read (%s); %s\n", qPrintable(path), qPrintable(reason),
+                 !aside.isEmpty() ? qPrintable(QStringLiteral("kept as %1, its aliases read as missing").arg(aside))
+                                  : "it could not be moved aside, its aliases read as missing");
+    PendingDamage() = TDamagedFile{path, aside, reason};
+    return *PendingDamage();
+}
+
+struct TReading {
+    QJsonObject aliases;
+    std::optional<TDamagedFile> damage;
+};
+
+// A missing file holds no aliases.
+TReading Read()
 {
     QFile file(ConfigPath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("aliases")).toObject();
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    file.close();
+    const QString fault = error.error != QJsonParseError::NoError ? error.errorString() : ShapeFault(document);
+    if (!fault.isEmpty())
+        return {{}, SetAside(ConfigPath(), fault)};
+    return {document.object().value(QStringLiteral("aliases")).toObject(), std::nullopt};
+}
+
+QJsonObject ReadAliases() { return Read().aliases; }
+
+[[noreturn]] void RefuseWrite(const QString& detail)
+{
+    throw EDBEngineError(
+        {{EngineCode::WriteFailure, EngineCode::Text(EngineCode::WriteFailure)}, {EngineCode::WriteFailure, detail}});
 }
 
 }  // namespace
@@ -33,7 +83,11 @@ QString ConfigPath()
 
 void AddAlias(const QString& name, const QString& directory)
 {
-    QJsonObject aliases = ReadAliases();
+    TReading reading = Read();
+    if (reading.damage && reading.damage->KeptAs.isEmpty())
+        RefuseWrite(QStringLiteral("%1 is damaged (%2) and could not be set aside")
+                        .arg(reading.damage->Path, reading.damage->Reason));
+    QJsonObject& aliases = reading.aliases;
     for (const QString& existing : aliases.keys())
         if (existing.compare(name, Qt::CaseInsensitive) == 0)
             aliases.remove(existing);
@@ -43,8 +97,7 @@ void AddAlias(const QString& name, const QString& directory)
     QJsonObject root;
     root.insert(QStringLiteral("aliases"), aliases);
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(root).toJson()) < 0 || !file.commit())
-        throw EDBEngineError({{EngineCode::WriteFailure, EngineCode::Text(EngineCode::WriteFailure)},
-                              {EngineCode::WriteFailure, ConfigPath()}});
+        RefuseWrite(ConfigPath());
 }
 
 std::optional<QString> FindAlias(const QString& name)
@@ -57,5 +110,9 @@ std::optional<QString> FindAlias(const QString& name)
 }
 
 QStringList AliasNames() { return ReadAliases().keys(); }
+
+std::optional<TDamagedFile> SetAsideIfDamaged() { return Read().damage; }
+
+std::optional<TDamagedFile> TakeDamagedFile() { return std::exchange(PendingDamage(), std::nullopt); }
 
 }  // namespace EngineAliases

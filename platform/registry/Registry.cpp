@@ -1,8 +1,8 @@
 #include "platform/registry/Registry.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,13 +59,11 @@ std::optional<TRegistry::TDamagedStore>& PendingDamage()
 
 void SetAside(const QString& path, const QString& reason)
 {
-    const QString aside = path + QStringLiteral(".damaged-")
-                        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    const bool moved = QFile::rename(path, aside);
+    const QString aside = SetDamagedFileAside(path);
     std::fprintf(stderr, "registry: %s cannot be read (%s); %s\n", qPrintable(path), qPrintable(reason),
-                 moved ? qPrintable(QStringLiteral("kept as %1, starting empty").arg(aside))
-                       : "it could not be moved aside, settings read as missing");
-    PendingDamage() = TRegistry::TDamagedStore{path, moved ? aside : QString(), reason};
+                 !aside.isEmpty() ? qPrintable(QStringLiteral("kept as %1, starting empty").arg(aside))
+                                  : "it could not be moved aside, settings read as missing");
+    PendingDamage() = TRegistry::TDamagedStore{path, aside, reason};
 }
 
 // What tells one version of the store file from another: a write replaces the file, an

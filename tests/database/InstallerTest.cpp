@@ -7,6 +7,7 @@
 #include "platform/engine/Database.h"
 #include "platform/engine/Query.h"
 #include "platform/engine/Table.h"
+#include "tests/support/DamagedAliasFiles.h"
 #include "tests/support/LookupIndexFiles.h"
 #include "tests/support/QtPrinters.h"
 
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -333,6 +335,33 @@ TEST_F(FreshUser, TheFirstUseInstallsTheDatabaseAndLaterUsesLeaveTheAliasAlone)
     InstallDatabaseOnFirstUse();
     EXPECT_FALSE(QFileInfo::exists(DefaultDatabaseDirectory()));
     EXPECT_EQ(EngineAliases::FindAlias(DatabaseAliasName), std::optional<QString>(DefaultDatabaseDirectory()));
+}
+
+// A damaged alias file may be all that says where the user's tables are: the first use sets
+// it aside whole and installs nothing, so the program finds no alias, the tables stay as
+// they were and the kept file is what was there; the installer refuses too.
+TEST_F(FreshUser, ADamagedAliasFileIsKeptAsideAndNothingIsInstalledOverIt)
+{
+    const QString tables = home_.path() + "/my-tables";
+    ASSERT_EQ(InstallDatabase(tables), TInstallResult::Installed);
+    const auto before = Snapshot(tables);
+    for (const TDamagedAliasFile& damaged : DamagedAliasFiles(tables)) {
+        SCOPED_TRACE(damaged.what);
+        for (const auto& install : {std::function<void()>(InstallDatabaseOnFirstUse), std::function<void()>([] {
+                                        EXPECT_THROW(InstallDatabase(DefaultDatabaseDirectory()), EInOutError);
+                                    })}) {
+            ASSERT_TRUE(WriteAliasFile(damaged.content));
+            install();
+            EXPECT_FALSE(QFileInfo::exists(DefaultDatabaseDirectory()));
+            EXPECT_EQ(EngineAliases::FindAlias(DatabaseAliasName), std::nullopt);
+            const QStringList aside = AliasFilesSetAside();
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_EQ(FileContent(aside.first()), damaged.content);
+            EXPECT_EQ(Snapshot(tables), before);
+            EXPECT_TRUE(EngineAliases::TakeDamagedFile().has_value()) << "left for the program to tell";
+            QFile::remove(aside.first());
+        }
+    }
 }
 
 }  // namespace

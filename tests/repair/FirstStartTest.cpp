@@ -7,6 +7,8 @@
 #include "platform/ui/Application.h"
 #include "repair/FrmPrimeiraExecucao.h"
 #include "repair/Rovezo.h"
+#include "tests/support/DamagedAliasFiles.h"
+#include "tests/support/FileChecksum.h"
 
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -144,6 +146,62 @@ TEST_F(FirstStart, MissingDatabaseIsShownAndEndsTheProgram)
                      "Reparar Base de Dados - Ruzevovoravi", MB_OK | MB_ICONSTOP, IDOK);
     EXPECT_EQ(WinMain(), 0);
     EXPECT_EQ(pFrmPrincipalReparador, nullptr);
+}
+
+// A damaged alias file: the start says what happened and where the file was kept, in the
+// user's language, before the engine reports the alias missing; nothing is installed, the
+// tables and the kept file stay as they were.
+TEST_F(FirstStart, ADamagedAliasFileIsToldAndNoTableIsTouched)
+{
+    {
+        TRegistry registry;
+        registry.OpenKey(FirstStartKey, true);
+        registry.WriteBool("PrimeiraExecucao", false);
+    }
+    const QString tables = QDir::cleanPath(database->Directory());
+    const QStringList before = FolderChecksums(tables);
+    const QString aliases = EngineAliases::ConfigPath();
+    const QString unknown = "Unknown database.\nAlias: " + QString::fromLatin1(DatabaseAliasName)
+                          + "\nNo database alias \"" + QString::fromLatin1(DatabaseAliasName) + "\" is registered in \""
+                          + aliases + "\"; installing the database registers it.";
+    const struct {
+        int language;
+        QString told, kept, title;
+    } languages[] = {
+        {1,
+         "O arquivo de apelidos \"%1\" não pôde ser lido (%2); por isso a base de dados que ele indica não pode ser "
+         "encontrada. Nada foi instalado no lugar dela e nenhuma tabela foi alterada.",
+         "O arquivo danificado foi guardado como \"%1\": corrija-o e coloque-o de volta como \"%2\" para voltar a "
+         "usar a base de dados.",
+         "Atenção!"},
+        {0,
+         "The alias file \"%1\" could not be read (%2), so the database it names cannot be found. Nothing was "
+         "installed in its place and no table was touched.",
+         "The damaged file was kept as \"%1\": mend it and put it back as \"%2\" to reach the database again.",
+         "Attention!"},
+    };
+    for (const auto& language : languages) {
+        SetPeriodizationLanguage(language.language);
+        for (const TDamagedAliasFile& damaged : DamagedAliasFiles(tables)) {
+            SCOPED_TRACE(damaged.what);
+            ASSERT_TRUE(WriteAliasFile(damaged.content));
+            InstallDatabaseOnFirstUse();
+            const QStringList aside = AliasFilesSetAside();
+            ASSERT_EQ(aside.size(), 1);
+            DialogScript script;
+            script.ExpectBox(language.told.arg(aliases, damaged.reason) + "\n"
+                                 + language.kept.arg(aside.first(), aliases),
+                             language.title, MB_OK | MB_ICONWARNING, IDOK);
+            script.ExpectBox(unknown, "Reparar Base de Dados - Ruzevovoravi", MB_OK | MB_ICONSTOP, IDOK);
+            EXPECT_EQ(WinMain(), 0);
+            EXPECT_EQ(script.Pending(), 0);
+            EXPECT_EQ(pFrmPrincipalReparador, nullptr);
+            EXPECT_EQ(FileContent(aside.first()), damaged.content);
+            EXPECT_FALSE(QFileInfo::exists(DefaultDatabaseDirectory()));
+            EXPECT_EQ(FolderChecksums(tables), before);
+            QFile::remove(aside.first());
+        }
+    }
 }
 
 }  // namespace

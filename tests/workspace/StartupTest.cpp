@@ -1,11 +1,17 @@
 // The program itself, started as real processes from a folder of their own, so that the
 // lock file beside the executable is this test's.
 #include "database/Installer.h"
+#include "platform/engine/Aliases.h"
+#include "platform/registry/Registry.h"
+#include "tests/model/RegistryStore.h"
+#include "tests/support/DamagedAliasFiles.h"
+#include "tests/support/FileChecksum.h"
 #include "tests/support/InstallTree.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/workspace/ProgramProcess.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <unistd.h>
 
@@ -146,4 +152,65 @@ TEST_F(StartupTest, TheInstalledProgramStartsForANewUserWithItsDictionaryAndRefu
               QString::fromUtf8(first.readAllStandardOutput()));
     EXPECT_FALSE(QString::fromUtf8(first.readAllStandardError()).contains("dictionary"))
         << "the dictionary is found under share/vymex";
+}
+
+// A damaged alias file, the tables in the default folder: the first start tells where the
+// file was kept and ends on the missing alias, with nothing installed and no table touched;
+// the next start finds the tables where they are and opens them.
+TEST_F(StartupTest, ADamagedAliasFileIsToldAndTheTablesAreReachedAgainOnTheNextStart)
+{
+    const QString tables = DefaultDatabaseDirectory();
+    const QString aliases = EngineAliases::ConfigPath();
+    const QStringList before = FolderChecksums(tables);
+    const QString unknown = "Vymex Rorurododozor\t10\tUnknown database.\\nAlias: DADARUDAVARIRUZUZO\\nNo database "
+                            "alias \"DADARUDAVARIRUZUZO\" is registered in \""
+                          + aliases + "\"; installing the database registers it.";
+    const QString english = "Vymex Rorurododozor\t30\tThe alias file \"%1\" could not be read (%2), so the database it "
+                            "names cannot be found. Nothing was installed in its place and no table was touched.\\nThe "
+                            "damaged file was kept as \"%3\": mend it and put it back as \"%1\" to reach the database "
+                            "again.";
+    const QString portuguese =
+        "Vymex Rorurododozor\t30\tO arquivo de apelidos \"%1\" não pôde ser lido (%2); por isso a "
+        "base de dados que ele indica não pode ser encontrada. Nada foi instalado no lugar dela "
+        "e nenhuma tabela foi alterada.\\nO arquivo danificado foi guardado como \"%3\": "
+        "corrija-o e coloque-o de volta como \"%1\" para voltar a usar a base de dados.";
+    const auto clearSettings = qScopeGuard([] { RegistryStore::Remove(); });
+    const std::vector<TDamagedAliasFile> damages = DamagedAliasFiles(tables);
+    struct Case {
+        const TDamagedAliasFile& damaged;
+        int language;
+        const QString& box;
+    };
+    std::vector<Case> cases;
+    for (const TDamagedAliasFile& damaged : damages)
+        cases.push_back({damaged, 0, english});
+    cases.push_back({damages.front(), 1, portuguese});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damaged.what);
+        {
+            TRegistry registry;
+            ASSERT_TRUE(registry.OpenKey("Software\\Talvoran\\Vymex\\Rorurododozor", true));
+            registry.WriteInteger("Language", c.language);
+        }
+        ASSERT_TRUE(WriteAliasFile(c.damaged.content));
+        QProcess& first = Start("first.txt");
+        ASSERT_TRUE(first.waitForFinished(20000));
+        const QStringList aside = AliasFilesSetAside();
+        ASSERT_EQ(aside.size(), 1) << first.readAllStandardError().toStdString();
+        EXPECT_EQ(processes.RecordLines("first.txt"),
+                  (QStringList{c.box.arg(aliases, c.damaged.reason, aside.first()), unknown}));
+        EXPECT_EQ(FileContent(aside.first()), c.damaged.content);
+        EXPECT_EQ(FolderChecksums(tables), before);
+
+        QProcess& next = Start("next.txt");
+        EXPECT_TRUE(WaitForMainWindow()) << next.readAllStandardError().toStdString();
+        EXPECT_EQ(Record("next.txt"), QString());
+        next.kill();
+        ASSERT_TRUE(next.waitForFinished(10000));
+        EXPECT_EQ(EngineAliases::FindAlias(DatabaseAliasName), std::optional<QString>(tables));
+        EXPECT_EQ(FolderChecksums(tables), before);
+        for (const char* record : {"first.txt", "next.txt"})
+            QFile::remove(folder.filePath(record));
+        QFile::remove(aside.first());
+    }
 }
