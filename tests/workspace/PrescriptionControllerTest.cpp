@@ -4,6 +4,7 @@
 #include "model/PhysicalEvaluation.h"
 #include "model/Subject.h"
 #include "platform/core/Exceptions.h"
+#include "platform/dictionary/Dictionary.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/MaskEdit.h"
@@ -461,4 +462,48 @@ TEST_F(PrescriptionControllerTest, DeletingAPrescriptionAsksAndRemovesItsTree)
     EXPECT_EQ(QStringList{"20"}, Rows("SELECT ID FROM PRESCRIPTIONS"));
     EXPECT_EQ(1, pDataModule->pQueryPrescriptions->RecordCount()) << "the subject's list is read again";
     EXPECT_EQ(nullptr, controller->CurrentPrescription);
+}
+
+// Another program saved the prescription's days after it was opened here: Save says so, in
+// the user's language, and writes nothing; the other program's day stays the only one.
+TEST_F(PrescriptionControllerTest, ASaveAfterAnotherProgramSavedThePrescriptionIsRefusedWithABox)
+{
+    const TDateTime day = EncodeDate(2024, 3, 4);
+    const struct {
+        int language;
+        QString box;
+    } cases[] = {
+        {0, "The exercise prescription was changed by another program after it was opened here, so the changes made "
+            "here were not saved.\nClose the prescription and open it again to see it as it is now."},
+        {1, "A prescrição de exercícios foi alterada por outro programa depois de ser aberta aqui; por isso as "
+            "alterações feitas aqui não foram salvas.\nFeche a prescrição e abra-a de novo para vê-la como está "
+            "agora."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        for (const char* table : {"PRESCRIPTIONS", "SCHEDULEDAYS", "SCHEDULEDWORKOUTS"})
+            Exec(QStringLiteral("DELETE FROM %1").arg(table));
+        AddPrescription(30, 1);
+        pDataModule->pDictionary->SetLanguage(c.language);
+        OpenStored(30);
+        controller->CurrentPrescription->Schedule->SelectDate(day);
+        controller->CurrentPrescription->Schedule->GetCurrentDay()->NewWorkout()->SetName("Here");
+        window->SetFormState(stUnsavedChanges);
+        {
+            TExercisePrescription other;
+            other.Load(30);
+            other.Schedule->SelectDate(day);
+            other.Schedule->GetCurrentDay()->NewWorkout()->SetName("There");
+            other.Save();
+        }
+        DialogScript script;
+        script.ExpectBox(c.box, "Vymex Rorurododozor", MB_OK | MB_ICONSTOP, IDOK);
+        Choose(window->SavePrescription);
+        EXPECT_EQ(0, script.Pending());
+        EXPECT_EQ(stUnsavedChanges, window->FormState);
+        EXPECT_EQ(QStringList{"2024-03-04|There"},
+                  Rows("SELECT D.DAYDATE, W.NAME FROM SCHEDULEDAYS D, SCHEDULEDWORKOUTS W WHERE W.IDDAY = D.ID AND "
+                       "D.IDPRESCRIPTION = 30"));
+    }
+    pDataModule->pDictionary->SetLanguage(0);
 }
