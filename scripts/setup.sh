@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unrtf
   fonts-liberation2 fonts-dejavu-core
-  desktop-file-utils dpkg-dev
+  desktop-file-utils dpkg-dev appstream lintian man-db
   "$@"
 )
 
@@ -25,7 +25,15 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing packages (a few minutes on a fresh machine): ${missing[*]}"
   sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "These packages are missing and installing them needs the superuser, but sudo is not installed." >&2
+      echo "Install them as root (su -c 'apt-get install ${missing[*]}'), or install sudo and add" >&2
+      echo "yourself to the sudo group, then run this again." >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
