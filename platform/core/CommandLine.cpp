@@ -35,7 +35,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, const TP
     const bool firstKnown = help || version;
     const QString refused = firstKnown ? QString::fromLocal8Bit(argv[2]) : first;
     const QString what = !firstKnown && refused.startsWith(u'-') ? QStringLiteral("unknown option")
-                                                                  : QStringLiteral("unexpected argument");
+                                                                 : QStringLiteral("unexpected argument");
     Write(stderr, QStringLiteral("%1: %2 '%3'\n").arg(usage.name, what, refused) + UsageText(usage));
     return 2;
 }

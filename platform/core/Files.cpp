@@ -22,6 +22,11 @@ QString ApplicationDataFile(const QString& name)
     return QFileInfo::exists(installed) ? installed : beside;
 }
 
+bool RunsInstalled(const QString& dataFileName)
+{
+    return ApplicationDataFile(dataFileName) != ApplicationFolder() + dataFileName;
+}
+
 bool IsPrivateFolder(const QString& path)
 {
     struct stat info {};

@@ -10,6 +10,9 @@ QString ApplicationPath();
 // the data folder of an installed tree (the build names it relative to the bin folder:
 // ../share/vymex); the path beside the executable when neither holds it.
 QString ApplicationDataFile(const QString& name);
+// Whether the program runs installed: its data file is not beside it but in the installed
+// data folder.
+bool RunsInstalled(const QString& dataFileName);
 
 // A real folder (not a link) of this user that nobody else may enter.
 bool IsPrivateFolder(const QString& path);
