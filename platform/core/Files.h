@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The executable's folder, ending with a path separator.
 QString ApplicationFolder();
@@ -21,6 +22,14 @@ bool MakePrivateFolder(const QString& path);
 // The user's runtime folder: XDG_RUNTIME_DIR, or Qt's own under the temporary folder when
 // that is unset. Not checked: see IsPrivateFolder.
 QString UserRuntimeFolder();
+
+// The user's documents folder (xdg-user-dir DOCUMENTS, else the home folder), made when it
+// is missing.
+QString DocumentsFolder();
+// A PDF file name made of the given parts that no file of the folder has yet: the parts
+// joined by " - ", then " (2)", " (3)" ... when it is taken. Characters that would change the
+// path or that other systems refuse in names become "-".
+QString FreePdfFileName(const QString& folder, const QStringList& parts);
 
 bool FileExists(const QString& path);
 bool DirectoryExists(const QString& path);
