@@ -11,7 +11,7 @@ int main(int argc, char** argv)
                                              "of VymexPeriod.")};
     if (const auto exitCode = AnswerCommandLine(argc, argv, usage))
         return *exitCode;
-    const auto application = OpenApplication(argc, argv, usage.name);
+    const auto application = OpenApplication(argc, argv, usage.name, QStringLiteral("org.vymex.Rovezo"));
     InstallDatabaseOnFirstUse();
     return WinMain();
 }

@@ -12,7 +12,7 @@ int main(int argc, char** argv)
                               QStringLiteral("Plans the training of clients from VT assessments.")};
     if (const auto exitCode = AnswerCommandLine(argc, argv, usage))
         return *exitCode;
-    const auto application = OpenApplication(argc, argv, usage.name);
+    const auto application = OpenApplication(argc, argv, usage.name, QStringLiteral("org.vymex.VymexPeriod"));
     QCoreApplication::setApplicationName(usage.name);
     // Stands in for the version resource that the About box shows.
     QCoreApplication::setApplicationVersion(ProgramVersion());

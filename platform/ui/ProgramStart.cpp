@@ -32,8 +32,7 @@ TStartMessages& StartMessages()
 
 QString DisplayTrouble(const QString& fatalText)
 {
-    const QByteArray display = qgetenv("DISPLAY");
-    if (display.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return QStringLiteral("no display to open a window on (DISPLAY is not set)");
     // The platform's own reason, such as "could not connect to display :5", comes first.
@@ -69,13 +68,14 @@ void PassOnHeldMessages()
 
 }  // namespace
 
-std::unique_ptr<TApplication> OpenApplication(int& argc, char** argv, const QString& programName)
+std::unique_ptr<TApplication> OpenApplication(int& argc, char** argv, const QString& programName,
+                                              const QString& desktopEntry)
 {
     StartMessages().programName = programName;
     StartMessages().previous = qInstallMessageHandler(HoldStartMessage);
     auto application = std::make_unique<TApplication>(argc, argv);
     PassOnHeldMessages();
-    QGuiApplication::setDesktopFileName(programName);
+    QGuiApplication::setDesktopFileName(desktopEntry);
     // The installed theme's icon; the copy built into the program where none is installed.
     QGuiApplication::setWindowIcon(
         QIcon::fromTheme(programName, QIcon(QStringLiteral(":/icons/%1.png").arg(programName))));

@@ -7,7 +7,8 @@
 #include <memory>
 
 // The application object of a program with windows, its windows carrying the program's icon
-// and tied to its menu entry (programName.desktop). When no display can be reached it says so
+// (named programName) and tied to its menu entry (desktopEntry.desktop). When no display can be reached it says so
 // in one line on standard error, naming the program, and ends the process with exit code 1
 // (the toolkit alone would abort with a page of advice that does not apply).
-std::unique_ptr<TApplication> OpenApplication(int& argc, char** argv, const QString& programName);
+std::unique_ptr<TApplication> OpenApplication(int& argc, char** argv, const QString& programName,
+                                              const QString& desktopEntry);
