@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unrtf
   fonts-liberation2 fonts-dejavu-core
-  desktop-file-utils dpkg-dev appstream lintian man-db
+  desktop-file-utils dpkg-dev appstream lintian man-db gzip
   "$@"
 )
 
