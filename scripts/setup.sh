@@ -23,17 +23,18 @@ for package in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing packages (a few minutes on a fresh machine): ${missing[*]}"
   sudo=""
   if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null; then
-      echo "These packages are missing and installing them needs the superuser, but sudo is not installed." >&2
-      echo "Install them as root (su -c 'apt-get install ${missing[*]}'), or install sudo and add" >&2
-      echo "yourself to the sudo group, then run this again." >&2
+      echo "Missing packages: ${missing[*]}" >&2
+      echo "Installing them needs the superuser, and sudo is not installed. Install them as root" >&2
+      echo "(su -c 'apt-get install ${missing[*]}'), or install sudo and add yourself to the sudo" >&2
+      echo "group, then run this again." >&2
       exit 1
     fi
     sudo="sudo"
   fi
+  echo "Installing packages (a few minutes on a fresh machine): ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi
