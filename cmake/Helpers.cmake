@@ -51,3 +51,16 @@ function(vymex_tests name dir)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
+
+# vymex_gzip(OUTPUT SOURCE): OUTPUT is SOURCE compressed as Debian wants it (best compression,
+# no name or time stamp inside, so the package is the same on every build), made by the
+# "programs" target.
+function(vymex_gzip output source)
+  add_custom_command(OUTPUT ${output}
+    COMMAND gzip -9nc ${source} > ${output}
+    DEPENDS ${source}
+    VERBATIM)
+  string(MAKE_C_IDENTIFIER "gzip_${output}" target)
+  add_custom_target(${target} DEPENDS ${output})
+  add_dependencies(programs ${target})
+endfunction()

@@ -1,7 +1,9 @@
 // Backup of a table's files, the sizes it measures and the printing of the log.
 #include "repair/RovezoTbl.h"
 
+#include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
 #include "platform/engine/Table.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Printer.h"
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QStorageInfo>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -169,9 +172,19 @@ std::int64_t DiskFreeSpace(TpFrmPrincipalReparador* window)
 void TpFrmPrincipalReparador::pBotaoImprimirMensagemClick(QObject*)
 {
     TPrinter& printer = *Printer();
-    if (!printer.HasPrinters())
-        return;
-    printer.SetTitle(Translate(QStringLiteral("Mensagem de erro - Ruzevovoravi")));
+    const QString titulo = Translate(QStringLiteral("Mensagem de erro - Ruzevovoravi"));
+    // Without a printer the log goes into a PDF file in the documents folder.
+    const QString arquivo =
+        printer.HasPrinters()
+            ? QString()
+            : FreePdfFileName(DocumentsFolder(), {titulo, FormatDateTime(QStringLiteral("yyyy-mm-dd"), Date())});
+    if (!arquivo.isEmpty())
+        printer.SetOutputPdf(arquivo);
+    const auto devolverImpressoras = qScopeGuard([&] {
+        if (!arquivo.isEmpty())
+            printer.SetOutputPdf({});
+    });
+    printer.SetTitle(titulo);
     printer.BeginDoc();
     try {
         PrintLines(printer, *pMemoMensagem->document());
@@ -180,4 +193,10 @@ void TpFrmPrincipalReparador::pBotaoImprimirMensagemClick(QObject*)
         throw;
     }
     printer.EndDoc();
+    if (!arquivo.isEmpty() && QFileInfo::exists(arquivo))
+        Application->MessageBox(
+            Translate(QStringLiteral("Não há impressora instalada. O log foi salvo em PDF nesta pasta:")) + u'\n'
+                + QDir::toNativeSeparators(QFileInfo(arquivo).absolutePath()) + QStringLiteral("\n\n")
+                + QFileInfo(arquivo).fileName(),
+            Translate(QStringLiteral("Ruzevovoravi")), MB_OK | MB_ICONINFORMATION);
 }

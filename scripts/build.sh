@@ -20,7 +20,7 @@ fi
 # Once configured, the build itself reruns CMake when a CMakeLists.txt changes.
 if [ ! -f build/build.ninja ]; then
   echo "Configuring the build..."
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVYMEX_WERROR=ON >/dev/null
 fi
 if [ -x "$built" ]; then
   echo "Building what changed in $what..."

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils unrtf
   fonts-liberation2 fonts-dejavu-core
-  desktop-file-utils dpkg-dev
+  desktop-file-utils dpkg-dev appstream lintian man-db gzip
   "$@"
 )
 
@@ -23,9 +23,18 @@ for package in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing packages (a few minutes on a fresh machine): ${missing[*]}"
   sudo=""
-  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "Missing packages: ${missing[*]}" >&2
+      echo "Installing them needs the superuser, and sudo is not installed. Install them as root" >&2
+      echo "(su -c 'apt-get install ${missing[*]}'), or install sudo and add yourself to the sudo" >&2
+      echo "group, then run this again." >&2
+      exit 1
+    fi
+    sudo="sudo"
+  fi
+  echo "Installing packages (a few minutes on a fresh machine): ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 fi

@@ -5,6 +5,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/dictionary/Dictionary.h"
 #include "platform/engine/Aliases.h"
+#include "platform/core/Files.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/InstanceLock.h"
 #include "workspace/ApplicationException.h"
@@ -50,8 +51,9 @@ QString LockFileTrouble(const QString& path, const QString& whatFailed, int erro
 
 bool TakeInstanceLock(TApplication& application, TInstanceLock& lock)
 {
-    const QString path = TInstanceLock::PathFor(QCoreApplication::applicationDirPath(), QStringLiteral("VymexPeriod"),
-                                                QStringLiteral("lck.dat"));
+    const QString path =
+        TInstanceLock::PathFor(QCoreApplication::applicationDirPath(), QStringLiteral("VymexPeriod"),
+                               QStringLiteral("lck.dat"), RunsInstalled(QStringLiteral("VymexPeriod.mld")));
     switch (lock.Acquire(path)) {
     case TInstanceLock::TResult::Locked: return true;
     case TInstanceLock::TResult::CreateFailed:

@@ -1,21 +1,22 @@
 #include "database/Installer.h"
-#include "platform/ui/Application.h"
+#include "platform/core/CommandLine.h"
 #include "platform/ui/BoxRecorder.h"
+#include "platform/ui/ProgramStart.h"
 #include "workspace/VymexPeriod.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
-    TApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("VymexPeriod"));
+    const TProgramUsage usage{QStringLiteral("VymexPeriod"),
+                              QStringLiteral("Plans the training of clients from VT assessments.")};
+    if (const auto exitCode = AnswerCommandLine(argc, argv, usage))
+        return *exitCode;
+    const auto application = OpenApplication(argc, argv, usage.name, QStringLiteral("org.vymex.VymexPeriod"));
+    QCoreApplication::setApplicationName(usage.name);
     // Stands in for the version resource that the About box shows.
-    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
-                                                .arg(VYMEX_VERSION_MAJOR)
-                                                .arg(VYMEX_VERSION_MINOR)
-                                                .arg(VYMEX_VERSION_PATCH)
-                                                .arg(VYMEX_VERSION_TWEAK));
+    QCoreApplication::setApplicationVersion(ProgramVersion());
     TBoxRecorder::InstallFromEnvironment();
     InstallDatabaseOnFirstUse();
-    return WinMain(application);
+    return WinMain(*application);
 }

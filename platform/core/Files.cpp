@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -21,6 +22,11 @@ QString ApplicationDataFile(const QString& name)
         return beside;
     const QString installed = QDir::cleanPath(ApplicationFolder() + QStringLiteral(VYMEX_DATA_FROM_BIN "/") + name);
     return QFileInfo::exists(installed) ? installed : beside;
+}
+
+bool RunsInstalled(const QString& dataFileName)
+{
+    return ApplicationDataFile(dataFileName) != ApplicationFolder() + dataFileName;
 }
 
 bool IsPrivateFolder(const QString& path)
@@ -49,6 +55,33 @@ QString UserRuntimeFolder()
 {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return runtime.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) : runtime;
+}
+
+QString DocumentsFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath();
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString FreePdfFileName(const QString& folder, const QStringList& parts)
+{
+    static const QRegularExpression refused(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])"));
+    QStringList cleaned;
+    for (const QString& part : parts) {
+        QString clean = QString(part).replace(refused, QStringLiteral("-")).trimmed();
+        while (clean.startsWith(u'.'))
+            clean.remove(0, 1);
+        if (!clean.isEmpty())
+            cleaned << clean;
+    }
+    const QString base = QDir(folder).filePath(cleaned.join(QStringLiteral(" - ")));
+    QString file = base + QStringLiteral(".pdf");
+    for (int number = 2; QFileInfo::exists(file); ++number)
+        file = base + QStringLiteral(" (%1).pdf").arg(number);
+    return file;
 }
 
 bool FileExists(const QString& path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The executable's folder, ending with a path separator.
 QString ApplicationFolder();
@@ -10,6 +11,9 @@ QString ApplicationPath();
 // the data folder of an installed tree (the build names it relative to the bin folder:
 // ../share/vymex); the path beside the executable when neither holds it.
 QString ApplicationDataFile(const QString& name);
+// Whether the program runs installed: its data file is not beside it but in the installed
+// data folder.
+bool RunsInstalled(const QString& dataFileName);
 
 // A real folder (not a link) of this user that nobody else may enter.
 bool IsPrivateFolder(const QString& path);
@@ -22,6 +26,13 @@ QString UserRuntimeFolder();
 // Renames a file that cannot be read as what it should hold to <path>.damaged-<time>, so
 // that nothing writes over it; the new path, or empty when it could not be moved.
 QString SetDamagedFileAside(const QString& path);
+// The user's documents folder (xdg-user-dir DOCUMENTS, else the home folder), made when it
+// is missing.
+QString DocumentsFolder();
+// A PDF file name made of the given parts that no file of the folder has yet: the parts
+// joined by " - ", then " (2)", " (3)" ... when it is taken. Characters that would change the
+// path or that other systems refuse in names become "-".
+QString FreePdfFileName(const QString& folder, const QStringList& parts);
 
 bool FileExists(const QString& path);
 bool DirectoryExists(const QString& path);

@@ -44,10 +44,11 @@ int TInstanceLock::CreateWithOneByte(const QString& path)
     return error;
 }
 
-QString TInstanceLock::PathFor(const QString& programFolder, const QString& programName, const QString& fileName)
+QString TInstanceLock::PathFor(const QString& programFolder, const QString& programName, const QString& fileName,
+                               bool installed)
 {
     const QString beside = programFolder + u'/' + fileName;
-    if (MayWriteAt(beside))
+    if (!installed && MayWriteAt(beside))
         return beside;
     const QString runtime = UserRuntimeFolder();
     if (runtime.isEmpty() || !IsPrivateFolder(runtime))

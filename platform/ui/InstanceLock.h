@@ -19,10 +19,13 @@ public:
     TInstanceLock(const TInstanceLock&) = delete;
     TInstanceLock& operator=(const TInstanceLock&) = delete;
 
-    // Where a program keeps its lock file: beside the executable while this user can write
-    // it there, else in a private folder named after the program in the user's runtime
-    // folder; empty when neither can be had.
-    static QString PathFor(const QString& programFolder, const QString& programName, const QString& fileName);
+    // Where a program keeps its lock file: in a private folder named after the program in the
+    // user's runtime folder when it is installed, whoever may write its folder (so that one
+    // copy runs per user and nothing is left among the system's programs); beside the
+    // executable in a build tree while this user can write there, else in the runtime folder
+    // too. Empty when no place can be had.
+    static QString PathFor(const QString& programFolder, const QString& programName, const QString& fileName,
+                           bool installed);
 
     // Creates the file when missing, opens it and takes the lock without waiting.
     TResult Acquire(const QString& path);

@@ -90,7 +90,7 @@ class TLockPlace {
 public:
     enum class TRuntime { Private, Unset, OpenToOthers };
 
-    TLockPlace(bool programWritable, bool readOnlyLockFile, TRuntime runtime)
+    TLockPlace(bool programWritable, bool readOnlyLockFile, TRuntime runtime, bool installed) : installed_(installed)
     {
         ::chmod(QFile::encodeName(base.path()).constData(), 0755);
         for (const QString& folder : {Program(), Runtime(), Temporary()})
@@ -121,6 +121,8 @@ public:
     std::unique_ptr<QProcess> StartHolder() const
     {
         QStringList arguments{"--own-folder"};
+        if (installed_)
+            arguments << "--installed";
         if (::geteuid() == 0)
             arguments << "--user" << QString::number(Nobody);
         auto holder = std::make_unique<QProcess>();
@@ -159,11 +161,12 @@ private:
         EXPECT_EQ(::chmod(name.constData(), mode), 0);
     }
 
+    bool installed_;
     QTemporaryDir base{QDir::tempPath() + "/vymex-lock-place-XXXXXX"};
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 };
 
-TEST(LockFilePlace, BesideTheProgramWhileTheUserCanWriteItThereElseInTheRuntimeFolder)
+TEST(LockFilePlace, BesideAProgramOfABuildTreeWhileTheUserCanWriteItThereElseInTheRuntimeFolder)
 {
     using TRuntime = TLockPlace::TRuntime;
     enum class TExpected { Beside, Runtime, QtRuntime, Nowhere };
@@ -172,18 +175,24 @@ TEST(LockFilePlace, BesideTheProgramWhileTheUserCanWriteItThereElseInTheRuntimeF
         bool programWritable;
         bool readOnlyLockFile;
         TRuntime runtime;
+        bool installed;
         TExpected expected;
     };
+    // clang-format off
     const TCase cases[] = {
-        {"a program folder the user can write", true, false, TRuntime::Private, TExpected::Beside},
-        {"a program folder the user cannot write", false, false, TRuntime::Private, TExpected::Runtime},
-        {"a lock file there the user cannot write", true, true, TRuntime::Private, TExpected::Runtime},
-        {"no XDG_RUNTIME_DIR", false, false, TRuntime::Unset, TExpected::QtRuntime},
-        {"a runtime folder others may enter", false, false, TRuntime::OpenToOthers, TExpected::Nowhere},
+        {"a program folder the user can write",                  true,  false, TRuntime::Private,      false, TExpected::Beside},
+        {"a program folder the user cannot write",               false, false, TRuntime::Private,      false, TExpected::Runtime},
+        {"a lock file there the user cannot write",              true,  true,  TRuntime::Private,      false, TExpected::Runtime},
+        {"no XDG_RUNTIME_DIR",                                   false, false, TRuntime::Unset,        false, TExpected::QtRuntime},
+        {"a runtime folder others may enter",                    false, false, TRuntime::OpenToOthers, false, TExpected::Nowhere},
+        {"an installed program whose folder the user can write", true,  false, TRuntime::Private,      true,  TExpected::Runtime},
+        {"an installed program without XDG_RUNTIME_DIR",         true,  false, TRuntime::Unset,        true,  TExpected::QtRuntime},
+        {"an installed program, a runtime folder open to others", true, false, TRuntime::OpenToOthers, true,  TExpected::Nowhere},
     };
+    // clang-format on
     for (const TCase& row : cases) {
         SCOPED_TRACE(row.name);
-        const TLockPlace place(row.programWritable, row.readOnlyLockFile, row.runtime);
+        const TLockPlace place(row.programWritable, row.readOnlyLockFile, row.runtime, row.installed);
         auto first = place.StartHolder();
         auto second = place.StartHolder();
         const QStringList secondOutcome = TLockPlace::Finish(*second);
@@ -200,6 +209,9 @@ TEST(LockFilePlace, BesideTheProgramWhileTheUserCanWriteItThereElseInTheRuntimeF
             EXPECT_EQ(firstOutcome, QStringList({"CreateFailed"}));
             EXPECT_FALSE(QFile::exists(place.Runtime() + "/ui_lock_holder"));
             break;
+        }
+        if (row.expected != TExpected::Beside && !row.readOnlyLockFile) {
+            EXPECT_FALSE(QFile::exists(place.Program() + "/lck.dat"));
         }
         if (row.expected != TExpected::Nowhere) {
             EXPECT_EQ(secondOutcome, QStringList({"HeldElsewhere", firstOutcome.value(1)}));

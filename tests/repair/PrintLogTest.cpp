@@ -1,12 +1,16 @@
 #include "tests/repair/RepairFixture.h"
 #include "tests/support/ExternalTools.h"
 
+#include "platform/core/DateTime.h"
+#include "platform/ui/DialogScript.h"
 #include "platform/ui/Printer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 using namespace RepairFixture;
 
@@ -75,13 +79,52 @@ TEST_F(PrintLog, LongLogGoesOnOnTheNextPage)
     EXPECT_TRUE(text.contains("Linha 80\n"));
 }
 
-TEST_F(PrintLog, WithoutPrinterNothingHappens)
+// Without a printer the log becomes a PDF file in the documents folder, named after its title
+// and the day (numbered when the name is taken), and a box says where, in the window's language.
+TEST_F(PrintLog, WithoutPrinterTheLogIsSavedAsAPdfInTheDocumentsFolderAndABoxSaysWhere)
 {
-    Start();
     Printer()->SetOutputPdf({});
     Printer()->SetSystemPrintersVisible(false);
     ASSERT_FALSE(Printer()->HasPrinters());
-    Click(window->pBotaoImprimirMensagem);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString day = FormatDateTime("yyyy-mm-dd", Date());
+    // clang-format off
+    const struct {
+        int language;
+        QString file;
+        QString text;
+        QString caption;
+    } cases[] = {
+        {0, "Error message - DADARUdavariruzuzo - " + day + ".pdf",
+            "No printer is installed. The log was saved as a PDF file in this folder:", "DADARUdavariruzuzo"},
+        {0, "Error message - DADARUdavariruzuzo - " + day + " (2).pdf",
+            "No printer is installed. The log was saved as a PDF file in this folder:", "DADARUdavariruzuzo"},
+        {1, "Mensagem de erro - Ruzevovoravi - " + day + ".pdf",
+            "Não há impressora instalada. O log foi salvo em PDF nesta pasta:", "Ruzevovoravi"},
+    };
+    // clang-format on
+    for (const auto& [language, file, text, caption] : cases) {
+        SCOPED_TRACE(file.toStdString());
+        SetPeriodizationLanguage(language);
+        Start();
+        window->pMemoMensagem->setPlainText("Primeira\nSegunda");
+        {
+            DialogScript script;
+            script.ExpectBox(text + "\n" + folder + "\n\n" + file, caption, MB_OK | MB_ICONINFORMATION, IDOK);
+            Click(window->pBotaoImprimirMensagem);
+        }
+        const QString pdf = QDir(folder).filePath(file);
+        EXPECT_EQ(RunTool("pdftotext", {"-layout", pdf, "-"})
+                      .split('\n', Qt::SkipEmptyParts)
+                      .mid(0, 2)
+                      .join('|')
+                      .simplified(),
+                  "Primeira|Segunda");
+        window.reset();
+        dataModule.reset();
+    }
+    // The printers are the system's again after the run.
+    EXPECT_EQ(Printer()->OutputPdf(), QString());
     EXPECT_FALSE(QFile::exists(pdf));
 }
 

@@ -7,5 +7,8 @@
 // false when the install failed.
 bool InstallBuildInto(const QString& prefix);
 
+// The Debian package of the build, made by cpack into folder; its path, empty when cpack failed.
+QString BuildPackageInto(const QString& folder);
+
 // Every file under folder, relative to it, sorted.
 QStringList FilesUnder(const QString& folder);

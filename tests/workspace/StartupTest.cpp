@@ -128,7 +128,9 @@ TEST_F(StartupTest, ALockFileThatCannotBeOpenedEndsTheProgramWithTheOpenBox)
         Record("record.txt"));
 }
 
-// The program as a package installs it, started by a user who never ran it.
+// The program as a package installs it, started by a user who never ran it. Its bin folder is
+// the test's to write, as /usr/bin is root's and ~/.local/bin a per-user install's owner's: the
+// lock goes into the runtime folder all the same.
 TEST_F(StartupTest, TheInstalledProgramStartsForANewUserWithItsDictionaryAndRefusesASecondCopy)
 {
     const QString prefix = folder.filePath("prefix");
@@ -145,6 +147,8 @@ TEST_F(StartupTest, TheInstalledProgramStartsForANewUserWithItsDictionaryAndRefu
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(AlreadyRunningRecord, Record("second.txt"));
     EXPECT_EQ(QString(), Record("first.txt"));
+    EXPECT_FALSE(QFile::exists(prefix + "/bin/lck.dat"));
+    EXPECT_EQ(1, QFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + "/VymexPeriod/lck.dat").size());
 
     first.kill();
     ASSERT_TRUE(first.waitForFinished(10000));

@@ -9,6 +9,7 @@
 #include "model/Subject.h"
 #include "model/SystemConfig.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
 #include "platform/translator/Translator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Cursor.h"
@@ -24,10 +25,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -120,37 +119,6 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
         barra.pNome->SetCaption(intervalo.GetName());
         barra.pDuracao->SetCaption(FormatDateTime(QStringLiteral("hh:nn:ss"), intervalo.GetDuration()));
     }
-}
-
-// The user's documents folder, made when it is missing.
-QString PastaDeDocumentos()
-{
-    QString pasta = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (pasta.isEmpty())
-        pasta = QDir::homePath();
-    QDir().mkpath(pasta);
-    return pasta;
-}
-
-// A name made of the given parts that no file of the folder has yet: the parts joined by
-// " - ", then " (2)", " (3)" ... when it is taken. Characters that would change the path or
-// that other systems refuse in names become "-".
-QString ArquivoLivre(const QString& pasta, const QStringList& partes)
-{
-    static const QRegularExpression proibidos(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])"));
-    QStringList limpas;
-    for (const QString& parte : partes) {
-        QString limpa = QString(parte).replace(proibidos, QStringLiteral("-")).trimmed();
-        while (limpa.startsWith(QLatin1Char('.')))
-            limpa.remove(0, 1);
-        if (!limpa.isEmpty())
-            limpas << limpa;
-    }
-    const QString base = QDir(pasta).filePath(limpas.join(QStringLiteral(" - ")));
-    QString arquivo = base + QStringLiteral(".pdf");
-    for (int numero = 2; QFileInfo::exists(arquivo); ++numero)
-        arquivo = base + QStringLiteral(" (%1).pdf").arg(numero);
-    return arquivo;
 }
 
 std::array<TBarraDeIntervalo, 7> GruposDeBarras(const QString& barra, const QString& nome, const QString& duracao,
@@ -358,8 +326,8 @@ void TFrmCentralDeImpressao::SalvarSemImpressora(const QString& sTipo)
         return;
     const TSubject* avaliado = pPrescriptionController->CurrentSubject.get();
     const QString sArquivo =
-        ArquivoLivre(PastaDeDocumentos(), {avaliado != nullptr ? avaliado->GetName() : QString(),
-                                           FormatDateTime(QStringLiteral("yyyy-mm-dd"), Date()), sTipo});
+        FreePdfFileName(DocumentsFolder(), {avaliado != nullptr ? avaliado->GetName() : QString(),
+                                            FormatDateTime(QStringLiteral("yyyy-mm-dd"), Date()), sTipo});
     Printer()->SetOutputPdf(sArquivo);
     aArquivosSalvos << sArquivo;
 }
