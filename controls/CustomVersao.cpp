@@ -13,9 +13,12 @@ TCustomVersao::TCustomVersao(QWidget* owner) : QLabel(owner) { setText(VersaoDoP
 
 QString TCustomVersao::VersaoDoPrograma()
 {
-    const QStringList partes = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
-    if (partes.size() != 4)
+    // A version of fewer parts, such as a form designer's own "6.4.2", has its missing parts 0.
+    QStringList partes = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    if (partes.size() > 4)
         return SemVersao;
+    while (partes.size() < 4)
+        partes << QStringLiteral("0");
     QStringList numeros;
     for (const QString& parte : partes) {
         bool ok = false;

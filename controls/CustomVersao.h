@@ -13,8 +13,8 @@ public:
     explicit TCustomVersao(QWidget* owner = nullptr);
 
     // The version the program declares (QCoreApplication::applicationVersion, which each
-    // program sets from its build): four whole numbers of 0 to 65535 joined by dots; any
-    // other text reads as no version.
+    // program sets from its build): one to four whole numbers of 0 to 65535 joined by dots,
+    // the missing ones 0; any other text reads as no version.
     static QString VersaoDoPrograma();
 };
 

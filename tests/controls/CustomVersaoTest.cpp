@@ -15,11 +15,20 @@ protected:
 
 }  // namespace
 
-TEST_F(CustomVersaoTest, ShowsFourNumbersOrQuestionMarksWhenTheProgramHasNoVersion)
+TEST_F(CustomVersaoTest, ShowsFourNumbersWithMissingPartsZeroOrQuestionMarksWhenTheProgramHasNoVersion)
 {
     const std::vector<std::pair<QString, QString>> cases = {
-        {"2.0.2.97", "2.0.2.97"}, {"01.002.0.7", "1.2.0.7"}, {"65535.0.0.1", "65535.0.0.1"}, {"", "?.?.?.?"},
-        {"1.0.0", "?.?.?.?"},     {"1.0.0.0.1", "?.?.?.?"},  {"1.0.0.65536", "?.?.?.?"},     {"1.0.x.0", "?.?.?.?"},
+        {"2.0.2.97", "2.0.2.97"},
+        {"01.002.0.7", "1.2.0.7"},
+        {"65535.0.0.1", "65535.0.0.1"},
+        {"", "?.?.?.?"},
+        {"6.4.2", "6.4.2.0"},
+        {"7", "7.0.0.0"},
+        {"1..2", "?.?.?.?"},
+        {"6.4.", "?.?.?.?"},
+        {"1.0.0.0.1", "?.?.?.?"},
+        {"1.0.0.65536", "?.?.?.?"},
+        {"1.0.x.0", "?.?.?.?"},
         {"1.-1.0.0", "?.?.?.?"},
     };
     for (const auto& [declared, shown] : cases) {
