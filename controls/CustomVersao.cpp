@@ -3,18 +3,30 @@
 #include "controls/Paleta.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QStringList>
 
 namespace {
 const QString SemVersao = QStringLiteral("?.?.?.?");
 }
 
-TCustomVersao::TCustomVersao(QWidget* owner) : QLabel(owner) { setText(VersaoDoPrograma()); }
-
-QString TCustomVersao::VersaoDoPrograma()
+TCustomVersao::TCustomVersao(QWidget* owner, bool projetando) : QLabel(owner)
 {
-    // A version of fewer parts, such as a form designer's own "6.4.2", has its missing parts 0.
-    QStringList partes = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
+    setText(projetando ? VersaoDoProjetista() : VersaoDoPrograma());
+}
+
+QString TCustomVersao::VersaoDoPrograma() { return VersaoEmQuatroPartes(QCoreApplication::applicationVersion()); }
+
+QString TCustomVersao::VersaoDoProjetista()
+{
+    const QString declarada = QCoreApplication::applicationVersion();
+    return VersaoEmQuatroPartes(declarada.isEmpty() ? QLibraryInfo::version().toString() : declarada);
+}
+
+QString TCustomVersao::VersaoEmQuatroPartes(const QString& declarada)
+{
+    // A version of fewer parts, such as Qt Designer's own "6.4.2", has its missing parts 0.
+    QStringList partes = declarada.split(QLatin1Char('.'));
     if (partes.size() > 4)
         return SemVersao;
     while (partes.size() < 4)
