@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -75,6 +76,21 @@ std::set<QString> TextsLupdateFinds(const QString& form)
     return texts;
 }
 
+// A form whose slots the generated code connects by their names.
+class TFormWithSlots : public QWidget {
+    Q_OBJECT
+
+public:
+    QStringList Heard;
+
+public slots:
+    void on_qvrGraph_MouseDown(QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
+    {
+        Heard << QStringLiteral("plot %1 %2").arg(x).arg(y);
+    }
+    void on_EditImp_LimiteTextoAtingido(QObject* sender) { Heard << QStringLiteral("edit ") + sender->objectName(); }
+};
+
 }  // namespace
 
 TEST(GeneratedForms, CodeUicMadeOfAFormTFormBuilderSavedHoldsEveryValue)
@@ -120,6 +136,17 @@ TEST(GeneratedForms, TheSignalConnectedInDesignerReachesItsSlot)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&made));
     QTest::mouseClick(ui.qvrGraph, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     EXPECT_TRUE(made.isHidden()) << "Click(QObject*) is connected to the form's hide()";
+}
+
+TEST(GeneratedForms, TheGeneratedCodeConnectsTheControlsSignalsToSlotsByName)
+{
+    TFormWithSlots made;
+    Ui::Formulario ui;
+    ui.setupUi(&made);
+    QTest::mousePress(ui.qvrGraph, Qt::LeftButton, Qt::NoModifier, QPoint(30, 40));
+    ui.EditImp->AjustarFbInterfaceImpressoraAtiva(true);
+    ui.EditImp->AjustarTexto(QString(5000, u'W'));
+    EXPECT_EQ(made.Heard, (QStringList{"plot 30 40", "edit EditImp"}));
 }
 
 TEST(GeneratedForms, RetranslatingKeepsPointsPicturesAndFontNameSetAtRunTime)
@@ -184,3 +211,5 @@ TEST(GeneratedForms, LupdateFindsNoTextInPointsPicturesOrFontNames)
             EXPECT_FALSE(found.contains(chart->property(data).toString()))
                 << chart->objectName().toStdString() << "." << data;
 }
+
+#include "GeneratedFormTest.moc"
