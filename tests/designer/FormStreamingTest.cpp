@@ -21,8 +21,10 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 inline void PrintTo(const QVariant& value, std::ostream* out) { *out << value.toString().toStdString(); }
 
@@ -227,4 +229,72 @@ TEST(FormStreaming, AFormSavedByDesignerLoadsWithoutThePlugin)
     EXPECT_EQ(grafico->PenMode(), pmNotCopy);
     EXPECT_EQ(grafico->YAxis()->OriginValue(), 1.5);
     EXPECT_EQ(grafico->XAxis()->AxisLabel(), "Título do Eixo <ç & \"ã\">");
+}
+
+namespace {
+
+// How a form writes each property of each widget: its stdset and notr attributes and the
+// enumeration's key, by "widget.property"; and its custom widget entries.
+struct TWritten {
+    std::map<QString, QString> Properties;
+    std::set<QString> CustomWidgets;
+};
+
+TWritten HowWritten(const QByteArray& ui)
+{
+    TWritten written;
+    QXmlStreamReader xml(ui);
+    QString widget;
+    QString property;
+    QString custom;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"widget") {
+            widget = attributes.value("name").toString();
+        } else if (xml.name() == u"property") {
+            property = widget + u'.' + attributes.value("name").toString();
+            written.Properties[property] = "stdset=" + attributes.value("stdset").toString();
+        } else if (xml.name() == u"string" && !property.isEmpty()) {
+            written.Properties[property] += " notr=" + attributes.value("notr").toString();
+        } else if (xml.name() == u"enum" && !property.isEmpty()) {
+            written.Properties[property] += u' ' + xml.readElementText();
+        } else if (xml.name() == u"customwidget") {
+            property.clear();
+            custom = u' ';
+        } else if (!custom.isEmpty() && (xml.name() == u"class" || xml.name() == u"extends")) {
+            custom += xml.readElementText() + u' ';
+        } else if (!custom.isEmpty() && xml.name() == u"header") {
+            written.CustomWidgets.insert(std::exchange(custom, QString()) + xml.readElementText());
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return written;
+}
+
+}  // namespace
+
+TEST(FormStreaming, TFormBuilderWritesTheControlsPropertiesAsDesignerWroteThem)
+{
+    QFile designer(QStringLiteral(VYMEX_DESIGNER_FORM_SOURCES "/Avaliacao.ui"));
+    ASSERT_TRUE(designer.open(QIODevice::ReadOnly));
+    const QByteArray written = designer.readAll();
+    const std::unique_ptr<QWidget> loaded = Loaded(written);
+    ASSERT_NE(loaded, nullptr);
+    const TWritten byDesigner = HowWritten(written);
+    const TWritten byBuilder = HowWritten(Saved(*loaded));
+    int compared = 0;
+    for (const auto& [property, how] : byDesigner.Properties) {
+        // Every control's own property was changed, so the builder writes each; of the Qt
+        // widgets' properties, Designer keeps some a new widget holds, which it leaves out.
+        if (!how.startsWith("stdset=0") && !byBuilder.Properties.contains(property))
+            continue;
+        ASSERT_TRUE(byBuilder.Properties.contains(property)) << property.toStdString();
+        EXPECT_EQ(byBuilder.Properties.at(property), how) << property.toStdString();
+        ++compared;
+    }
+    EXPECT_GE(compared, 100) << "the form holds every control's own properties";
+    EXPECT_EQ(byBuilder.CustomWidgets, byDesigner.CustomWidgets);
 }
