@@ -944,15 +944,17 @@ QString TSomatocarta::TextoDosPontos() const
 void TSomatocarta::AjustarTextoDosPontos(const QString& texto)
 {
     std::vector<TPonto> lidos;
+    QStringList recusas;
     if (!texto.trimmed().isEmpty()) {
         QJsonParseError erro;
         const QJsonDocument documento = QJsonDocument::fromJson(texto.toUtf8(), &erro);
+        // The parser's offset is the place of the character it stopped at, counted from 1.
         if (!documento.isArray()) {
             Recusar(QStringLiteral("Pontos"),
                     QStringLiteral("the text is not a JSON list of points")
                         + (erro.error == QJsonParseError::NoError
                                ? QString()
-                               : QStringLiteral(" (%1 at character %2)").arg(erro.errorString()).arg(erro.offset + 1)));
+                               : QStringLiteral(" (%1 at character %2)").arg(erro.errorString()).arg(erro.offset)));
             return;
         }
         const QJsonArray publicados = documento.array();
@@ -961,13 +963,16 @@ void TSomatocarta::AjustarTextoDosPontos(const QString& texto)
             if (std::optional<TPonto> ponto = PontoDoPublicado(publicados.at(i), motivo))
                 lidos.push_back(std::move(*ponto));
             else
-                Recusar(QStringLiteral("Pontos"), QStringLiteral("point %1 %2, left out").arg(i + 1).arg(motivo));
+                recusas << QStringLiteral("point %1 %2, left out").arg(i + 1).arg(motivo);
         }
     }
     pontos_->Clear();
     for (TPonto& lido : lidos)
         pontos_->Add() = std::move(lido);
     OnFPontosAlterado();
+    // Told once the points taken are in place, so whoever hears it reads them.
+    for (const QString& motivo : recusas)
+        Recusar(QStringLiteral("Pontos"), motivo);
 }
 
 void TSomatocarta::AjustarFiguraPublicada(const QString& propriedade, const QString& texto,

@@ -80,6 +80,7 @@ TEST(PropriedadesPublicadas, ARefusedPointsTextOrPointSaysWhyAndABadPointIsLeftO
     // clang-format off
     const std::vector<Caso> casos = {
         {"[",                            nullptr,       {"the text is not a JSON list of points ("}},
+        {"X=1",                          nullptr,       {"the text is not a JSON list of points (illegal value at character 1)"}},
         {"{\"X\":1}",                    nullptr,       {"the text is not a JSON list of points"}},
         {"[1]",                          "",            {"point 1 is not an object, left out"}},
         {"[{\"X\":\"1\"},{\"X\":2}]",      "[{\"X\":2}]", {"point 1 has \"X\" that is not a number, left out"}},

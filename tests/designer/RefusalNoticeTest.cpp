@@ -34,12 +34,23 @@ TEST_F(RefusalNoticeTest, ARefusedTextIsToldOnceTheTypingIsOver)
 {
     DialogScript script;
     script.ExpectBox("Pontos of carta refused: the text is not a JSON list of points (invalid termination by number "
-                     "at character 9).",
+                     "at character 8).",
                      "Somatochart", MB_OK | MB_ICONWARNING, IDOK);
     Type(R"([{"X": 1)");
     WaitForThePause();
     EXPECT_EQ(script.Pending(), 0);
     EXPECT_EQ(carta.TextoDosPontos(), "");
+}
+
+TEST_F(RefusalNoticeTest, APointLeftOutIsToldThoughTheOthersWereTaken)
+{
+    DialogScript script;
+    script.ExpectBox("Pontos of carta refused: point 2 has \"Forma\" that is not a whole number, left out.",
+                     "Somatochart", MB_OK | MB_ICONWARNING, IDOK);
+    Type(R"([{"X": 1.5}, {"Forma": "cruz"}])");
+    WaitForThePause();
+    EXPECT_EQ(script.Pending(), 0);
+    EXPECT_EQ(carta.TextoDosPontos(), R"([{"X":1.5}])");
 }
 
 TEST_F(RefusalNoticeTest, NothingIsToldWhenTheTypingEndsOnATextTaken)
