@@ -3,19 +3,34 @@
 #include "controls/Paleta.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QStringList>
 
 namespace {
 const QString SemVersao = QStringLiteral("?.?.?.?");
 }
 
-TCustomVersao::TCustomVersao(QWidget* owner) : QLabel(owner) { setText(VersaoDoPrograma()); }
-
-QString TCustomVersao::VersaoDoPrograma()
+TCustomVersao::TCustomVersao(QWidget* owner, bool projetando) : QLabel(owner)
 {
-    const QStringList partes = QCoreApplication::applicationVersion().split(QLatin1Char('.'));
-    if (partes.size() != 4)
+    setText(projetando ? VersaoDoProjetista() : VersaoDoPrograma());
+}
+
+QString TCustomVersao::VersaoDoPrograma() { return VersaoEmQuatroPartes(QCoreApplication::applicationVersion()); }
+
+QString TCustomVersao::VersaoDoProjetista()
+{
+    const QString declarada = QCoreApplication::applicationVersion();
+    return VersaoEmQuatroPartes(declarada.isEmpty() ? QLibraryInfo::version().toString() : declarada);
+}
+
+QString TCustomVersao::VersaoEmQuatroPartes(const QString& declarada)
+{
+    // A version of fewer parts, such as Qt Designer's own "6.4.2", has its missing parts 0.
+    QStringList partes = declarada.split(QLatin1Char('.'));
+    if (partes.size() > 4)
         return SemVersao;
+    while (partes.size() < 4)
+        partes << QStringLiteral("0");
     QStringList numeros;
     for (const QString& parte : partes) {
         bool ok = false;

@@ -156,6 +156,7 @@ void TDBGridKXP::Scroll()
     SeguirRegistroAtual();
     if (OnDepoisScroll)
         OnDepoisScroll(this);
+    emit DepoisScroll(this);
 }
 
 void TDBGridKXP::SeguirRegistroAtual()
@@ -233,10 +234,12 @@ bool TDBGridKXP::MultiSelecao() const
 void TDBGridKXP::mousePressEvent(QMouseEvent* evento)
 {
     QTableView::mousePressEvent(evento);
-    if (!OnCliqueDoMouse)
-        return;
     const QPoint ponto = viewport()->mapTo(this, evento->position().toPoint());
-    RunGuarded(this, [&] { OnCliqueDoMouse(this, evento->button(), evento->modifiers(), ponto.x(), ponto.y()); });
+    RunGuarded(this, [&] {
+        if (OnCliqueDoMouse)
+            OnCliqueDoMouse(this, evento->button(), evento->modifiers(), ponto.x(), ponto.y());
+        emit CliqueDoMouse(this, evento->button(), evento->modifiers(), ponto.x(), ponto.y());
+    });
 }
 
 int TDBGridKXP::LinhaDaGrade(QPoint ponto) const

@@ -49,9 +49,11 @@ public:
     TDataSet* DataSet() const { return modelo_->DataSet(); }
     void AjustarDataSet(TDataSet* dataSet);
 
-    // Fired after every mouse press, with the grid, button, keys and grid client point.
+    // Fired after every mouse press, with the grid, button, keys and grid client point; the
+    // signal CliqueDoMouse follows it.
     std::function<void(TDBGridKXP*, Qt::MouseButton, Qt::KeyboardModifiers, int, int)> OnCliqueDoMouse;
-    // Fired after the grid followed a move of the dataset's current record.
+    // Fired after the grid followed a move of the dataset's current record; the signal
+    // DepoisScroll follows it.
     std::function<void(TDBGridKXP*)> OnDepoisScroll;
     // Asked during a drag over the grid whether a drop there is accepted.
     std::function<void(TDBGridKXP*, QDragMoveEvent*, bool& aceito)> OnDragOver;
@@ -77,6 +79,10 @@ public:
 
     // The grid row (0 the title row) under a grid client point; -1 off the cells.
     int LinhaDaGrade(QPoint ponto) const;
+
+signals:
+    void CliqueDoMouse(TDBGridKXP* grade, Qt::MouseButton botao, Qt::KeyboardModifiers teclas, int x, int y);
+    void DepoisScroll(TDBGridKXP* grade);
 
 protected:
     void mousePressEvent(QMouseEvent* evento) override;

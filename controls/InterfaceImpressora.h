@@ -117,7 +117,8 @@ public:
     TInterfaceImpressora& InterfaceImpressora() { return *interface_; }
     const TInterfaceImpressora& InterfaceImpressora() const { return *interface_; }
 
-    // Input was refused because the text would not fit; receives the control.
+    // Input was refused because the text would not fit; receives the control. The signal
+    // LimiteTextoAtingido follows it.
     std::function<void(QObject*)> OnLimiteTexto;
 
     virtual QString PegarTexto() const = 0;
@@ -132,6 +133,7 @@ public:
     {
         if (OnLimiteTexto)
             OnLimiteTexto(sender);
+        EmitirLimiteTexto(sender);
     }
 
     void AplicarCor()
@@ -147,6 +149,8 @@ public:
 
 protected:
     virtual void DefinirTexto(const QString& texto) = 0;
+    // Sends the control's signal LimiteTextoAtingido; the template itself can have none.
+    virtual void EmitirLimiteTexto(QObject* sender) = 0;
 
     // Runs before any other handler of the control's text-changed signal.
     void Change()
@@ -250,7 +254,8 @@ private:
     std::unique_ptr<TInterfaceImpressora> interface_;
 };
 
-// The published properties of the edit and the memo, the box's own ones under its name.
+// The published properties of the edit and the memo, the box's own ones under its name, and
+// their event as a signal.
 #define KXP_PROPRIEDADES_DA_CAIXA_IMPRESSA                                                                             \
     KXP_COR_PUBLICADA(Color, Color(), AjustarFcColor)                                                                  \
     KXP_COR_PUBLICADA(CorLimite, CorLimite(), AjustarFcCorLimite)                                                      \
@@ -262,4 +267,10 @@ private:
                   InterfaceImpressora().Largura = value)                                                               \
     KXP_PUBLICADA(int, InterfaceImpressora_Altura, InterfaceImpressora().Altura, InterfaceImpressora().Altura = value) \
     KXP_PUBLICADA(int, InterfaceImpressora_LargDaPaginaNaTela, InterfaceImpressora().LargDaPaginaNaTela,               \
-                  InterfaceImpressora().LargDaPaginaNaTela = value)
+                  InterfaceImpressora().LargDaPaginaNaTela = value)                                                    \
+                                                                                                                       \
+Q_SIGNALS:                                                                                                             \
+    void LimiteTextoAtingido(QObject* sender);                                                                         \
+                                                                                                                       \
+private:                                                                                                               \
+    void EmitirLimiteTexto(QObject* sender) override { emit LimiteTextoAtingido(sender); }

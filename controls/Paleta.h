@@ -13,6 +13,7 @@ class TPaleta {
 public:
     struct TComponente {
         QString Classe;
+        const QMetaObject* Meta;
         QString Pagina;
         // The header that code made from a form includes for the class.
         QString Cabecalho;
@@ -24,7 +25,8 @@ public:
     template <class TControle>
     void RegisterComponents(const QString& pagina, const QString& cabecalho, const QString& dica)
     {
-        componentes_.push_back({QString::fromLatin1(TControle::staticMetaObject.className()), pagina, cabecalho, dica,
+        componentes_.push_back({QString::fromLatin1(TControle::staticMetaObject.className()),
+                                &TControle::staticMetaObject, pagina, cabecalho, dica,
                                 [](QWidget* parent, [[maybe_unused]] bool projetando) -> QWidget* {
                                     if constexpr (std::is_constructible_v<TControle, QWidget*, bool>)
                                         return new TControle(parent, projetando);

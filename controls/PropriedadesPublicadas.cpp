@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QMetaClassInfo>
+#include <QStringList>
 
 QColor CorPublicada(TColor cor) { return cor == clNone ? QColor(Qt::transparent) : ColorToQColor(cor); }
 
@@ -54,4 +56,15 @@ std::optional<QImage> FiguraDaPublicada(const QString& texto)
     if (!dados || !figura.loadFromData(*dados, "PNG"))
         return std::nullopt;
     return figura;
+}
+
+bool PropriedadeNaoTraduzida(const QMetaObject& classe, const QString& propriedade)
+{
+    for (int i = 0; i < classe.classInfoCount(); ++i) {
+        const QMetaClassInfo info = classe.classInfo(i);
+        if (qstrcmp(info.name(), "NaoTraduzidas") == 0
+            && QString::fromLatin1(info.value()).split(u' ', Qt::SkipEmptyParts).contains(propriedade))
+            return true;
+    }
+    return false;
 }

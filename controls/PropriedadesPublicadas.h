@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QMetaObject>
 #include <QString>
 
 #include <optional>
@@ -38,6 +39,13 @@ std::optional<QImage> FiguraDaPublicada(const QString& texto);
     Q_PROPERTY(Tipo Nome READ Publicada##Nome WRITE Publicar##Nome) \
     Tipo Publicada##Nome() const { return leitura; }                \
     void Publicar##Nome(const Tipo& value) { gravacao; }
+
+// Names the text properties of a class, separated by spaces, that carry data rather than
+// words: forms mark them as not to be translated. Use it beside Q_OBJECT.
+#define KXP_NAO_TRADUZIDAS(nomes) Q_CLASSINFO("NaoTraduzidas", nomes)
+
+// Whether the class, or a class it derives from, names the property in KXP_NAO_TRADUZIDAS.
+bool PropriedadeNaoTraduzida(const QMetaObject& classe, const QString& propriedade);
 
 // A colour property of the control or of an owned object, published as a Qt colour.
 #define KXP_COR_PUBLICADA(Nome, leitura, Ajustar) \

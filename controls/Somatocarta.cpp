@@ -5,13 +5,16 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Printer.h"
 
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonParseError>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
 #include <QScopeGuard>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -414,7 +417,8 @@ TSomatocarta::TSomatocarta(QWidget* owner)
     imagem_.fill(Qt::white);
     canvasProprio_.SetDevice(&imagem_);
     resize(LarguraInicial, AlturaInicial);
-    tamanhoDaCartaMM_ = MilimetrosDe(tamanhoDaCarta_);
+    // No printer is asked yet: the millimetres of the chart's pixels on the screen.
+    tamanhoDaCartaMM_ = Truncar(25.4 / ScreenPixelsPerInch() * tamanhoDaCarta_ + 0.5);
 
     legenda_ = std::make_unique<TLegendaSomatocarta>(&canvasProprio_, pontos_.get());
     legenda_->OnFundoPrecisaRepaint = [this](TLegendaSomatocarta&) { OnRepaintDevidoLegenda(); };
@@ -877,33 +881,51 @@ std::optional<int> InteiroPublicado(const QJsonValue& valor)
     return static_cast<int>(numero);
 }
 
-// A point with every property the object names; nothing when a name is unknown or a value
-// has the wrong type.
-std::optional<TPonto> PontoDoPublicado(const QJsonValue& valor)
+// The name of a key whose value has the wrong type, with the type it takes; empty for a key
+// that holds a value it takes.
+QString TipoEsperado(const QString& nome, const QJsonValue& conteudo)
 {
-    if (!valor.isObject())
+    if (nome == ChaveX || nome == ChaveY)
+        return conteudo.isDouble() ? QString() : QStringLiteral("a number");
+    if (nome == ChaveCor || nome == ChaveForma || nome == ChaveTamanho)
+        return InteiroPublicado(conteudo) ? QString() : QStringLiteral("a whole number");
+    return conteudo.isString() ? QString() : QStringLiteral("a text");
+}
+
+// A point with every property the object names; nothing, and why in motivo, when a name is
+// unknown or a value has the wrong type.
+std::optional<TPonto> PontoDoPublicado(const QJsonValue& valor, QString& motivo)
+{
+    if (!valor.isObject()) {
+        motivo = QStringLiteral("is not an object");
         return std::nullopt;
+    }
+    static const QStringList chaves = {ChaveX, ChaveY, ChaveCor, ChaveForma, ChaveTamanho, ChaveDescricao};
     TPonto ponto;
     const QJsonObject publicado = valor.toObject();
     for (auto propriedade = publicado.begin(); propriedade != publicado.end(); ++propriedade) {
         const QString& nome = propriedade.key();
         const QJsonValue conteudo = propriedade.value();
-        const std::optional<int> inteiro = InteiroPublicado(conteudo);
-        if (nome == ChaveX && conteudo.isDouble()) {
-            ponto.X = conteudo.toDouble();
-        } else if (nome == ChaveY && conteudo.isDouble()) {
-            ponto.Y = conteudo.toDouble();
-        } else if (nome == ChaveCor && inteiro) {
-            ponto.Cor = *inteiro;
-        } else if (nome == ChaveForma && inteiro) {
-            ponto.Forma = *inteiro;
-        } else if (nome == ChaveTamanho && inteiro) {
-            ponto.Tamanho = *inteiro;
-        } else if (nome == ChaveDescricao && conteudo.isString()) {
-            ponto.Descricao = conteudo.toString();
-        } else {
+        if (!chaves.contains(nome)) {
+            motivo = QStringLiteral("has the unknown property \"%1\"").arg(nome);
             return std::nullopt;
         }
+        if (const QString tipo = TipoEsperado(nome, conteudo); !tipo.isEmpty()) {
+            motivo = QStringLiteral("has \"%1\" that is not %2").arg(nome, tipo);
+            return std::nullopt;
+        }
+        if (nome == ChaveX)
+            ponto.X = conteudo.toDouble();
+        else if (nome == ChaveY)
+            ponto.Y = conteudo.toDouble();
+        else if (nome == ChaveCor)
+            ponto.Cor = *InteiroPublicado(conteudo);
+        else if (nome == ChaveForma)
+            ponto.Forma = *InteiroPublicado(conteudo);
+        else if (nome == ChaveTamanho)
+            ponto.Tamanho = *InteiroPublicado(conteudo);
+        else
+            ponto.Descricao = conteudo.toString();
     }
     return ponto;
 }
@@ -922,21 +944,51 @@ QString TSomatocarta::TextoDosPontos() const
 void TSomatocarta::AjustarTextoDosPontos(const QString& texto)
 {
     std::vector<TPonto> lidos;
+    QStringList recusas;
     if (!texto.trimmed().isEmpty()) {
-        const QJsonDocument documento = QJsonDocument::fromJson(texto.toUtf8());
-        if (!documento.isArray())
+        QJsonParseError erro;
+        const QJsonDocument documento = QJsonDocument::fromJson(texto.toUtf8(), &erro);
+        // The parser's offset is the place of the character it stopped at, counted from 1.
+        if (!documento.isArray()) {
+            Recusar(QStringLiteral("Pontos"),
+                    QStringLiteral("the text is not a JSON list of points")
+                        + (erro.error == QJsonParseError::NoError
+                               ? QString()
+                               : QStringLiteral(" (%1 at character %2)").arg(erro.errorString()).arg(erro.offset)));
             return;
-        for (const QJsonValue& valor : documento.array()) {
-            std::optional<TPonto> ponto = PontoDoPublicado(valor);
-            if (!ponto)
-                return;
-            lidos.push_back(std::move(*ponto));
+        }
+        const QJsonArray publicados = documento.array();
+        for (qsizetype i = 0; i < publicados.size(); ++i) {
+            QString motivo;
+            if (std::optional<TPonto> ponto = PontoDoPublicado(publicados.at(i), motivo))
+                lidos.push_back(std::move(*ponto));
+            else
+                recusas << QStringLiteral("point %1 %2, left out").arg(i + 1).arg(motivo);
         }
     }
     pontos_->Clear();
     for (TPonto& lido : lidos)
         pontos_->Add() = std::move(lido);
     OnFPontosAlterado();
+    // Told once the points taken are in place, so whoever hears it reads them.
+    for (const QString& motivo : recusas)
+        Recusar(QStringLiteral("Pontos"), motivo);
+}
+
+void TSomatocarta::AjustarFiguraPublicada(const QString& propriedade, const QString& texto,
+                                          void (TFigurasSomatocarta::*ajustar)(const QImage&))
+{
+    if (const std::optional<QImage> figura = FiguraDaPublicada(texto))
+        (figuras_.get()->*ajustar)(*figura);
+    else
+        Recusar(propriedade, QStringLiteral("the text is not a PNG picture in base64"));
+}
+
+void TSomatocarta::Recusar(const QString& propriedade, const QString& motivo)
+{
+    qWarning().noquote()
+        << QStringLiteral("TSomatocarta \"%1\": %2 refused: %3").arg(objectName(), propriedade, motivo);
+    emit ValorRecusado(propriedade, motivo);
 }
 
 void TSomatocarta::AjustarImagem()

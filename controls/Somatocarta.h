@@ -174,6 +174,8 @@ struct TGeometriaSomatocarta {
 // control shows, and, through ImprimirSomatocarta, on a page of the open print job.
 class TSomatocarta : public QWidget {
     Q_OBJECT
+    // Data carried as text, which a form keeps out of translation.
+    KXP_NAO_TRADUZIDAS("Pontos Legenda_NomeDaFonte Figuras_FiguraEndo Figuras_FiguraMeso Figuras_FiguraEcto")
     Q_PROPERTY(double OffsetCartaMultiplicador READ OffsetCartaMultiplicador WRITE AjustarFdOffsetCartaMultiplicador)
     Q_PROPERTY(int LargDaPaginaNaTela READ LargDaPaginaNaTela WRITE AjustarLargDaPaginaNaTela)
     Q_PROPERTY(int TamanhoDaCarta READ TamanhoDaCarta WRITE AjustarTamanhoDaCarta)
@@ -202,11 +204,14 @@ class TSomatocarta : public QWidget {
     KXP_PUBLICADA(QString, Legenda_NomeDaFonte, legenda_->NomeDaFonte(), legenda_->AjustarNomeDaFonte(value))
     Q_PROPERTY(bool MostrarFiguras READ MostrarFiguras WRITE AjustarFbMostrarFiguras)
     KXP_PUBLICADA(QString, Figuras_FiguraEndo, FiguraPublicada(figuras_->FiguraEndo()),
-                  if (auto figura = FiguraDaPublicada(value)) figuras_->AjustarFiguraEndo(*figura))
+                  AjustarFiguraPublicada(QStringLiteral("Figuras_FiguraEndo"), value,
+                                         &TFigurasSomatocarta::AjustarFiguraEndo))
     KXP_PUBLICADA(QString, Figuras_FiguraMeso, FiguraPublicada(figuras_->FiguraMeso()),
-                  if (auto figura = FiguraDaPublicada(value)) figuras_->AjustarFiguraMeso(*figura))
+                  AjustarFiguraPublicada(QStringLiteral("Figuras_FiguraMeso"), value,
+                                         &TFigurasSomatocarta::AjustarFiguraMeso))
     KXP_PUBLICADA(QString, Figuras_FiguraEcto, FiguraPublicada(figuras_->FiguraEcto()),
-                  if (auto figura = FiguraDaPublicada(value)) figuras_->AjustarFiguraEcto(*figura))
+                  AjustarFiguraPublicada(QStringLiteral("Figuras_FiguraEcto"), value,
+                                         &TFigurasSomatocarta::AjustarFiguraEcto))
 
 public:
     static constexpr int UnidadeMilimetros = 10;
@@ -232,7 +237,8 @@ public:
     // The points as a form stores them: a JSON array with one object per point that names
     // the point's properties other than 0 and empty; empty for no points.
     QString TextoDosPontos() const;
-    // Replaces the points and redraws; a text that is not such an array changes nothing.
+    // Replaces the points and redraws; a text that is not such an array changes nothing, and
+    // a point that is not such an object is left out. Each refusal is reported.
     void AjustarTextoDosPontos(const QString& texto);
     TColor CorDeFundo() const { return corDeFundo_; }
     void AjustarFcCorDeFundo(TColor value);
@@ -269,12 +275,22 @@ public:
     // corner at (left, top) from the sheet's edge: millimetres for unit 10, else chart units.
     void ImprimirSomatocarta(int left, int top, int unidade);
 
+signals:
+    // A published property refused a value it was given: a warning on standard error says
+    // the same, and a form designer shows it.
+    void ValorRecusado(const QString& propriedade, const QString& motivo);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     class Impressao;
+
+    // An empty text is no picture; a text that holds no PNG picture is refused.
+    void AjustarFiguraPublicada(const QString& propriedade, const QString& texto,
+                                void (TFigurasSomatocarta::*ajustar)(const QImage&));
+    void Recusar(const QString& propriedade, const QString& motivo);
 
     void OnPontoAdicionado();
     void OnFPontosAlterado();

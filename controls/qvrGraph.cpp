@@ -424,8 +424,7 @@ void TqvrGraph::Paint()
         const FlagScope screenOnly(printerMirroring_, false);
         DesenhaGrafico(&canvas_);
     }
-    if (OnPaint)
-        OnPaint(nullptr);
+    Fire(OnPaint, &TqvrGraph::Painted, nullptr);
 }
 
 void TqvrGraph::DrawSampleCurve()
@@ -1012,35 +1011,38 @@ void TqvrGraph::resizeEvent(QResizeEvent* event)
     EnsureSurface();
 }
 
+template <class TEvent, class TSignal, class... TArgs>
+void TqvrGraph::Fire(const TEvent& event, TSignal signal, TArgs... args)
+{
+    if (event)
+        event(args...);
+    (this->*signal)(args...);
+}
+
 void TqvrGraph::mousePressEvent(QMouseEvent* event)
 {
-    if (OnMouseDown) {
-        OnMouseDown(this, event->button(), event->modifiers(), event->position().toPoint().x(),
-                    event->position().toPoint().y());
-    }
+    const QPoint at = event->position().toPoint();
+    Fire(OnMouseDown, &TqvrGraph::MouseDown, this, event->button(), event->modifiers(), at.x(), at.y());
 }
 
 void TqvrGraph::mouseMoveEvent(QMouseEvent* event)
 {
-    if (OnMouseMove)
-        OnMouseMove(this, event->modifiers(), event->position().toPoint().x(), event->position().toPoint().y());
+    const QPoint at = event->position().toPoint();
+    Fire(OnMouseMove, &TqvrGraph::MouseMove, this, event->modifiers(), at.x(), at.y());
 }
 
 void TqvrGraph::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (OnMouseUp) {
-        OnMouseUp(this, event->button(), event->modifiers(), event->position().toPoint().x(),
-                  event->position().toPoint().y());
-    }
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && OnClick)
-        OnClick(this);
+    const QPoint at = event->position().toPoint();
+    Fire(OnMouseUp, &TqvrGraph::MouseUp, this, event->button(), event->modifiers(), at.x(), at.y());
+    if (event->button() == Qt::LeftButton && rect().contains(at))
+        Fire(OnClick, &TqvrGraph::Click, this);
 }
 
 void TqvrGraph::mouseDoubleClickEvent(QMouseEvent* event)
 {
     Q_UNUSED(event);
-    if (OnDblClick)
-        OnDblClick(this);
+    Fire(OnDblClick, &TqvrGraph::DblClick, this);
 }
 
 void qvrGraph::Register(TPaleta& paleta)

@@ -72,10 +72,10 @@ class TqvrGraph : public QWidget {
     Q_PROPERTY(int MinorYGridDivisions READ MinorYGridDivisions WRITE SetMinorYGridDivisions)
     Q_PROPERTY(int PenWidth READ PenWidth WRITE SetPenWidth)
     KXP_COR_PUBLICADA(PenColor, penColor_, SetPlotColor)
-    KXP_PUBLICADA(int, PenMode, penMode_,
-                  if (value >= pmBlack && value <= pmNotXor) SetPenMode(static_cast<TPenMode>(value)))
-    KXP_PUBLICADA(int, PenStyle, penStyle_,
-                  if (value >= psSolid && value <= psInsideFrame) SetPenStyle(static_cast<TPenStyle>(value)))
+    KXP_PUBLICADA(CanvasTypes::TPenMode, PenMode, penMode_,
+                  if (value >= pmBlack && value <= pmNotXor) SetPenMode(value))
+    KXP_PUBLICADA(CanvasTypes::TPenStyle, PenStyle, penStyle_,
+                  if (value >= psSolid && value <= psInsideFrame) SetPenStyle(value))
     Q_PROPERTY(qvrGraphTypes::TPlotDestination PlotDestination READ PlotDestination WRITE SetPlotDestination)
     Q_PROPERTY(bool ScreenEnabled MEMBER ScreenEnabled)
     Q_PROPERTY(int PrinterMajorGridWidth MEMBER PrinterMajorGridWidth)
@@ -177,6 +177,7 @@ public:
     TCanvas* Canvas() { return &canvas_; }
     bool PrinterMirroring() const { return printerMirroring_; }
 
+    // Each event is also the signal below, for a form designer's connections.
     TNotifyEvent OnPaint;
     TNotifyEvent OnClick;
     TNotifyEvent OnDblClick;
@@ -230,6 +231,14 @@ public:
     void Clear();
     void Refresh() { Clear(); }
 
+signals:
+    void Painted(QObject* sender);
+    void Click(QObject* sender);
+    void DblClick(QObject* sender);
+    void MouseDown(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseMove(QObject* sender, Qt::KeyboardModifiers shift, int x, int y);
+    void MouseUp(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -251,6 +260,9 @@ private:
         TBrushStyle brushStyle = bsSolid;
     };
 
+    // Calls the event when assigned, then sends its signal.
+    template <class TEvent, class TSignal, class... TArgs>
+    void Fire(const TEvent& event, TSignal signal, TArgs... args);
     void AxisChanged();
     void LayoutIfPending();
     void EnsureSurface();

@@ -23,3 +23,17 @@ const TPaleta& ControlsPalette()
     }();
     return paleta;
 }
+
+const QMetaObject& QtBaseClass(const QMetaObject& control)
+{
+    const QMetaObject* base = &control;
+    while (base->superClass() != nullptr
+           && ControlsPalette().Componente(QString::fromLatin1(base->className())) != nullptr)
+        base = base->superClass();
+    return *base;
+}
+
+bool IsOwnProperty(const QMetaObject& control, const QString& property)
+{
+    return control.indexOfProperty(property.toLatin1().constData()) >= QtBaseClass(control).propertyCount();
+}

@@ -13,11 +13,13 @@ class QWidget;
 // plugin. Saving leaves out every property that is not stored or that holds its declared
 // default, the value a new widget of the same class has; it writes enumerations by their
 // names, and a widget's properties in the order its class declares them, which is the order
-// loading sets them in.
+// loading sets them in. It writes what Qt Designer writes, so uic takes the form.
 class TFormBuilder : public QFormBuilder {
 public:
     TFormBuilder();
     ~TFormBuilder() override;
+
+    void save(QIODevice* dev, QWidget* widget) override;
 
 protected:
     QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override;

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QObject>
 #include <QRegion>
 #include <QString>
 
@@ -26,7 +27,11 @@ struct TRect {
     friend bool operator==(const TRect&, const TRect&) = default;
 };
 
+// In a namespace of its own only so that a form designer lists the pen styles and modes by name.
+namespace CanvasTypes {
+Q_NAMESPACE
 enum TPenStyle : std::uint8_t { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame };
+Q_ENUM_NS(TPenStyle)
 
 // Raster modes in the numbering stored forms use (pmCopy is 4).
 // clang-format off
@@ -35,6 +40,12 @@ enum TPenMode : std::uint8_t {
     pmMergeNotPen, pmMaskNotPen, pmMerge, pmNotMerge, pmMask, pmNotMask, pmXor, pmNotXor
 };
 // clang-format on
+Q_ENUM_NS(TPenMode)
+}  // namespace CanvasTypes
+using CanvasTypes::TPenMode;
+using CanvasTypes::TPenStyle;
+using enum CanvasTypes::TPenMode;
+using enum CanvasTypes::TPenStyle;
 
 // clang-format off
 enum TBrushStyle : std::uint8_t {

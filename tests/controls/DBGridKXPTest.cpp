@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -120,6 +121,8 @@ TEST_F(DataGrid, CellAccessReadsShownRowsAndLeavesTheCurrentRecord)
 
 TEST_F(DataGrid, FollowsTheDataSetAndReportsScrollsAndClicks)
 {
+    const QSignalSpy scrollSignals(&grid, &TDBGridKXP::DepoisScroll);
+    const QSignalSpy clickSignals(&grid, &TDBGridKXP::CliqueDoMouse);
     int scrolls = 0;
     grid.OnDepoisScroll = [&](TDBGridKXP* sender) {
         EXPECT_EQ(sender, &grid);
@@ -150,6 +153,15 @@ TEST_F(DataGrid, FollowsTheDataSetAndReportsScrollsAndClicks)
     EXPECT_EQ(clicks[0].recNo, 4) << "the grid's own handling ran first";
     EXPECT_EQ(query.RecNo(), 4);
     EXPECT_EQ(scrolls, 2);
+
+    // Each event is a signal too, with the same arguments.
+    EXPECT_EQ(scrollSignals.size(), 2);
+    ASSERT_EQ(clickSignals.size(), 1);
+    const QList<QVariant> click = clickSignals.front();
+    EXPECT_EQ(click.at(0).value<TDBGridKXP*>(), &grid);
+    EXPECT_EQ(click.at(1).value<Qt::MouseButton>(), Qt::LeftButton);
+    EXPECT_EQ(click.at(2).value<Qt::KeyboardModifiers>(), Qt::ShiftModifier);
+    EXPECT_EQ(QPoint(click.at(3).toInt(), click.at(4).toInt()), cell);
 }
 
 TEST_F(DataGrid, KeepsTheCurrentRowWhileTheRecordIsEditedAndOutlivesItsDataSet)

@@ -30,7 +30,8 @@ protected:
     }
 };
 
-// Counts the refusals a control reports, and checks it names itself.
+// Counts the refusals a control reports, and checks it names itself and sends its signal
+// with each.
 struct Refusals {
     template <class TControl>
     explicit Refusals(TControl& control)
@@ -39,8 +40,18 @@ struct Refusals {
             ++count;
             EXPECT_EQ(sender, &control);
         };
+        QObject::connect(&control, &TControl::LimiteTextoAtingido, &receiver, [this, &control](QObject* sender) {
+            ++signalled;
+            EXPECT_EQ(sender, &control);
+        });
     }
+    ~Refusals() { EXPECT_EQ(signalled, count) << "a refusal without its signal"; }
+    Refusals(const Refusals&) = delete;
+    Refusals& operator=(const Refusals&) = delete;
+
     int count = 0;
+    int signalled = 0;
+    QObject receiver;
 };
 
 // Both controls fit their text to the printer, and every refusal of either adds one.

@@ -2,10 +2,13 @@
 #include "controls/Somatocarta.h"
 #include "tests/support/QtPrinters.h"
 
+#include <QSignalSpy>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 TEST(PropriedadesPublicadas, PointsTextNamesWhatIsNotZeroAndReadsBackTheSamePoints)
 {
@@ -39,16 +42,96 @@ TEST(PropriedadesPublicadas, PointsTextNamesWhatIsNotZeroAndReadsBackTheSamePoin
     EXPECT_EQ(copia.Pontos().Items(2).Descricao, "Caio");
 }
 
-TEST(PropriedadesPublicadas, APointsTextThatIsNoListOfPointsChangesNothing)
+namespace {
+
+// The warnings written to standard error while it lives.
+class WarningsCaught {
+public:
+    WarningsCaught() { previous_ = qInstallMessageHandler(&Catch); }
+    ~WarningsCaught() { qInstallMessageHandler(previous_); }
+    WarningsCaught(const WarningsCaught&) = delete;
+    WarningsCaught& operator=(const WarningsCaught&) = delete;
+
+    static QStringList& Caught()
+    {
+        static QStringList caught;
+        return caught;
+    }
+
+private:
+    static void Catch(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            Caught() << message;
+    }
+
+    QtMessageHandler previous_;
+};
+
+}  // namespace
+
+TEST(PropriedadesPublicadas, ARefusedPointsTextOrPointSaysWhyAndABadPointIsLeftOutAlone)
+{
+    struct Caso {
+        const char* texto;
+        const char* ficam;  // nullptr: the points as they were
+        std::vector<const char*> motivos;
+    };
+    // clang-format off
+    const std::vector<Caso> casos = {
+        {"[",                            nullptr,       {"the text is not a JSON list of points ("}},
+        {"X=1",                          nullptr,       {"the text is not a JSON list of points (illegal value at character 1)"}},
+        {"{\"X\":1}",                    nullptr,       {"the text is not a JSON list of points"}},
+        {"[1]",                          "",            {"point 1 is not an object, left out"}},
+        {"[{\"X\":\"1\"},{\"X\":2}]",      "[{\"X\":2}]", {"point 1 has \"X\" that is not a number, left out"}},
+        {"[{\"X\":1},{\"Nome\":\"Ana\"}]", "[{\"X\":1}]", {"point 2 has the unknown property \"Nome\", left out"}},
+        {"[{\"Cor\":1.5},{\"Y\":3}]",      "[{\"Y\":3}]", {"point 1 has \"Cor\" that is not a whole number, left out"}},
+        {"[{\"Tamanho\":3000000000}]",    "",            {"point 1 has \"Tamanho\" that is not a whole number, left out"}},
+        {"[{\"Descricao\":7},{\"X\":1},{\"Forma\":null}]", "[{\"X\":1}]",
+                                                        {"point 1 has \"Descricao\" that is not a text, left out",
+                                                         "point 3 has \"Forma\" that is not a whole number, left out"}},
+    };
+    // clang-format on
+    for (const Caso& caso : casos) {
+        TSomatocarta carta;
+        carta.setObjectName("carta");
+        carta.Pontos().AdicionarPonto(clRed, 0, 1, 2, 3, "Ana");
+        const QString antes = carta.TextoDosPontos();
+        QSignalSpy recusas(&carta, &TSomatocarta::ValorRecusado);
+        const WarningsCaught avisos;
+        WarningsCaught::Caught().clear();
+        carta.AjustarTextoDosPontos(QString::fromUtf8(caso.texto));
+        EXPECT_EQ(carta.TextoDosPontos(), caso.ficam == nullptr ? antes : QString::fromUtf8(caso.ficam)) << caso.texto;
+        ASSERT_EQ(recusas.size(), qsizetype(caso.motivos.size())) << caso.texto;
+        ASSERT_EQ(WarningsCaught::Caught().size(), qsizetype(caso.motivos.size())) << caso.texto;
+        for (size_t i = 0; i < caso.motivos.size(); ++i) {
+            EXPECT_EQ(recusas.at(qsizetype(i)).at(0).toString(), "Pontos");
+            EXPECT_TRUE(recusas.at(qsizetype(i)).at(1).toString().startsWith(QString::fromUtf8(caso.motivos[i])))
+                << caso.texto << ": " << recusas.at(qsizetype(i)).at(1).toString().toStdString();
+            EXPECT_TRUE(
+                WarningsCaught::Caught()
+                    .at(qsizetype(i))
+                    .startsWith("TSomatocarta \"carta\": Pontos refused: " + QString::fromUtf8(caso.motivos[i])))
+                << WarningsCaught::Caught().at(qsizetype(i)).toStdString();
+        }
+    }
+}
+
+TEST(PropriedadesPublicadas, APictureTextThatHoldsNoPngIsRefusedWithItsReason)
 {
     TSomatocarta carta;
-    carta.Pontos().AdicionarPonto(clRed, 0, 1, 2, 3, "Ana");
-    const QString antes = carta.TextoDosPontos();
-    for (const char* texto : {"[", "{\"X\":1}", "[1]", "[{\"X\":\"1\"}]", "[{\"Nome\":\"Ana\"}]", "[{\"Cor\":1.5}]",
-                              "[{\"Tamanho\":3000000000}]", "[{\"Descricao\":7}]", "[{\"X\":1},{\"Forma\":null}]"}) {
-        carta.AjustarTextoDosPontos(QString::fromUtf8(texto));
-        EXPECT_EQ(carta.TextoDosPontos(), antes) << texto;
-    }
+    const QString antes = carta.property("Figuras_FiguraMeso").toString();
+    QSignalSpy recusas(&carta, &TSomatocarta::ValorRecusado);
+    const WarningsCaught avisos;
+    WarningsCaught::Caught().clear();
+    carta.setProperty("Figuras_FiguraMeso", "aGVsbG8=");
+    EXPECT_EQ(carta.property("Figuras_FiguraMeso").toString(), antes);
+    ASSERT_EQ(recusas.size(), 1);
+    EXPECT_EQ(recusas.front().at(0).toString(), "Figuras_FiguraMeso");
+    EXPECT_EQ(recusas.front().at(1).toString(), "the text is not a PNG picture in base64");
+    ASSERT_EQ(WarningsCaught::Caught().size(), 1);
+    EXPECT_TRUE(WarningsCaught::Caught().front().endsWith(
+        "Figuras_FiguraMeso refused: the text is not a PNG picture in base64"));
 }
 
 TEST(PropriedadesPublicadas, ColoursFontsAndPicturesReadBackAsTheyWere)

@@ -145,11 +145,13 @@ TEST_F(SomatocartaTest, SizeAndMillimetres)
     QTemporaryDir pasta;
     {
         TSomatocarta semImpressora;
+        EXPECT_EQ(semImpressora.TamanhoDaCartaMM(), 79) << "300 pixels at 96 per inch";
+        semImpressora.AjustarTamanhoDaCarta(300);
         EXPECT_EQ(semImpressora.TamanhoDaCartaMM(), 125) << "210 mm without a printer";
     }
     Printer()->SetOutputPdf(pasta.filePath("a4.pdf"));
     TSomatocarta carta;
-    EXPECT_EQ(carta.TamanhoDaCartaMM(), 125);
+    EXPECT_EQ(carta.TamanhoDaCartaMM(), 79) << "a new chart asks no printer";
     carta.AjustarTamanhoDaCarta(300);
     EXPECT_EQ(carta.TamanhoDaCartaMM(), 125);
     carta.AjustarTamanhoDaCartaMM(100);

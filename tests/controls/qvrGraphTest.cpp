@@ -2,7 +2,13 @@
 #include "tests/support/LocaleScope.h"
 
 #include <QLocale>
+#include <QMetaEnum>
+#include <QMetaProperty>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -413,3 +419,72 @@ TEST(qvrGraphTest, DashDotSimulationDrawsPieces)
 }
 
 }  // namespace
+
+TEST(qvrGraphTest, EveryEventIsAlsoASignalWithTheSameArguments)
+{
+    TqvrGraph grafico;
+    std::vector<QString> events;
+    std::vector<QString> signalled;
+    const auto mouse = [](std::vector<QString>& log, const char* name) {
+        return [&log, name](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+            log.push_back(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                              .arg(name)
+                              .arg(sender != nullptr)
+                              .arg(int(button))
+                              .arg(int(shift))
+                              .arg(x)
+                              .arg(y));
+        };
+    };
+    const auto moved = [](std::vector<QString>& log) {
+        return [&log](QObject* sender, Qt::KeyboardModifiers shift, int x, int y) {
+            log.push_back(QStringLiteral("move %1 %2 %3 %4").arg(sender != nullptr).arg(int(shift)).arg(x).arg(y));
+        };
+    };
+    const auto notify = [](std::vector<QString>& log, const char* name) {
+        return
+            [&log, name](QObject* sender) { log.push_back(QStringLiteral("%1 %2").arg(name).arg(sender != nullptr)); };
+    };
+    grafico.OnMouseDown = mouse(events, "down");
+    grafico.OnMouseUp = mouse(events, "up");
+    grafico.OnMouseMove = moved(events);
+    grafico.OnClick = notify(events, "click");
+    grafico.OnDblClick = notify(events, "double");
+    grafico.OnPaint = notify(events, "paint");
+    QObject::connect(&grafico, &TqvrGraph::MouseDown, &grafico, mouse(signalled, "down"));
+    QObject::connect(&grafico, &TqvrGraph::MouseUp, &grafico, mouse(signalled, "up"));
+    QObject::connect(&grafico, &TqvrGraph::MouseMove, &grafico, moved(signalled));
+    QObject::connect(&grafico, &TqvrGraph::Click, &grafico, notify(signalled, "click"));
+    QObject::connect(&grafico, &TqvrGraph::DblClick, &grafico, notify(signalled, "double"));
+    QObject::connect(&grafico, &TqvrGraph::Painted, &grafico, notify(signalled, "paint"));
+
+    grafico.Paint();
+    QTest::mousePress(&grafico, Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 50));
+    QTest::mouseMove(&grafico, QPoint(42, 51));
+    QTest::mouseRelease(&grafico, Qt::LeftButton, Qt::ShiftModifier, QPoint(42, 51));
+    QTest::mouseDClick(&grafico, Qt::LeftButton, Qt::NoModifier, QPoint(42, 51));
+
+    EXPECT_EQ(events.front(), "paint 0") << "a paint names no sender";
+    EXPECT_NE(std::find(events.begin(), events.end(), "down 1 1 33554432 40 50"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "click 1"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "double 1"), events.end());
+    EXPECT_EQ(signalled, events);
+}
+
+TEST(qvrGraphTest, PenModeAndStyleAreEnumerationsListedByName)
+{
+    TqvrGraph grafico;
+    const QMetaObject& meta = TqvrGraph::staticMetaObject;
+    for (const char* name : {"PenMode", "PenStyle"}) {
+        const QMetaProperty property = meta.property(meta.indexOfProperty(name));
+        ASSERT_TRUE(property.isEnumType()) << name;
+        EXPECT_STREQ(property.enumerator().scope(), "CanvasTypes") << name;
+    }
+    const QMetaEnum modes = meta.property(meta.indexOfProperty("PenMode")).enumerator();
+    EXPECT_STREQ(modes.valueToKey(grafico.PenMode()), "pmCopy");
+    EXPECT_EQ(modes.keyToValue("CanvasTypes::pmNotXor"), pmNotXor);
+    EXPECT_TRUE(grafico.setProperty("PenStyle", QVariant::fromValue(psDot)));
+    EXPECT_EQ(grafico.PenStyle(), psDot);
+    grafico.setProperty("PenMode", 99);
+    EXPECT_EQ(grafico.PenMode(), pmCopy) << "a number outside the modes is refused";
+}

@@ -7,10 +7,12 @@
 #include "controls/qvrGraph.h"
 #include "designer/common/ControlsPalette.h"
 #include "designer/common/FormBuilder.h"
+#include "tests/designer/EveryControlForm.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFormBuilder>
 #include <QMetaProperty>
@@ -19,8 +21,10 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 inline void PrintTo(const QVariant& value, std::ostream* out) { *out << value.toString().toStdString(); }
 
@@ -48,94 +52,6 @@ std::unique_ptr<QWidget> Loaded(const QByteArray& ui)
 {
     TFormBuilder builder;
     return Loaded(ui, builder);
-}
-
-// The properties the control's own class declares.
-std::vector<QMetaProperty> OwnProperties(const QObject& control)
-{
-    const QMetaObject* meta = control.metaObject();
-    std::vector<QMetaProperty> own;
-    for (int index = meta->propertyOffset(); index < meta->propertyCount(); ++index)
-        own.push_back(meta->property(index));
-    return own;
-}
-
-bool SetByHand(const QMetaProperty& property)
-{
-    const QString name = QString::fromLatin1(property.name());
-    return name == "Pontos" || name.startsWith("Figuras_");
-}
-
-// A value other than the given one that the property's setter takes.
-QVariant OtherThan(const QMetaProperty& property, const QVariant& value)
-{
-    if (property.isEnumType()) {
-        const QMetaEnum values = property.enumerator();
-        for (int key = 0; key < values.keyCount(); ++key)
-            if (values.value(key) == value.toInt())
-                return values.value((key + 1) % values.keyCount());
-    }
-    switch (value.metaType().id()) {
-    case QMetaType::Bool: return !value.toBool();
-    case QMetaType::Int: return value.toInt() + 3;
-    case QMetaType::Double: return value.toDouble() + 1.5;
-    case QMetaType::QString: return value.toString() + QStringLiteral(" <ç & \"ã\">");
-    case QMetaType::QColor:
-        return value.value<QColor>() == QColor(37, 120, 200) ? QColor(200, 120, 37) : QColor(37, 120, 200);
-    case QMetaType::QFont: {
-        QFont font(QStringLiteral("Times New Roman"), 13);
-        font.setItalic(true);
-        font.setUnderline(true);
-        return font;
-    }
-    default: ADD_FAILURE() << "no other value for " << property.name(); return value;
-    }
-}
-
-QImage Picture(QRgb color)
-{
-    QImage picture(45, 45, QImage::Format_RGB32);
-    picture.fill(color);
-    return picture;
-}
-
-// Every property of the control's own class away from a new control's value.
-void ChangeEveryProperty(QWidget& control)
-{
-    const TPaleta::TComponente* componente = ControlsPalette().Componente(control.metaObject()->className());
-    const std::unique_ptr<QWidget> fresh(componente->Criar(nullptr, false));
-    for (const QMetaProperty& property : OwnProperties(control)) {
-        if (!property.isWritable() || !property.isStored() || SetByHand(property))
-            continue;
-        EXPECT_TRUE(property.write(&control, OtherThan(property, property.read(fresh.get())))) << property.name();
-    }
-    if (auto* carta = qobject_cast<TSomatocarta*>(&control)) {
-        carta->Pontos().AdicionarPonto(clRed, 0, 1.5, -2, 4, QStringLiteral("Ana \"A\" <1>"));
-        carta->Pontos().AdicionarPonto(RGBColor(0, 128, 0), 1, -3.25, 7.125, 6, QStringLiteral("João & Zé"));
-        carta->Figuras().AjustarFiguraEndo(Picture(qRgb(200, 0, 0)));
-        carta->Figuras().AjustarFiguraMeso(Picture(qRgb(0, 200, 0)));
-        carta->Figuras().AjustarFiguraEcto(Picture(qRgb(0, 0, 200)));
-    }
-    for (const QMetaProperty& property : OwnProperties(control)) {
-        if (!property.isWritable() || !property.isStored())
-            continue;
-        EXPECT_NE(property.read(&control), property.read(fresh.get())) << property.name() << " kept its default";
-    }
-}
-
-// Every control of the palette on one form, each moved away from the top left corner.
-std::unique_ptr<QWidget> FormWithEveryControl()
-{
-    auto form = std::make_unique<QWidget>();
-    form->setObjectName("Formulario");
-    int top = 10;
-    for (const TPaleta::TComponente& componente : ControlsPalette().Componentes()) {
-        QWidget* control = componente.Criar(form.get(), false);
-        control->setObjectName(componente.Classe.mid(1));
-        control->move(20, top);
-        top += 40;
-    }
-    return form;
 }
 
 // The names of the properties saved for the widget of that name.
@@ -166,13 +82,9 @@ std::set<QString> SavedProperties(const QByteArray& ui, const QString& widget)
 
 TEST(FormStreaming, EveryControlSavedWithOtherValuesThanANewOneLoadsBackEqual)
 {
-    const std::unique_ptr<QWidget> form = FormWithEveryControl();
-    for (QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        ChangeEveryProperty(*control);
-    form->findChild<TEditImp*>()->setText("Nome do cliente");
-    form->findChild<TMemoImp*>()->setPlainText("Primeira linha\nSegunda linha");
-    form->findChild<TRichEditKXP*>()->setPlainText("Texto formatado");
-    form->findChild<TCustomVersao*>()->setWordWrap(true);
+    const std::unique_ptr<QWidget> form = FormWithEveryControlChanged();
+    for (const QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        EXPECT_EQ(PropertiesAtDefault(*control), std::vector<QString>()) << control->objectName().toStdString();
 
     const QByteArray ui = Saved(*form);
     const std::unique_ptr<QWidget> loaded = Loaded(ui);
@@ -290,74 +202,99 @@ TEST(FormStreaming, TitleAxisLabelsPointsAndLegendSurviveAFormLoadedWithThePlugi
     EXPECT_EQ(chart->property("Legenda_NomeDaFonte").toString(), "Arial");
 }
 
-// As Qt Designer wrote it with the plugin, after "Edit points..." added a point.
+// Qt Designer wrote it with the plugin: a form with every control changed, loaded, with a
+// somatochart dropped on it and its points typed into the property editor.
 TEST(FormStreaming, AFormSavedByDesignerLoadsWithoutThePlugin)
 {
-    const QByteArray ui = R"(<?xml version="1.0" encoding="UTF-8"?>
-<ui version="4.0">
- <class>Avaliacao</class>
- <widget class="QWidget" name="Avaliacao">
-  <property name="geometry">
-   <rect><x>0</x><y>0</y><width>760</width><height>420</height></rect>
-  </property>
-  <widget class="TSomatocarta" name="somatocarta">
-   <property name="geometry">
-    <rect><x>10</x><y>10</y><width>375</width><height>305</height></rect>
-   </property>
-   <property name="Pontos" stdset="0">
-    <string>[{&quot;Cor&quot;:255,&quot;Descricao&quot;:&quot;Ana&quot;,&quot;Tamanho&quot;:4,&quot;X&quot;:1.5,&quot;Y&quot;:-2},{&quot;Cor&quot;:255,&quot;Descricao&quot;:&quot;Caio&quot;,&quot;Tamanho&quot;:5,&quot;X&quot;:-1,&quot;Y&quot;:10}]</string>
-   </property>
-   <property name="Legenda_CoordIniX" stdset="0">
-    <number>260</number>
-   </property>
-  </widget>
-  <widget class="TqvrGraph" name="grafico">
-   <property name="geometry">
-    <rect><x>400</x><y>10</y><width>360</width><height>302</height></rect>
-   </property>
-   <property name="Title" stdset="0">
-    <string>Frequência cardíaca</string>
-   </property>
-   <property name="PlotDestination">
-    <enum>qvrGraphTypes::Both</enum>
-   </property>
-   <property name="YAxis_OriginValue" stdset="0">
-    <double>60.000000000000000</double>
-   </property>
-   <property name="YAxis_AxisLabel" stdset="0">
-    <string>bpm</string>
-   </property>
-  </widget>
- </widget>
- <customwidgets>
-  <customwidget>
-   <class>TSomatocarta</class>
-   <extends>QWidget</extends>
-   <header>controls/Somatocarta.h</header>
-  </customwidget>
-  <customwidget>
-   <class>TqvrGraph</class>
-   <extends>QWidget</extends>
-   <header>controls/qvrGraph.h</header>
-  </customwidget>
- </customwidgets>
- <resources/>
- <connections/>
-</ui>
-)";
-    const std::unique_ptr<QWidget> loaded = Loaded(ui);
+    QFile designer(QStringLiteral(VYMEX_DESIGNER_FORM_SOURCES "/Avaliacao.ui"));
+    ASSERT_TRUE(designer.open(QIODevice::ReadOnly));
+    const std::unique_ptr<QWidget> loaded = Loaded(designer.readAll());
     ASSERT_NE(loaded, nullptr);
-    auto* carta = loaded->findChild<TSomatocarta*>("somatocarta");
+    auto* carta = loaded->findChild<TSomatocarta*>("Somatocarta");
     ASSERT_NE(carta, nullptr);
     ASSERT_EQ(carta->Pontos().Count(), 2);
-    EXPECT_EQ(carta->Pontos().Items(1).Descricao, "Caio");
-    EXPECT_EQ(carta->Pontos().Items(1).Y, 10);
-    EXPECT_EQ(carta->Legenda().CoordIniX(), 260);
-    auto* grafico = loaded->findChild<TqvrGraph*>("grafico");
+    EXPECT_EQ(carta->Pontos().Items(1).Descricao, "João & Zé");
+    EXPECT_EQ(carta->Pontos().Items(1).Y, 7.125);
+    EXPECT_EQ(carta->Legenda().CoordIniX(), 253);
+    auto* nova = loaded->findChild<TSomatocarta*>("somatocarta");
+    ASSERT_NE(nova, nullptr);
+    ASSERT_EQ(nova->Pontos().Count(), 2);
+    EXPECT_EQ(nova->Pontos().Items(1).Forma, 1);
+    EXPECT_EQ(nova->Pontos().Items(1).Cor, RGBColor(0, 128, 0));
+    EXPECT_EQ(nova->Legenda().CoordIniX(), 250) << "a new chart's";
+    auto* grafico = loaded->findChild<TqvrGraph*>("qvrGraph");
     ASSERT_NE(grafico, nullptr);
-    EXPECT_EQ(grafico->Title(), "Frequência cardíaca");
-    EXPECT_EQ(grafico->PlotDestination(), Both);
-    EXPECT_EQ(grafico->YAxis()->OriginValue(), 60);
-    EXPECT_EQ(grafico->YAxis()->AxisLabel(), "bpm");
-    EXPECT_EQ(grafico->XAxis()->AxisLabel(), "Título do Eixo");
+    EXPECT_EQ(grafico->Title(), "Título do Gráfico <ç & \"ã\">");
+    EXPECT_EQ(grafico->PlotDestination(), PrinterOnly);
+    EXPECT_EQ(grafico->PenMode(), pmNotCopy);
+    EXPECT_EQ(grafico->YAxis()->OriginValue(), 1.5);
+    EXPECT_EQ(grafico->XAxis()->AxisLabel(), "Título do Eixo <ç & \"ã\">");
+}
+
+namespace {
+
+// How a form writes each property of each widget: its stdset and notr attributes and the
+// enumeration's key, by "widget.property"; and its custom widget entries.
+struct TWritten {
+    std::map<QString, QString> Properties;
+    std::set<QString> CustomWidgets;
+};
+
+TWritten HowWritten(const QByteArray& ui)
+{
+    TWritten written;
+    QXmlStreamReader xml(ui);
+    QString widget;
+    QString property;
+    QString custom;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (xml.name() == u"widget") {
+            widget = attributes.value("name").toString();
+        } else if (xml.name() == u"property") {
+            property = widget + u'.' + attributes.value("name").toString();
+            written.Properties[property] = "stdset=" + attributes.value("stdset").toString();
+        } else if (xml.name() == u"string" && !property.isEmpty()) {
+            written.Properties[property] += " notr=" + attributes.value("notr").toString();
+        } else if (xml.name() == u"enum" && !property.isEmpty()) {
+            written.Properties[property] += u' ' + xml.readElementText();
+        } else if (xml.name() == u"customwidget") {
+            property.clear();
+            custom = u' ';
+        } else if (!custom.isEmpty() && (xml.name() == u"class" || xml.name() == u"extends")) {
+            custom += xml.readElementText() + u' ';
+        } else if (!custom.isEmpty() && xml.name() == u"header") {
+            written.CustomWidgets.insert(std::exchange(custom, QString()) + xml.readElementText());
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return written;
+}
+
+}  // namespace
+
+TEST(FormStreaming, TFormBuilderWritesTheControlsPropertiesAsDesignerWroteThem)
+{
+    QFile designer(QStringLiteral(VYMEX_DESIGNER_FORM_SOURCES "/Avaliacao.ui"));
+    ASSERT_TRUE(designer.open(QIODevice::ReadOnly));
+    const QByteArray written = designer.readAll();
+    const std::unique_ptr<QWidget> loaded = Loaded(written);
+    ASSERT_NE(loaded, nullptr);
+    const TWritten byDesigner = HowWritten(written);
+    const TWritten byBuilder = HowWritten(Saved(*loaded));
+    int compared = 0;
+    for (const auto& [property, how] : byDesigner.Properties) {
+        // Every control's own property was changed, so the builder writes each; of the Qt
+        // widgets' properties, Designer keeps some a new widget holds, which it leaves out.
+        if (!how.startsWith("stdset=0") && !byBuilder.Properties.contains(property))
+            continue;
+        ASSERT_TRUE(byBuilder.Properties.contains(property)) << property.toStdString();
+        EXPECT_EQ(byBuilder.Properties.at(property), how) << property.toStdString();
+        ++compared;
+    }
+    EXPECT_GE(compared, 100) << "the form holds every control's own properties";
+    EXPECT_EQ(byBuilder.CustomWidgets, byDesigner.CustomWidgets);
 }
