@@ -260,9 +260,11 @@ void TYearPlanner::PaintBands(QPainter& painter, const QRectF& cell, const QList
     const double side = std::min(cell.width(), cell.height()) * 0.45;
     const QPointF corner = cell.bottomRight();
     const QPointF mark[] = {corner, corner - QPointF(side, 0), corner - QPointF(0, side)};
+    painter.save();
     painter.setPen(QPen(Qt::white, 1));
     painter.setBrush(Qt::black);
     painter.drawPolygon(mark, 3);
+    painter.restore();
 }
 
 bool TYearPlanner::DarkBehindNumber(int month, int day) const
