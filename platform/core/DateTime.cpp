@@ -233,7 +233,7 @@ TDateNames DateNames()
     return names ? *names : LocaleDateNames();
 }
 
-void SetDateNames(const TDateNames& names) { ProgramDateNames() = names; }
+void SetDateNames(const std::optional<TDateNames>& names) { ProgramDateNames() = names; }
 
 QString ShortDateFormat()
 {

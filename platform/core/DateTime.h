@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include <array>
+#include <optional>
 
 // Days since 30 December 1899; the fraction is the time of day. Negative values count
 // days before that date, with the fraction still the time of day after midnight.
@@ -56,7 +57,8 @@ struct TDateNames {
     std::array<QString, 7> ShortDays;
 };
 TDateNames DateNames();
-void SetDateNames(const TDateNames& names);
+// No names: the locale's again.
+void SetDateNames(const std::optional<TDateNames>& names);
 
 // Formats with the class library's pattern letters, case-insensitive: d dd ddd dddd,
 // m mm mmm mmmm (minutes right after an hour), yy yyyy, h hh, n nn, s ss, z zzz; '/' and

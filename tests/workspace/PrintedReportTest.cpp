@@ -14,8 +14,8 @@
 #include "model/SystemConfig.h"
 #include "platform/dictionary/Dictionary.h"
 #include "platform/engine/Query.h"
-#include "platform/ui/DateTimePicker.h"
 #include "platform/ui/Colors.h"
+#include "platform/ui/DateTimePicker.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/Menus.h"
@@ -26,8 +26,8 @@
 #include "workspace/mainwindow/printing/FrmPrintReport.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -50,7 +50,7 @@ TDateTime March(int day) { return EncodeDate(2024, 3, day); }
 // logo has, so that its size in a document is what such logos weigh.
 QByteArray Logo(int width = 284, int height = 126)
 {
-    QImage logo(width, height, QImage::Format_RGB32);
+    QImage logo(284, 126, QImage::Format_RGB32);
     logo.fill(QColor(0x1f, 0x4e, 0x79));
     QPainter painter(&logo);
     painter.setPen(Qt::white);
@@ -369,8 +369,8 @@ std::vector<TPdfImage> Images(const QString& pdf)
     for (const QString& line : lines.mid(2)) {
         const QStringList c = line.simplified().split(' ');
         if (c.size() >= 14)
-            images.push_back({c[0].toInt(), c[3].toInt(), c[4].toInt(), c[10].toInt(), c[12].toDouble(),
-                              c[13].toDouble()});
+            images.push_back(
+                {c[0].toInt(), c[3].toInt(), c[4].toInt(), c[10].toInt(), c[12].toDouble(), c[13].toDouble()});
     }
     return images;
 }
@@ -536,8 +536,8 @@ TEST_F(PrintedCasesTest, TheLogoKeepsItsProportionsAndIsEmbeddedOncePerDocumentA
             objects.insert(image.object);
             EXPECT_NEAR(image.xPpi, image.yPpi, image.xPpi * 0.02);
             EXPECT_LE(image.xPpi, 610);
-            EXPECT_NEAR(static_cast<double>(image.width) / image.height,
-                        static_cast<double>(logo.width) / logo.height, 0.02 * logo.width / logo.height);
+            EXPECT_NEAR(static_cast<double>(image.width) / image.height, static_cast<double>(logo.width) / logo.height,
+                        0.02 * logo.width / logo.height);
             EXPECT_LE(image.width, logo.width) << "never enlarged";
         }
         EXPECT_EQ(1u, objects.size());
@@ -577,7 +577,8 @@ TEST_F(PrintedCasesTest, TheCasesAClientMeetsPrintReadablyInBothLanguages)
                 EXPECT_EQ("", Overprints(words).join("\n").toStdString());
                 EXPECT_EQ("", OffThePage(words).join(" ").toStdString());
                 for (const TPdfWord& word : words)
-                    EXPECT_GE(word.yMax - word.yMin, 6.5) << word.text.toStdString() << " is under 6 points";
+                    // A word's box is about 1.12 times its size in points.
+                    EXPECT_GE(word.yMax - word.yMin, 6.6) << word.text.toStdString() << " is under 6 points";
             }
         }
 
