@@ -267,14 +267,17 @@ void TYearPlanner::PaintBands(QPainter& painter, const QRectF& cell, const QList
     painter.restore();
 }
 
-bool TYearPlanner::DarkBehindNumber(int month, int day) const
+bool TYearPlanner::DarkBehindNumber(int month, int day, double share) const
 {
     const TYearPlannerCell& data = CellData(month, day);
     if (!data.CustomColor)
         return false;
-    const QList<TColor> behind =
+    const QList<TColor> bands =
         data.Bands.isEmpty() ? QList<TColor>{data.CellColor1, data.CellColor2, data.CellColor3} : data.Bands;
-    return std::all_of(behind.begin(), behind.end(), [](TColor color) { return IsDarkColor(color); });
+    // The number stands at the top of its cell: the bands it reaches count.
+    const auto reached =
+        std::clamp<qsizetype>(static_cast<qsizetype>(std::ceil(share * bands.size())), 1, bands.size());
+    return std::all_of(bands.begin(), bands.begin() + reached, [](TColor color) { return IsDarkColor(color); });
 }
 
 void TYearPlanner::PaintTexts(QPainter& painter) const
@@ -363,7 +366,8 @@ QList<TYearPlannerText> TYearPlanner::Texts() const
         for (int column = 0; column < Columns; ++column)
             if (const int day = DayInColumn(month, column))
                 texts.append({DayTextBox(CellRect(grid, month, column)), QString::number(day), fit.day,
-                              DarkBehindNumber(month, day) ? QColor(Qt::white) : QColor(30, 30, 30),
+                              DarkBehindNumber(month, day, fit.day.pixelSize() / grid.cellHeight) ? QColor(Qt::white)
+                                                                                                  : QColor(30, 30, 30),
                               Qt::AlignTop | Qt::AlignLeft});
     }
     return texts;

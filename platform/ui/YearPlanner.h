@@ -148,8 +148,9 @@ private:
     void PaintMonth(QPainter& painter, const Grid& grid, int month) const;
     void PaintDay(QPainter& painter, const QRectF& cell, int month, int day, bool weekend) const;
     static void PaintBands(QPainter& painter, const QRectF& cell, const QList<TColor>& bands);
-    // Whether the day's number goes in white: every colour behind it is dark.
-    bool DarkBehindNumber(int month, int day) const;
+    // Whether the day's number goes in white: every colour behind it is dark; share is
+    // how much of the cell's height, from its top, the number takes.
+    bool DarkBehindNumber(int month, int day, double share) const;
     void PaintTexts(QPainter& painter) const;
     void ShowHintAtCursor();
     void SetAndRepaint(TColor& field, TColor color);

@@ -133,6 +133,8 @@ TEST_F(YearPlannerTest, BandsShowEveryWorkoutOfADayOrTheFirstOnesAndAMark)
         {1, dark, 4, false, true},
         {2, {clYellow, RGBColor(0, 100, 0), clAqua}, 3, false, false},
         {3, dark + dark, 5, true, true},  // six bands of 3.3 pixels: five and the mark
+        // The number stands in the upper bands: a light one at the bottom leaves it white.
+        {4, {dark[0], dark[1], dark[2], clYellow}, 4, false, true},
     };
     for (const auto& c : cases) {
         planner.SetColorAtDate(EncodeDate(2024, 1, c.day), 0, 0, 0, false);
