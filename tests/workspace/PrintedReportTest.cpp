@@ -640,7 +640,9 @@ TEST_F(PrintedCasesTest, TheScreenPlannerShowsEveryWorkoutOfADay)
 
 TEST_F(PrintedCasesTest, AnAssessmentWithoutZonesSaysSoInOneLine)
 {
-    pPrescriptionController->CurrentPrescription->GetLastEvaluation()->Zones.Clear();
+    auto& zones = pPrescriptionController->CurrentPrescription->GetLastEvaluation()->Zones;
+    while (zones.Count() > 0)
+        zones.Remove(0);
     for (const auto& [language, line] : {std::pair{0, "No training zones"}, std::pair{1, "Sem zonas de treinamento"}}) {
         const QString name = QStringLiteral("zones%1").arg(language);
         NewJobs(name);
