@@ -64,6 +64,10 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     pDictionary = std::make_unique<TDictionary>();
     pDictionary->LoadFromFile(QStringLiteral("VymexPeriod.mld"));
     pDictionary->SetLanguage(0);
+    FollowLanguageInDateNames(*pDictionary,
+                              {{"january", "february", "march", "april", "may", "june", "july", "august", "september",
+                                "october", "november", "december"},
+                               {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"}});
     CreateQueries();
     CreateDataSources();
     TranslateFieldLabels();

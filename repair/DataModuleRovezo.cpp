@@ -28,6 +28,10 @@ TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
     pDicionario = new TDictionary(this);
     pDicionario->setObjectName(QStringLiteral("pDicionario"));
     pDicionario->LoadFromFile(QStringLiteral("Rovezo.mld"));
+    FollowLanguageInDateNames(*pDicionario, {{"janeiro", "fevereiro", "março", "abril", "maio", "junho", "julho",
+                                              "agosto", "setembro", "outubro", "novembro", "dezembro"},
+                                             {"domingo", "segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
+                                              "sexta-feira", "sábado"}});
 
     CreateTableComponents();
     try {

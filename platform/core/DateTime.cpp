@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 const QDate& Epoch()
@@ -127,24 +128,46 @@ Parts Split(TDateTime value)
     return parts;
 }
 
-QString DayText(const Parts& parts, qsizetype length)
+TDateNames LocaleDateNames()
 {
     const QLocale locale;
-    const int weekday = QDate(parts.year, parts.month, parts.day).dayOfWeek();
+    TDateNames names;
+    for (int month = 1; month <= 12; ++month) {
+        names.LongMonths.at(static_cast<std::size_t>(month - 1)) = locale.monthName(month, QLocale::LongFormat);
+        names.ShortMonths.at(static_cast<std::size_t>(month - 1)) = locale.monthName(month, QLocale::ShortFormat);
+    }
+    for (int weekday = 1; weekday <= 7; ++weekday) {
+        // Qt counts from Monday, the names from Sunday.
+        const int qtDay = weekday == 1 ? 7 : weekday - 1;
+        names.LongDays.at(static_cast<std::size_t>(weekday - 1)) = locale.dayName(qtDay, QLocale::LongFormat);
+        names.ShortDays.at(static_cast<std::size_t>(weekday - 1)) = locale.dayName(qtDay, QLocale::ShortFormat);
+    }
+    return names;
+}
+
+std::optional<TDateNames>& ProgramDateNames()
+{
+    static std::optional<TDateNames> names;
+    return names;
+}
+
+QString DayText(const Parts& parts, qsizetype length)
+{
+    const auto weekday = static_cast<std::size_t>(QDate(parts.year, parts.month, parts.day).dayOfWeek() % 7);
     if (length >= 4)
-        return locale.dayName(weekday, QLocale::LongFormat);
+        return DateNames().LongDays.at(weekday);
     if (length == 3)
-        return locale.dayName(weekday, QLocale::ShortFormat);
+        return DateNames().ShortDays.at(weekday);
     return length == 2 ? TwoDigits(parts.day) : QString::number(parts.day);
 }
 
 QString MonthText(const Parts& parts, qsizetype length)
 {
-    const QLocale locale;
+    const auto month = static_cast<std::size_t>(parts.month - 1);
     if (length >= 4)
-        return locale.monthName(parts.month, QLocale::LongFormat);
+        return DateNames().LongMonths.at(month);
     if (length == 3)
-        return locale.monthName(parts.month, QLocale::ShortFormat);
+        return DateNames().ShortMonths.at(month);
     return length == 2 ? TwoDigits(parts.month) : QString::number(parts.month);
 }
 
@@ -202,6 +225,15 @@ bool ParseTime(const QString& text, TDateTime& time)
 
 QString Quoted(const QString& text) { return u'\'' + text + u'\''; }
 }  // namespace
+
+TDateNames DateNames()
+{
+    // Without names of its own the program follows the locale as it is now.
+    const std::optional<TDateNames>& names = ProgramDateNames();
+    return names ? *names : LocaleDateNames();
+}
+
+void SetDateNames(const std::optional<TDateNames>& names) { ProgramDateNames() = names; }
 
 QString ShortDateFormat()
 {

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QTime>
 
+#include <array>
+#include <optional>
+
 // Days since 30 December 1899; the fraction is the time of day. Negative values count
 // days before that date, with the fraction still the time of day after midnight.
 using TDateTime = double;
@@ -43,6 +46,19 @@ TDateTime QDateTimeToDateTime(const QDateTime& dateTime);
 // year, separated by '/': "dd/MM/yyyy" or "MM/dd/yyyy". Masked date edits ("!99/99/0000")
 // and the conversions below agree with it.
 QString ShortDateFormat();
+
+// The month and weekday names that dates written in words use, long and short, months from
+// January and weekdays from Sunday. The system locale's until a program sets its own, so
+// that its dates follow its language instead of the system's.
+struct TDateNames {
+    std::array<QString, 12> LongMonths;
+    std::array<QString, 12> ShortMonths;
+    std::array<QString, 7> LongDays;
+    std::array<QString, 7> ShortDays;
+};
+TDateNames DateNames();
+// No names: the locale's again.
+void SetDateNames(const std::optional<TDateNames>& names);
 
 // Formats with the class library's pattern letters, case-insensitive: d dd ddd dddd,
 // m mm mmm mmmm (minutes right after an hour), yy yyyy, h hh, n nn, s ss, z zzz; '/' and

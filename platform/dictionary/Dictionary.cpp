@@ -126,3 +126,34 @@ QStringList TDictionary::MissingEntries(const QStringList& sources) const
         }
     return missing;
 }
+
+namespace {
+
+QString Capitalised(const QString& name) { return name.isEmpty() ? name : name.at(0).toUpper() + name.mid(1); }
+
+template <std::size_t N>
+void Translated(const TDictionary& dictionary, const std::array<QString, N>& sources, std::array<QString, N>& longNames,
+                std::array<QString, N>& shortNames)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        longNames.at(i) = Capitalised(dictionary.Translate(sources.at(i)));
+        shortNames.at(i) = longNames.at(i).left(3);
+    }
+}
+
+void SetTranslatedDateNames(const TDictionary& dictionary, const TDateNameSources& sources)
+{
+    TDateNames names;
+    Translated(dictionary, sources.Months, names.LongMonths, names.ShortMonths);
+    Translated(dictionary, sources.Days, names.LongDays, names.ShortDays);
+    SetDateNames(names);
+}
+
+}  // namespace
+
+void FollowLanguageInDateNames(TDictionary& dictionary, const TDateNameSources& sources)
+{
+    SetTranslatedDateNames(dictionary, sources);
+    QObject::connect(&dictionary, &TDictionary::LanguageChanged, &dictionary,
+                     [&dictionary, sources] { SetTranslatedDateNames(dictionary, sources); });
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/DateTime.h"
+
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -52,3 +54,15 @@ private:
     QHash<QString, QStringList> entries_;
     int language_ = 0;
 };
+
+// The source texts of the month names (January first) and weekday names (Sunday first) as
+// a program's dictionary holds them, in lower case.
+struct TDateNameSources {
+    std::array<QString, 12> Months;
+    std::array<QString, 7> Days;
+};
+
+// Dates written in words follow the dictionary's language from now on, whatever the system
+// locale: the names are translated now and at every change of language, capitalised, and
+// shortened to their first three letters where a short name is asked for.
+void FollowLanguageInDateNames(TDictionary& dictionary, const TDateNameSources& sources);

@@ -35,3 +35,12 @@ TColor QColorToColor(const QColor& color)
     const QColor rgb = color.toRgb();
     return RGBColor(rgb.red(), rgb.green(), rgb.blue());
 }
+
+bool IsDarkColor(TColor color)
+{
+    const QColor shade = ColorToQColor(color);
+    if (!shade.isValid())
+        return false;
+    // Perceived brightness: green counts most, blue least.
+    return shade.red() * 299 + shade.green() * 587 + shade.blue() * 114 < 128 * 1000;
+}

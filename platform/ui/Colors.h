@@ -65,5 +65,7 @@ bool IsSystemColor(TColor color);
 // The colour a value stands for; system colours resolve to fixed values, so screens and
 // printed pages look the same everywhere. clNone gives an invalid QColor.
 QColor ColorToQColor(TColor color);
+// Whether white text reads better than black on the colour.
+bool IsDarkColor(TColor color);
 // The 0x00BBGGRR value of a Qt colour (alpha ignored); clNone for an invalid one.
 TColor QColorToColor(const QColor& color);

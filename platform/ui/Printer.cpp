@@ -4,11 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 #include <array>
 #include <cmath>
@@ -46,6 +48,56 @@ std::optional<QPageSize::PageSizeId> PaperId(short code)
 }
 
 std::unique_ptr<TPrinter> instance;
+
+// A PDF text string: UTF-16 with its byte-order mark, in hexadecimal.
+QByteArray PdfText(const QString& text)
+{
+    QByteArray utf16("\xFE\xFF", 2);
+    for (const QChar c : text) {
+        utf16.append(static_cast<char>(c.unicode() >> 8));
+        utf16.append(static_cast<char>(c.unicode() & 0xFF));
+    }
+    return '<' + utf16.toHex().toUpper() + '>';
+}
+
+QByteArray TrailerValue(const QByteArray& trailer, const char* key)
+{
+    const QRegularExpression pattern(QStringLiteral("/%1\\s+(\\d+)").arg(QLatin1String(key)));
+    return pattern.match(QString::fromLatin1(trailer)).captured(1).toLatin1();
+}
+
+// The document information dictionary of a finished PDF file gets the author, written as an
+// update appended to the file, so that nothing the file holds moves.
+void AddPdfAuthor(const QString& path, const QString& author)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return;
+    const QByteArray pdf = file.readAll();
+    const qsizetype trailerAt = pdf.lastIndexOf("trailer");
+    const qsizetype startAt = pdf.lastIndexOf("startxref");
+    if (trailerAt < 0 || startAt < trailerAt)
+        return;
+    const QByteArray trailer = pdf.mid(trailerAt, startAt - trailerAt);
+    const QByteArray info = TrailerValue(trailer, "Info");
+    const QByteArray size = TrailerValue(trailer, "Size");
+    const QByteArray root = TrailerValue(trailer, "Root");
+    const QByteArray previous = pdf.mid(startAt + 9).trimmed().split('\n').value(0).trimmed();
+    const QByteArray objectStart = '\n' + info + " 0 obj\n<<\n";
+    const qsizetype bodyAt = pdf.indexOf(objectStart);
+    const qsizetype bodyEnd = pdf.indexOf(">>\nendobj", bodyAt);
+    if (info.isEmpty() || size.isEmpty() || root.isEmpty() || bodyAt < 0 || bodyEnd < 0)
+        return;
+    const QByteArray body = pdf.mid(bodyAt + objectStart.size(), bodyEnd - bodyAt - objectStart.size());
+    const qsizetype objectAt = pdf.size();
+    QByteArray update = info + " 0 obj\n<<\n" + body + "/Author " + PdfText(author) + "\n>>\nendobj\n";
+    const qsizetype xrefAt = objectAt + update.size();
+    update += "xref\n" + info + " 1\n" + QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \n";
+    update += "trailer\n<<\n/Size " + size + "\n/Info " + info + " 0 R\n/Root " + root + " 0 R\n/Prev " + previous
+            + "\n>>\nstartxref\n" + QByteArray::number(xrefAt) + "\n%%EOF\n";
+    file.seek(objectAt);
+    file.write(update);
+}
 
 }  // namespace
 
@@ -124,6 +176,8 @@ void TPrinter::EndDoc()
     painter_->end();
     painter_.reset();
     canvas_.SetDevice(nullptr);
+    if (!pdfPath_.isEmpty() && !author_.isEmpty())
+        AddPdfAuthor(device_->outputFileName(), author_);
 }
 
 void TPrinter::NewPage()

@@ -64,6 +64,9 @@ public:
 
     QString Title() const { return title_; }
     void SetTitle(const QString& title) { title_ = title; }
+    // The author a PDF job records in its document information; none when empty.
+    QString Author() const { return author_; }
+    void SetAuthor(const QString& author) { author_ = author; }
     TPrinterOrientation Orientation() const;
     void SetOrientation(TPrinterOrientation orientation);
 
@@ -106,6 +109,7 @@ private:
     std::unique_ptr<QPainter> painter_;
     TCanvas canvas_;
     QString title_;
+    QString author_;
     QString pdfPath_;
     int pdfDotsPerInch_ = 300;
     int pdfJobs_ = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Colors.h"
 
 #include <QCursor>
 #include <QDragMoveEvent>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -54,12 +56,11 @@ QList<FitText> AllAt(const QStringList& texts, double width)
     return fitted;
 }
 
-QStringList MonthNames(const QLocale& locale, QLocale::FormatType form)
+QStringList MonthNames(QLocale::FormatType form)
 {
-    QStringList names;
-    for (int month = 1; month <= 12; ++month)
-        names << locale.standaloneMonthName(month, form);
-    return names;
+    const TDateNames names = DateNames();
+    const auto& months = form == QLocale::LongFormat ? names.LongMonths : names.ShortMonths;
+    return {months.begin(), months.end()};
 }
 
 QRectF DayTextBox(const QRectF& cell) { return cell.adjusted(2, 1, -1, -1); }
@@ -128,6 +129,7 @@ void TYearPlanner::SetColorAtDate(TDateTime Date, TColor Color1, TColor Color2, 
     cell.CellColor2 = Color2;
     cell.CellColor3 = Color3;
     cell.CustomColor = true;
+    cell.Bands.clear();
     // One paint shows every cell changed before it: a year of days costs one paint, not
     // one per day.
     if (Repaint)
@@ -223,7 +225,9 @@ void TYearPlanner::PaintMonth(QPainter& painter, const Grid& grid, int month) co
 void TYearPlanner::PaintDay(QPainter& painter, const QRectF& cell, int month, int day, bool weekend) const
 {
     const TYearPlannerCell& data = CellData(month, day);
-    if (data.CustomColor) {
+    if (data.CustomColor && !data.Bands.isEmpty()) {
+        PaintBands(painter, cell, data.Bands);
+    } else if (data.CustomColor) {
         const double band = cell.height() / 3.0;
         painter.fillRect(QRectF(cell.left(), cell.top(), cell.width(), band), Shade(data.CellColor1));
         painter.fillRect(QRectF(cell.left(), cell.top() + band, cell.width(), band), Shade(data.CellColor2));
@@ -239,6 +243,41 @@ void TYearPlanner::PaintDay(QPainter& painter, const QRectF& cell, int month, in
         painter.setPen(QPen(QColor(200, 30, 30), 2));
         painter.drawRect(cell.adjusted(1, 1, -1, -1));
     }
+}
+
+// Bands keep at least MinimumBand pixels; when the cell cannot hold them all, the last
+// band's room goes to a corner mark that says more workouts follow.
+void TYearPlanner::PaintBands(QPainter& painter, const QRectF& cell, const QList<TColor>& bands)
+{
+    constexpr double MinimumBand = 3;
+    const auto room = static_cast<qsizetype>(std::max(1.0, std::floor(cell.height() / MinimumBand)));
+    const qsizetype shown = bands.size() <= room ? bands.size() : std::max<qsizetype>(1, room - 1);
+    const double band = cell.height() / static_cast<double>(shown);
+    for (qsizetype i = 0; i < shown; ++i)
+        painter.fillRect(QRectF(cell.left(), cell.top() + i * band, cell.width(), band), Shade(bands[i]));
+    if (shown == bands.size())
+        return;
+    const double side = std::min(cell.width(), cell.height()) * 0.45;
+    const QPointF corner = cell.bottomRight();
+    const QPointF mark[] = {corner, corner - QPointF(side, 0), corner - QPointF(0, side)};
+    painter.save();
+    painter.setPen(QPen(Qt::white, 1));
+    painter.setBrush(Qt::black);
+    painter.drawPolygon(mark, 3);
+    painter.restore();
+}
+
+bool TYearPlanner::DarkBehindNumber(int month, int day, double share) const
+{
+    const TYearPlannerCell& data = CellData(month, day);
+    if (!data.CustomColor)
+        return false;
+    const QList<TColor> bands =
+        data.Bands.isEmpty() ? QList<TColor>{data.CellColor1, data.CellColor2, data.CellColor3} : data.Bands;
+    // The number stands at the top of its cell: the bands it reaches count.
+    const auto reached =
+        std::clamp<qsizetype>(static_cast<qsizetype>(std::ceil(share * bands.size())), 1, bands.size());
+    return std::all_of(bands.begin(), bands.begin() + reached, [](TColor color) { return IsDarkColor(color); });
 }
 
 void TYearPlanner::PaintTexts(QPainter& painter) const
@@ -259,11 +298,9 @@ std::array<QRectF, 3> TYearPlanner::YearBoxes(const Grid& grid)
 
 QString TYearPlanner::WeekdayName(int column, bool shortForm) const
 {
-    const int weekday = (column + startDayOfWeek_) % 7 + 1;  // Qt: 1 Monday .. 7 Sunday
-    QString name = locale().dayName(weekday, shortForm ? QLocale::ShortFormat : QLocale::NarrowFormat);
-    if (name.endsWith(QLatin1Char('.')))
-        name.chop(1);
-    return name;
+    const auto weekday = static_cast<std::size_t>((column + startDayOfWeek_ + 1) % 7);  // 0 Sunday .. 6 Saturday
+    const TDateNames names = DateNames();
+    return shortForm ? names.ShortDays.at(weekday) : names.LongDays.at(weekday).left(1).toUpper();
 }
 
 // The day numbers take the largest size up to the widget's font at which two digits fit a
@@ -302,12 +339,10 @@ TYearPlanner::TextFit TYearPlanner::FitTexts(const Grid& grid) const
         fit.heading = FittedFont(font(), AllAt(narrowNames, headingBox.width()), headingBox.height(), cap);
 
     const QRectF monthBox = MonthTextBox(QRectF(0, 0, grid.left, grid.cellHeight));
-    fit.month =
-        FittedFont(bold, AllAt(MonthNames(locale(), QLocale::LongFormat), monthBox.width()), monthBox.height(), cap);
+    fit.month = FittedFont(bold, AllAt(MonthNames(QLocale::LongFormat), monthBox.width()), monthBox.height(), cap);
     fit.monthForm = fit.month.pixelSize() == cap ? QLocale::LongFormat : QLocale::ShortFormat;
     if (fit.monthForm == QLocale::ShortFormat)
-        fit.month = FittedFont(bold, AllAt(MonthNames(locale(), QLocale::ShortFormat), monthBox.width()),
-                               monthBox.height(), cap);
+        fit.month = FittedFont(bold, AllAt(MonthNames(QLocale::ShortFormat), monthBox.width()), monthBox.height(), cap);
     return fit;
 }
 
@@ -323,7 +358,7 @@ QList<TYearPlannerText> TYearPlanner::Texts() const
     for (int column = 0; column < Columns; ++column)
         texts.append({HeadingTextBox(CellRect(grid, 0, column)), WeekdayName(column, fit.shortWeekdays), fit.heading,
                       QColor(40, 40, 40), Qt::AlignCenter});
-    const QStringList months = MonthNames(locale(), fit.monthForm);
+    const QStringList months = MonthNames(fit.monthForm);
     for (int month = 1; month <= 12; ++month) {
         const QRectF nameCell(0, month * grid.cellHeight, grid.left, grid.cellHeight);
         texts.append({MonthTextBox(nameCell), months[month - 1], fit.month, Shade(monthFontColor_),
@@ -331,7 +366,9 @@ QList<TYearPlannerText> TYearPlanner::Texts() const
         for (int column = 0; column < Columns; ++column)
             if (const int day = DayInColumn(month, column))
                 texts.append({DayTextBox(CellRect(grid, month, column)), QString::number(day), fit.day,
-                              QColor(30, 30, 30), Qt::AlignTop | Qt::AlignLeft});
+                              DarkBehindNumber(month, day, fit.day.pixelSize() / grid.cellHeight) ? QColor(Qt::white)
+                                                                                                  : QColor(30, 30, 30),
+                              Qt::AlignTop | Qt::AlignLeft});
     }
     return texts;
 }

@@ -15,14 +15,16 @@
 #include <functional>
 
 // What a day cell carries: a hint and, when CustomColor is set, three colours painted as
-// three horizontal bands (top, middle, bottom). Cells exist once per month and day, not
-// per year.
+// three horizontal bands (top, middle, bottom), or, when Bands holds colours, one band
+// each, as many as the cell has room for, with a mark in its corner for those left out.
+// Cells exist once per month and day, not per year.
 struct TYearPlannerCell {
     QString CellHint;
     TColor CellColor1 = 0;
     TColor CellColor2 = 0;
     TColor CellColor3 = 0;
     bool CustomColor = false;
+    QList<TColor> Bands;
 };
 
 // A text the planner paints, in the box it must fit, with its font.
@@ -35,7 +37,7 @@ struct TYearPlannerText {
 };
 
 // A year at a glance: one row per month, 37 weekday-aligned columns of days, weekday
-// headings on top and the month names on the left. The names follow the widget's locale;
+// headings on top and the month names on the left. The names are the program's (DateNames);
 // every text shrinks with its cells so that it fits them, and never grows beyond the
 // widget's font.
 class TYearPlanner : public QWidget {
@@ -60,7 +62,8 @@ public:
     // Month 1 to 12, day 1 to 31. An impossible month or day raises EConvertError.
     TYearPlannerCell& CellData(int Month, int Day);
     const TYearPlannerCell& CellData(int Month, int Day) const;
-    // Sets the three colours of the date's month and day and its CustomColor flag; with
+    // Sets the three colours of the date's month and day and its CustomColor flag, and
+    // empties its bands; with
     // Repaint the planner paints them at its next paint.
     void SetColorAtDate(TDateTime Date, TColor Color1, TColor Color2, TColor Color3, bool Repaint);
     // Every cell back to no hint and no colours of its own.
@@ -144,6 +147,10 @@ private:
     void PaintHeadings(QPainter& painter, const Grid& grid) const;
     void PaintMonth(QPainter& painter, const Grid& grid, int month) const;
     void PaintDay(QPainter& painter, const QRectF& cell, int month, int day, bool weekend) const;
+    static void PaintBands(QPainter& painter, const QRectF& cell, const QList<TColor>& bands);
+    // Whether the day's number goes in white: every colour behind it is dark; share is
+    // how much of the cell's height, from its top, the number takes.
+    bool DarkBehindNumber(int month, int day, double share) const;
     void PaintTexts(QPainter& painter) const;
     void ShowHintAtCursor();
     void SetAndRepaint(TColor& field, TColor color);

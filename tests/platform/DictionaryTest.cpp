@@ -206,3 +206,33 @@ TEST(Translator, ATextReplacedByCodeBecomesTheNewSource)
     EXPECT_EQ(label->text(), "Enter your name");
 }
 }  // namespace
+
+// A program's dates in words follow its dictionary's language, whatever the locale, and
+// keep following it when the language changes.
+TEST(Dictionary, DatesInWordsFollowTheLanguageWhateverTheLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    TDictionary dictionary;
+    ASSERT_TRUE(dictionary.LoadFromText("languages\tEnglish\tPortugu\xC3\xAAs\n"
+                                        "march\tmar\xC3\xA7o\n"
+                                        "friday\tsexta-feira\n"));
+    FollowLanguageInDateNames(dictionary,
+                              {{"january", "february", "march", "april", "may", "june", "july", "august", "september",
+                                "october", "november", "december"},
+                               {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"}});
+    const TDateTime friday = EncodeDate(2024, 3, 1);
+    const struct {
+        int language;
+        const char* expected;
+    } cases[] = {{0, "Friday, 1 March 2024 (Fri, Mar)"},
+                 {1, "Sexta-feira, 1 Mar\xC3\xA7o 2024 (Sex, Mar)"},
+                 {0, "Friday, 1 March 2024 (Fri, Mar)"}};
+    for (const auto& c : cases) {
+        dictionary.SetLanguage(c.language);
+        EXPECT_EQ(QString::fromUtf8(c.expected), FormatDateTime("dddd, d mmmm yyyy (ddd, mmm)", friday)) << c.language;
+    }
+    SetDateNames(std::nullopt);
+    EXPECT_EQ("März", FormatDateTime("mmmm", friday)) << "without names of its own, the locale's";
+    QLocale::setDefault(saved);
+}

@@ -1,6 +1,9 @@
 #include "platform/ui/YearPlanner.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/ui/Colors.h"
+
+#include <algorithm>
 
 #include <QDropEvent>
 #include <QMimeData>
@@ -113,6 +116,47 @@ TEST_F(YearPlannerTest, OwnColoursPaintThreeBandsUntilTheCellsAreCleared)
     image = planner.grab().toImage();
     EXPECT_EQ(image.pixelColor(x, 23), QColor(239, 233, 224));
     EXPECT_EQ(image.pixelColor(x, 37), QColor(239, 233, 224));
+}
+
+// A day of many workouts: a band each while a band keeps three pixels, else the first ones
+// and a mark in the corner; the day's number turns white when every colour behind it is dark.
+TEST_F(YearPlannerTest, BandsShowEveryWorkoutOfADayOrTheFirstOnesAndAMark)
+{
+    const QList<TColor> dark{RGBColor(0, 100, 0), RGBColor(148, 0, 211), RGBColor(0, 0, 160), RGBColor(120, 0, 0)};
+    const struct {
+        int day;
+        QList<TColor> bands;
+        int shown;
+        bool mark;
+        bool whiteNumber;
+    } cases[] = {
+        {1, dark, 4, false, true},
+        {2, {clYellow, RGBColor(0, 100, 0), clAqua}, 3, false, false},
+        {3, dark + dark, 5, true, true},  // six bands of 3.3 pixels: five and the mark
+        // The number stands in the upper bands: a light one at the bottom leaves it white.
+        {4, {dark[0], dark[1], dark[2], clYellow}, 4, false, true},
+    };
+    for (const auto& c : cases) {
+        planner.SetColorAtDate(EncodeDate(2024, 1, c.day), 0, 0, 0, false);
+        planner.CellData(1, c.day).Bands = c.bands;
+    }
+    const QImage image = planner.grab().toImage();
+    const QList<TYearPlannerText> texts = planner.Texts();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        const int column = c.day - 1;  // 1 January 2024 is a Monday
+        const int left = 52 + 20 * column;
+        for (int i = 0; i < c.shown; ++i) {
+            const int y = 20 + 20 * i / c.shown + 20 / c.shown / 2;
+            EXPECT_EQ(image.pixelColor(left + 12, y), ColorToQColor(c.bands[i])) << i;
+        }
+        EXPECT_EQ(c.mark, image.pixelColor(left + 18, 20 + 18) == QColor(Qt::black));
+        const auto number = std::find_if(texts.begin(), texts.end(), [&](const TYearPlannerText& t) {
+            return t.Text == QString::number(c.day) && t.Box.top() > 20 && t.Box.top() < 40;
+        });
+        ASSERT_NE(number, texts.end());
+        EXPECT_EQ(c.whiteNumber, number->Color == QColor(Qt::white));
+    }
 }
 
 TEST_F(YearPlannerTest, CellsAreKeptPerMonthAndDayAcrossYears)

@@ -86,3 +86,23 @@ TEST_F(DictionaryTest, EveryTextHasOneEntry)
     }
     EXPECT_EQ("", repeated.join("\n").toStdString());
 }
+
+// The two programs write dates in words in either language: each dictionary turns the
+// month and weekday names of its source language into the other's, and the two agree.
+TEST_F(DictionaryTest, BothDictionariesNameTheMonthsAndWeekdaysAlike)
+{
+    const QStringList english{"january", "february",  "march",    "april",    "may",      "june",   "july",
+                              "august",  "september", "october",  "november", "december", "sunday", "monday",
+                              "tuesday", "wednesday", "thursday", "friday",   "saturday"};
+    TDictionary periodization;
+    TDictionary repair;
+    ASSERT_TRUE(periodization.LoadFromFile(QDir(SourceFolder("workspace")).filePath("VymexPeriod.mld")));
+    ASSERT_TRUE(repair.LoadFromFile(QDir(SourceFolder("repair")).filePath("Rovezo.mld")));
+    periodization.SetLanguage(1);
+    repair.SetLanguage(1);
+    for (const QString& name : english) {
+        const QString portuguese = periodization.Translate(name);
+        EXPECT_NE(name, portuguese) << name.toStdString();
+        EXPECT_EQ(name, repair.Translate(portuguese)) << portuguese.toStdString();
+    }
+}

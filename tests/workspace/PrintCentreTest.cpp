@@ -492,25 +492,32 @@ TEST_P(PrintCentreBarTest, BarsRiseFromTheRowsLowestToItsHighestHeartRate)
 INSTANTIATE_TEST_SUITE_P(
     Rows, PrintCentreBarTest,
     ::testing::Values(
-        // Second row of nine intervals (135-140, 140-145), at print scale.
+        // Second row of nine intervals (135-140, 140-145), at print scale. A bar ends on
+        // the next one's left edge (sharing its border line), the last one inside the
+        // frame (the card's at 999).
         TBarCase{"DaySecondRow",
                  13,
                  false,
-                 {{207, 295 - 148, 1048, 148, "135 - 140 bpm"}, {1245, 295 - 246, 1048, 246, "140 - 145 bpm"}}},
+                 {{207, 295 - 148, 1039, 148, "135 - 140 bpm"}, {1245, 295 - 246, 1048, 246, "140 - 145 bpm"}}},
         TBarCase{"CardSecondCard",
                  13,
                  true,
-                 {{34, 369 - 89, 497, 89, "135 - 140"}, {512, 369 - 162, 497, 162, "140 - 145"}}},
-        // One heart rate all along: flat bars, and no rates on a card. A first row is laid
-        // out in template units (lefts 42, 183, 322 on the page, 7, 71, 136 on the card,
-        // 142 and 67 wide) and printing scales it with its panel.
+                 {{34, 369 - 89, 479, 89, "135 - 140"}, {512, 369 - 162, 487, 162, "140 - 145"}}},
+        // One heart rate all along: thin bars two units high that keep their rates, on a
+        // card too. A first row is laid out in template units (lefts 42, 183, 322 on the
+        // page, 7, 71, 136 on the card, 142 and 67 wide) and printing scales it with its
+        // panel.
         TBarCase{"DayFlat",
                  15,
                  false,
-                 {{207, 295, 694, 0, "120 - 120 bpm"},
-                  {900, 295, 694, 0, "120 - 120 bpm"},
-                  {1584, 295, 694, 0, "120 - 120 bpm"}}},
-        TBarCase{"CardFlat", 15, true, {{34, 369, 325, 0, ""}, {349, 369, 325, 0, ""}, {669, 369, 325, 0, ""}}}),
+                 {{207, 285, 694, 10, "120 - 120 bpm"},
+                  {900, 285, 684, 10, "120 - 120 bpm"},
+                  {1584, 285, 694, 10, "120 - 120 bpm"}}},
+        TBarCase{
+            "CardFlat",
+            15,
+            true,
+            {{34, 359, 315, 10, "120 - 120"}, {349, 359, 320, 10, "120 - 120"}, {669, 359, 325, 10, "120 - 120"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrintCentreTest, PlannerColoursTheScheduledDaysInRangeAndListsThemInTheLegend)

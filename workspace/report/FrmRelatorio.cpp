@@ -65,6 +65,8 @@ void TpFrmRelatorio::IniciarDocumento(const QString& titulo)
         return;
     if (!printer->Printing()) {
         printer->SetTitle(titulo);
+        // The document is the studio's, whose name heads its pages.
+        printer->SetAuthor(pDBTextServicoNome->Text());
         printer->SetOrientation(poPortrait);
         printer->BeginDoc();
     }
@@ -99,7 +101,7 @@ void TpFrmRelatorio::NovaPagina(bool comCabecalho)
     if (pCabecalho->Width() != iLarguraPagina_pixels)
         AjustarAPagina(pCabecalho);
     const TPaintBox* area =
-        pDBImageLogotipo->Picture().width() != 0 ? pPaintBoxForneceDimensoesComLogo : pPaintBoxLargura;
+        !ImagemParaOPapel(pDBImageLogotipo).isNull() ? pPaintBoxForneceDimensoesComLogo : pPaintBoxLargura;
     for (TDBText* text : {pDBTextServicoNome, pDBTextServicoEndereco, pDBTextServicoTelefone}) {
         text->SetLeft(area->Left());
         text->SetWidth(area->Width());
@@ -224,14 +226,35 @@ void TpFrmRelatorio::DesenharImagens(TPanel* painel, int x, int y)
         TControl* filho = painel->Controls(i);
         if (!IsPicture(filho))
             continue;
-        const QImage imagem = static_cast<const TImage*>(filho)->Picture();
-        if (imagem.width() <= 0 || imagem.height() <= 0)
+        const QImage& imagem = ImagemParaOPapel(static_cast<const TImage*>(filho));
+        if (imagem.isNull())
             continue;
         const int left = x + filho->Left();
         const int top = y + filho->Top();
-        pCanvas->StretchDraw({left, top, left + filho->Width(), top + filho->Height()},
-                             imagem.convertToFormat(QImage::Format_RGB32));
+        pCanvas->StretchDraw(FittedInBox({left, top, left + filho->Width(), top + filho->Height()}, imagem.size()),
+                             imagem);
     }
+}
+
+// At most twice the pixels the printer has for the box, whatever the stored picture holds,
+// and the same image on every page, so that a document carries one copy of it.
+const QImage& TpFrmRelatorio::ImagemParaOPapel(const TImage* imagem)
+{
+    const QSize caixa(imagem->Width(), imagem->Height());
+    auto preparada = imagensParaOPapel_.find(imagem);
+    if (preparada != imagensParaOPapel_.end() && preparada->second.caixa == caixa)
+        return preparada->second.imagem;
+    QImage original = imagem->Picture();
+    QImage reduzida;
+    if (original.width() > 0 && original.height() > 0) {
+        const TRect area = FittedInBox({0, 0, caixa.width(), caixa.height()}, original.size());
+        const QSize maxima(2 * area.Width(), 2 * area.Height());
+        reduzida = original.width() > maxima.width() || original.height() > maxima.height()
+                     ? original.scaled(maxima, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                     : std::move(original);
+        reduzida = reduzida.convertToFormat(QImage::Format_RGB32);
+    }
+    return imagensParaOPapel_.insert_or_assign(imagem, TImagemPreparada{caixa, reduzida}).first->second.imagem;
 }
 
 TFont* TpFrmRelatorio::FonteEscalavel(TControl* controle)

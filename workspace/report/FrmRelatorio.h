@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,6 +22,10 @@ VYMEX_EXCEPTION(EInvalidOp, Exception);
 // scaled to the printer and printed one below the other; a new page starts with the header
 // of the user's name, address, phone and logo. Every report is laid out for a 210 x 297 mm
 // portrait page, whatever paper the printer holds. Never shown.
+// The bands a printed planner cell shows at most, one per workout of the day; after the two
+// stripes of the template, the cell holds these bands and then a mark for the rest.
+inline constexpr int PlannerCellBands = 4;
+
 class TpFrmRelatorio : public QObject {
     Q_OBJECT
 
@@ -131,6 +136,8 @@ public:
     TLabel* pLabelNotes = nullptr;
     TPanel* pPanelDay = nullptr;
     TPanel* pPanelDayFechamento = nullptr;
+    TPanel* pPanelSecaoVazia = nullptr;
+    TLabel* pLabelSecaoVazia = nullptr;
 
     TPanel* pPanelCards = nullptr;
     TPanel* pPanelCard = nullptr;
@@ -138,6 +145,8 @@ public:
     TLabel* pLabelCardName = nullptr;
     TLabel* pLabelCardData = nullptr;
     TLabel* pLabelCardNote = nullptr;
+    TLabel* pLabelCardNoteCaption = nullptr;
+    TLabel* pLabelCardSemIntervalos = nullptr;
 
     // The hidden note of the template's scale.
     TLabel* Label1 = nullptr;
@@ -155,7 +164,14 @@ private:
     bool LerModoDispositivo();
     void DevolverModoDispositivo();
 
+    struct TImagemPreparada {
+        QSize caixa;
+        QImage imagem;
+    };
+    const QImage& ImagemParaOPapel(const TImage* imagem);
+
     std::vector<std::unique_ptr<TPanel>> panels_;
+    std::map<const TImage*, TImagemPreparada> imagensParaOPapel_;
     std::unique_ptr<TLabel> note_;
     std::set<const TPanel*> cardsAtCardScale_;
     TCanvas ownCanvas_;

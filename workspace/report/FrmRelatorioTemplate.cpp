@@ -6,6 +6,7 @@
 #include "workspace/report/FrmRelatorio.h"
 
 #include "model/DataModule.h"
+#include "platform/core/DateTime.h"
 
 #include <array>
 
@@ -132,12 +133,10 @@ int CellLeft(int cell) { return 92 + 10 * cell; }
 // The weekday headings from Monday: the initials of the weekdays' names.
 std::array<QString, 7> WeekdayInitials()
 {
-    const std::array<QString, 7> names{Translate("monday"),   Translate("tuesday"), Translate("wednesday"),
-                                       Translate("thursday"), Translate("friday"),  Translate("saturday"),
-                                       Translate("sunday")};
+    const TDateNames names = DateNames();
     std::array<QString, 7> initials;
-    for (std::size_t day = 0; day < names.size(); ++day)
-        initials.at(day) = names.at(day).left(1).toUpper();
+    for (std::size_t day = 0; day < initials.size(); ++day)
+        initials.at(day) = names.LongDays.at((day + 1) % 7).left(1).toUpper();
     return initials;
 }
 
@@ -256,6 +255,14 @@ void TpFrmRelatorio::BuildTemplate()
             stripe->Pen()->SetStyle(psClear);
             stripe->Brush()->SetStyle(bsClear);
         }
+        // Bands for a day of three workouts or more, placed when printed, and the mark
+        // of a day that has more than they show.
+        for (int band = 0; band < PlannerCellBands; ++band) {
+            auto* shape = day->Add<TShape>({});
+            shape->Pen()->SetStyle(psClear);
+            shape->Brush()->SetStyle(bsClear);
+        }
+        Frame(*day, 7, 12, 3, 3)->SetVisible(false);
     }
 
     pPanelTopLegendTrainingShedule = AddPanel("pPanelTopLegendTrainingShedule", 504, 26);
@@ -303,6 +310,11 @@ void TpFrmRelatorio::BuildTemplate()
         BorderedBox(*pPanelDay, QStringLiteral("pPanelMin%1").arg(n), left, 70, 61, 11);
     }
 
+    // One line for a section or a workout with nothing to list, between the sides of its frame.
+    pPanelSecaoVazia = AddPanel("pPanelSecaoVazia", 504, 13);
+    BodyFrame(*pPanelSecaoVazia, -1, 42);
+    pLabelSecaoVazia = Middle(Centred(Value(*pPanelSecaoVazia, "pLabelSecaoVazia", 28, 1, 448, 11)));
+
     pPanelDayFechamento = AddPanel("pPanelDayFechamento", 504, 4);
     BodyFrame(*pPanelDayFechamento, -7, 10);
 
@@ -340,7 +352,9 @@ void TpFrmRelatorio::BuildTemplate()
         Box(*pPanelCard, QStringLiteral("pPanelCardName%1").arg(n), left, 75, 29, 9, 5);
         Box(*pPanelCard, QStringLiteral("pPanelCardMin%1").arg(n), left, 83, 29, 9, 5);
     }
-    Bold(cardText({}, Translate("Note:"), 7, 92, 20, 8, 7));
+    pLabelCardSemIntervalos =
+        Centred(Middle(cardText("pLabelCardSemIntervalos", Translate("No intervals"), 7, 36, 196, 40, 7)));
+    pLabelCardNoteCaption = Bold(cardText("pLabelCardNoteCaption", Translate("Note:"), 7, 92, 20, 8, 7));
     pLabelCardNote = cardText("pLabelCardNote", {}, 27, 93, 177, 27, 5);
     pLabelCardNote->SetWordWrap(true);
 }

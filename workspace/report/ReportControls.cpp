@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -86,33 +88,68 @@ int Widest(const TCanvas& canvas, const QStringList& lines)
     return widest;
 }
 
-// The lines of a text in a box: at the canvas's font size when they fit, else at the
-// largest size down to two thirds of it at which they fit, else at that size with what
-// does not fit cut. The canvas keeps the size chosen.
-QStringList FittedLines(TCanvas& canvas, const QString& text, bool wrap, int width, int height)
+// The smallest letters a printed text may have: 6 points at the canvas's resolution.
+int SmallestLetterHeight(const TCanvas& canvas)
 {
-    const int smallest = std::max(1, LetterHeight(canvas) * 2 / 3);
+    constexpr int SmallestPoints = 6;
+    return (SmallestPoints * canvas.PixelsPerInchY() + 71) / 72;
+}
+
+void SetLetterHeight(TCanvas& canvas, int height) { canvas.Font()->SetHeight(-height); }
+
+// The lines of a text in a box at the largest size from the canvas's down to smallest at
+// which they fit; none when they do not fit even at smallest, the canvas then left there.
+std::optional<QStringList> LinesThatFit(TCanvas& canvas, const QString& text, bool wrap, int width, int height,
+                                        int smallest)
+{
     for (;;) {
         const QStringList lines = wrap ? WrappedLines(canvas, text, width) : QStringList{text};
         const int rows = wrap ? std::max(1, height / canvas.TextHeight(text)) : 1;
         const int widest = Widest(canvas, lines);
-        const bool fits = lines.size() <= rows && widest <= width;
+        if (lines.size() <= rows && widest <= width)
+            return lines;
         const int size = LetterHeight(canvas);
-        if (fits || size <= smallest) {
-            if (fits)
-                return lines;
-            QStringList shown = lines.mid(0, rows);
-            for (QString& line : shown)
-                if (canvas.TextWidth(line) > width)
-                    line = Cut(canvas, line, width);
-            if (lines.size() > rows)
-                shown.last() = Cut(canvas, shown.last() + QLatin1Char(' '), width);
-            return shown;
-        }
+        if (size <= smallest)
+            return std::nullopt;
         // A line too wide shrinks in proportion at once; lines too many, step by step.
         const int next = widest > width ? size * width / widest : size - 1;
-        canvas.Font()->SetHeight(-std::clamp(next, smallest, size - 1));
+        SetLetterHeight(canvas, std::clamp(next, smallest, size - 1));
     }
+}
+
+// What does not fit at the smallest size, cut with an ellipsis: the lines the box holds.
+QStringList CutLines(const TCanvas& canvas, const QString& text, bool wrap, int width, int height)
+{
+    const QStringList lines = wrap ? WrappedLines(canvas, text, width) : QStringList{text};
+    const int rows = wrap ? std::max(1, height / canvas.TextHeight(text)) : 1;
+    QStringList shown = lines.mid(0, rows);
+    for (QString& line : shown)
+        if (canvas.TextWidth(line) > width)
+            line = Cut(canvas, line, width);
+    if (lines.size() > rows)
+        shown.last() = Cut(canvas, shown.last() + QLatin1Char(' '), width);
+    return shown;
+}
+
+// The lines of a text in a box: at the canvas's font size when they fit, else at the
+// largest size down to two thirds of it at which they fit, never below 6 points; a line
+// that does not fit so breaks at its blanks where the box has room for two lines, and what
+// still does not fit is cut at the smallest size. The canvas keeps the size chosen.
+QStringList FittedLines(TCanvas& canvas, const QString& text, bool wrap, int width, int height)
+{
+    const int floor = SmallestLetterHeight(canvas);
+    const int size = std::max(LetterHeight(canvas), floor);
+    const int smallest = std::max(size * 2 / 3, floor);
+    SetLetterHeight(canvas, size);
+    if (auto lines = LinesThatFit(canvas, text, wrap, width, height, smallest))
+        return *lines;
+    const bool roomForTwoLines = height >= 2 * canvas.TextHeight(text);
+    if (wrap || !roomForTwoLines || !text.contains(QLatin1Char(' ')))
+        return CutLines(canvas, text, wrap, width, height);
+    SetLetterHeight(canvas, size);
+    if (auto lines = LinesThatFit(canvas, text, true, width, height, smallest))
+        return *lines;
+    return CutLines(canvas, text, true, width, height);
 }
 
 }  // namespace
@@ -210,6 +247,19 @@ void TShape::Paint(TCanvas& canvas, QPoint origin, const TRect& clip) const
     canvas.Rectangle(box);
 }
 
+TRect FittedInBox(const TRect& box, QSize picture)
+{
+    if (picture.width() <= 0 || picture.height() <= 0)
+        return box;
+    const double scale = std::min(static_cast<double>(box.Width()) / picture.width(),
+                                  static_cast<double>(box.Height()) / picture.height());
+    const int width = std::max(1, static_cast<int>(std::lround(picture.width() * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(picture.height() * scale)));
+    const int left = box.Left + (box.Width() - width) / 2;
+    const int top = box.Top + (box.Height() - height) / 2;
+    return {left, top, left + width, top + height};
+}
+
 void TImage::Paint(TCanvas& canvas, QPoint origin, const TRect& clip) const
 {
     const QImage picture = Picture();
@@ -217,7 +267,7 @@ void TImage::Paint(TCanvas& canvas, QPoint origin, const TRect& clip) const
     if (picture.isNull() || IsEmpty(Intersection(box, clip)))
         return;
     canvas.SetClipRect(clip);
-    canvas.StretchDraw(box, picture);
+    canvas.StretchDraw(FittedInBox(box, picture.size()), picture);
 }
 
 QImage TDBImage::Picture() const
@@ -263,12 +313,14 @@ void TPanel::Paint(TCanvas& canvas, QPoint origin, const TRect& clip) const
         canvas.Brush()->SetColor(color_);
         canvas.FillRect(box);
     }
-    PaintText(canvas, box, inside, caption_, true, borderStyle_ == TBorderStyle::bsSingle ? 1 : 0);
     const QPoint corner(box.Left, box.Top);
     for (const auto& control : controls_) {
         if (control->Visible())
             control->Paint(canvas, corner, inside);
     }
+    // The caption stays readable over what the panel holds (the bands of a planner day).
+    canvas.SetClipRect(inside);
+    PaintText(canvas, box, inside, caption_, true, borderStyle_ == TBorderStyle::bsSingle ? 1 : 0);
     if (borderStyle_ == TBorderStyle::bsSingle) {
         canvas.SetClipRect(inside);
         canvas.Brush()->SetColor(clBlack);

@@ -151,7 +151,10 @@ public:
     void Paint(TCanvas&, QPoint, const TRect&) const override {}
 };
 
-// A picture stretched into the box.
+// The largest rectangle of the picture's proportions centred in the box.
+TRect FittedInBox(const TRect& box, QSize picture);
+
+// A picture in the box, in its own proportions.
 class TImage : public TControl {
 public:
     using TControl::TControl;

@@ -17,6 +17,7 @@ class TSubject;
 class TPhysicalEvaluation;
 class TTarsine;
 class TWorkout;
+struct TYearPlannerCell;
 
 // What to do with a workout scheduled on a day: the controller's question, or the answer
 // of the confirm-insertion dialog.
@@ -90,6 +91,8 @@ public:
     // The planner.
     void PlannerYearChanged();
     void PaintPlannerDay(TScheduleDay* Day);
+    // Three workouts or more: a band each on the planner, every name in the hint.
+    void PaintPlannerBands(TScheduleDay* Day, TYearPlannerCell& Cell);
     // X and Y: screen coordinates of the cursor.
     void PlannerRightClick(TDateTime Date, int X, int Y);
     // N: 0 or 1, the workout of the day picked by the right click.

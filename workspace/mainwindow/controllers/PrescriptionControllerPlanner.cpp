@@ -37,8 +37,8 @@ void TPrescriptionController::PlannerYearChanged()
     }
 }
 
-// Two workouts show as their colours above and below a band of the day colour; a third
-// is not shown.
+// Two workouts show as their colours above and below a band of the day colour; more show
+// as a band each.
 void TPrescriptionController::PaintPlannerDay(TScheduleDay* Day)
 {
     TYearPlanner& planner = *pMainFormPeriodization->YearPlanner;
@@ -52,6 +52,7 @@ void TPrescriptionController::PaintPlannerDay(TScheduleDay* Day)
     switch (Day->GetWorkoutCount()) {
     case 0:
         cell.CustomColor = false;
+        cell.Bands.clear();
         cell.CellHint.clear();
         planner.Repaint();
         break;
@@ -61,14 +62,28 @@ void TPrescriptionController::PaintPlannerDay(TScheduleDay* Day)
         cell.CellHint = workout->GetName();
         break;
     }
-    default: {
+    case 2: {
         const TScheduledWorkout* first = Day->Workouts.Items(0);
         const TScheduledWorkout* second = Day->Workouts.Items(1);
         planner.SetColorAtDate(Day->GetDate(), first->GetColor(), planner.DayColor(), second->GetColor(), true);
         cell.CellHint = first->GetName() + Translate(" and ") + second->GetName();
         break;
     }
+    default: PaintPlannerBands(Day, cell); break;
     }
+}
+
+void TPrescriptionController::PaintPlannerBands(TScheduleDay* Day, TYearPlannerCell& Cell)
+{
+    TYearPlanner& planner = *pMainFormPeriodization->YearPlanner;
+    planner.SetColorAtDate(Day->GetDate(), planner.DayColor(), planner.DayColor(), planner.DayColor(), true);
+    QStringList names;
+    for (int i = 0; i < Day->Workouts.Count(); ++i) {
+        Cell.Bands.append(Day->Workouts.Items(i)->GetColor());
+        names << Day->Workouts.Items(i)->GetName();
+    }
+    const QString last = names.takeLast();
+    Cell.CellHint = names.join(QStringLiteral(", ")) + Translate(" and ") + last;
 }
 
 // A day without workouts offers nothing to delete.

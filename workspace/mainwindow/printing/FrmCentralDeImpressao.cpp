@@ -48,26 +48,43 @@ struct TFormaDasBarras {
     int iLarguraDaLinha;  // divided by the number of bars: each bar's width
     int iAlturaMaxima;    // of the tallest bar, over the base height
     int iAlturaBase;
+    int iDireitaDoQuadro;  // where the frame around the bars ends
     int (*Esquerda)(int k, int n);
     QString sSufixoBpm;
-    bool bSemBpmQuandoPlano;  // heart rates left out of bars of no height
 };
 
 int EsquerdaNoDia(int k, int n) { return 42 + (421 * k) / n + (k % 2); }
 
 int EsquerdaNoCartao(int k, int n) { return k == 0 ? 7 : (197 / n) * k + 6; }
 
-const TFormaDasBarras BarrasDoDia{427, 40, 10, EsquerdaNoDia, QStringLiteral(" bpm"), false};
-const TFormaDasBarras BarrasDoCartao{203, 30, 3, EsquerdaNoCartao, QString(), true};
+const TFormaDasBarras BarrasDoDia{427, 40, 10, 477, EsquerdaNoDia, QStringLiteral(" bpm")};
+const TFormaDasBarras BarrasDoCartao{203, 30, 3, 203, EsquerdaNoCartao, QString()};
+
+// A bar of no height still shows as a line, so that its heart rates stand on something.
+constexpr int AlturaDaBarraPlana = 2;
 
 std::array<TControl*, 4> Controles(const TBarraDeIntervalo& barra)
 {
     return {barra.pBarra, barra.pNome, barra.pDuracao, barra.pBpm};
 }
 
+// The row's lowest initial and highest final heart rate.
+std::pair<int, int> FaixaDaLinha(const TScheduledWorkout& treino, int iPrimeiro, int n)
+{
+    int iMenor = treino.Intervals.Items(iPrimeiro)->GetInitialHR();
+    int iMaior = treino.Intervals.Items(iPrimeiro)->GetFinalHR();
+    for (int k = 1; k < n; ++k) {
+        iMenor = std::min(iMenor, treino.Intervals.Items(iPrimeiro + k)->GetInitialHR());
+        iMaior = std::max(iMaior, treino.Intervals.Items(iPrimeiro + k)->GetFinalHR());
+    }
+    return {iMenor, iMaior};
+}
+
 // Shows up to seven intervals from the first given one as bars whose heights go from the
 // row's lowest initial to its highest final heart rate; a row that is all one heart rate
-// is flat. escala converts template units once the panel is at print scale.
+// is flat. Each bar's texts keep to the part of its box that the next bar leaves free, and
+// the last bar ends inside the frame. escala converts template units once the panel is at
+// print scale.
 template <class Escala>
 void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWorkout& treino, int iPrimeiro,
                    const TFormaDasBarras& forma, Escala escala)
@@ -79,43 +96,34 @@ void MostrarBarras(std::array<TBarraDeIntervalo, 7>& barras, const TScheduledWor
     if (n <= 0)
         return;
 
-    int iMenor = treino.Intervals.Items(iPrimeiro)->GetInitialHR();
-    int iMaior = treino.Intervals.Items(iPrimeiro)->GetFinalHR();
-    for (int k = 1; k < n; ++k) {
-        iMenor = std::min(iMenor, treino.Intervals.Items(iPrimeiro + k)->GetInitialHR());
-        iMaior = std::max(iMaior, treino.Intervals.Items(iPrimeiro + k)->GetFinalHR());
-    }
+    const auto [iMenor, iMaior] = FaixaDaLinha(treino, iPrimeiro, n);
     const int iLargura = escala(forma.iLarguraDaLinha / n);
     for (int k = 0; k < n; ++k) {
         const TScheduledWorkoutInterval& intervalo = *treino.Intervals.Items(iPrimeiro + k);
         const int iAlturaCalculada =
-            iMaior == iMenor ? 0
-                             : escala(static_cast<int>(
-                                 (1.0 - static_cast<double>(iMaior - intervalo.GetFinalHR()) / (iMaior - iMenor))
-                                     * forma.iAlturaMaxima
-                                 + forma.iAlturaBase));
-        // An interval ending below the row's lowest start would reach under its name box
-        // and hide its heart rates there.
-        const int iAltura = std::max(0, iAlturaCalculada);
+            iMaior == iMenor
+                ? 0
+                : static_cast<int>((1.0 - static_cast<double>(iMaior - intervalo.GetFinalHR()) / (iMaior - iMenor))
+                                       * forma.iAlturaMaxima
+                                   + forma.iAlturaBase);
+        // An interval ending below the row's lowest start would reach under its name box.
+        const int iAltura = escala(std::max(AlturaDaBarraPlana, iAlturaCalculada));
         const int iEsquerda = escala(forma.Esquerda(k, n));
+        // Neighbouring boxes share their border line; the next box is painted over the rest.
+        const int iLivre =
+            k + 1 < n ? escala(forma.Esquerda(k + 1, n)) - iEsquerda + 1 : escala(forma.iDireitaDoQuadro) - iEsquerda;
         TBarraDeIntervalo& barra = barras.at(static_cast<std::size_t>(k));
         for (TControl* controle : Controles(barra)) {
             controle->SetVisible(true);
-            controle->SetWidth(iLargura);
+            controle->SetWidth(std::min(iLargura, iLivre));
             controle->SetLeft(iEsquerda);
         }
         barra.pBarra->SetHeight(iAltura);
         barra.pBarra->SetTop(barra.pNome->Top() - iAltura);
         barra.pBarra->SetColor(intervalo.GetColor());
-        barra.pBpm->SetCaption(iAlturaCalculada == 0 && forma.bSemBpmQuandoPlano
-                                   ? QString()
-                                   : QString::number(intervalo.GetInitialHR()) + QStringLiteral(" - ")
-                                         + QString::number(intervalo.GetFinalHR()) + forma.sSufixoBpm);
+        barra.pBpm->SetCaption(QString::number(intervalo.GetInitialHR()) + QStringLiteral(" - ")
+                               + QString::number(intervalo.GetFinalHR()) + forma.sSufixoBpm);
         barra.pBpm->SetTop(barra.pBarra->Top() - barra.pBpm->Height());
-        // Neighbouring bars share an edge or two: the heart rates end where the next bar
-        // begins, so that they never run over it.
-        if (k + 1 < n)
-            barra.pBpm->SetWidth(std::min(iLargura, escala(forma.Esquerda(k + 1, n)) - iEsquerda));
         barra.pNome->SetCaption(intervalo.GetName());
         barra.pDuracao->SetCaption(FormatDateTime(QStringLiteral("hh:nn:ss"), intervalo.GetDuration()));
     }
@@ -273,7 +281,7 @@ void TFrmCentralDeImpressao::ImprimirPrimeiroDocumento(const QString& sTitulo)
         && !Escolhas.bPlanejamento)
         return;
     SalvarSemImpressora(Translate("Report"));
-    Relatorio().IniciarDocumento(sTitulo);
+    Relatorio().IniciarDocumento(TituloDoDocumento(sTitulo, Translate("Report")));
     NovaPaginaComCabecalho();
     AtualizarProgresso(0);
     if (Escolhas.bDadosPrescricao && !bCancelado)
@@ -304,7 +312,7 @@ void TFrmCentralDeImpressao::ImprimirDocumentoDeCartoes(const QString& sTitulo)
     };
     try {
         if (bHaCartoes) {
-            Relatorio().IniciarDocumento(sTitulo);
+            Relatorio().IniciarDocumento(TituloDoDocumento(sTitulo, Translate("Workout Cards")));
             ImprimirCartoes();
         }
     } catch (...) {
@@ -313,6 +321,16 @@ void TFrmCentralDeImpressao::ImprimirDocumentoDeCartoes(const QString& sTitulo)
     }
     fechar();
     AtualizarProgresso(90);
+}
+
+// Documents are told apart by their subject: "<subject> - Report"; without a subject the
+// run's own title.
+QString TFrmCentralDeImpressao::TituloDoDocumento(const QString& sTitulo, const QString& sTipo)
+{
+    const TSubject* avaliado = pPrescriptionController->CurrentSubject.get();
+    if (avaliado == nullptr || avaliado->GetName().isEmpty())
+        return sTitulo;
+    return avaliado->GetName() + QStringLiteral(" - ") + sTipo;
 }
 
 void TFrmCentralDeImpressao::MostrarErro(const QString& sTexto, const QString& sTitulo)
@@ -447,7 +465,10 @@ void TFrmCentralDeImpressao::ImprimirZonasTreinamento()
 
     const TExercisePrescription* prescricao = pPrescriptionController->CurrentPrescription.get();
     const TPhysicalEvaluation* avaliacao = prescricao != nullptr ? prescricao->GetLastEvaluation() : nullptr;
-    for (int i = 0; avaliacao != nullptr && i < avaliacao->Zones.Count(); ++i) {
+    const int iZonas = avaliacao != nullptr ? avaliacao->Zones.Count() : 0;
+    if (iZonas == 0)
+        ImprimirSecaoVazia(Translate("No training zones"));
+    for (int i = 0; i < iZonas; ++i) {
         const auto* zona = avaliacao->Zones.Items(i);
         relatorio.pShapeTrainingZonesColor->Brush()->SetColor(zona->GetColor());
         relatorio.pLabelTrainingZonesInitialHr->SetCaption(QString::number(zona->GetInitialHR()));
@@ -471,7 +492,13 @@ void TFrmCentralDeImpressao::ImprimirTreinosAgendados()
                 {relatorio.pPanelDay, relatorio.pPanelDayNotes, relatorio.pPanelDayTop, relatorio.pPanelDayFechamento}))
             NovaPaginaComCabecalho();
         relatorio.ImprimirPainel(relatorio.pPanelDayTop, true);
-        relatorio.ImprimirPainel(relatorio.pPanelDayNotes, true);
+        if (!treino->GetNotes().trimmed().isEmpty())
+            relatorio.ImprimirPainel(relatorio.pPanelDayNotes, true);
+        if (treino->Intervals.Count() == 0) {
+            ImprimirSecaoVazia(Translate("No intervals"));
+            relatorio.ImprimirPainel(relatorio.pPanelDayFechamento, false);
+            continue;
+        }
         int iPrimeiro = 0;
         do {
             ImprimirLinhaDeBarras(*treino, iPrimeiro, bNaEscala);
@@ -480,6 +507,13 @@ void TFrmCentralDeImpressao::ImprimirTreinosAgendados()
         } while (iPrimeiro < treino->Intervals.Count());
         relatorio.ImprimirPainel(relatorio.pPanelDayFechamento, false);
     }
+}
+
+void TFrmCentralDeImpressao::ImprimirSecaoVazia(const QString& sTexto)
+{
+    TpFrmRelatorio& relatorio = Relatorio();
+    relatorio.pLabelSecaoVazia->SetCaption(sTexto);
+    relatorio.ImprimirPainel(relatorio.pPanelSecaoVazia, false);
 }
 
 void TFrmCentralDeImpressao::ImprimirLinhaDeBarras(const TScheduledWorkout& treino, int iPrimeiro, bool bNaEscala)
@@ -509,6 +543,8 @@ void TFrmCentralDeImpressao::ImprimirCartoes()
     for (const TScheduledWorkout* treino : treinos) {
         relatorio.pLabelSessionName->SetCaption(treino->GetName());
         relatorio.pLabelCardNote->SetCaption(treino->GetNotes());
+        relatorio.pLabelCardNoteCaption->SetVisible(!treino->GetNotes().trimmed().isEmpty());
+        relatorio.pLabelCardSemIntervalos->SetVisible(treino->Intervals.Count() == 0);
         relatorio.pLabelCardName->SetCaption(avaliado != nullptr ? avaliado->GetName() : QString());
         relatorio.pLabelCardData->SetCaption(DateToStr(treino->GetOwner()->GetDate()));
         // More than seven intervals take further cards of the same workout.

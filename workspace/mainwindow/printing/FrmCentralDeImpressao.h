@@ -85,6 +85,7 @@ private:
     void ImprimirDocumentos(const QString& sTitulo);
     void ImprimirPrimeiroDocumento(const QString& sTitulo);
     void ImprimirDocumentoDeCartoes(const QString& sTitulo);
+    static QString TituloDoDocumento(const QString& sTitulo, const QString& sTipo);
     void MostrarErro(const QString& sTexto, const QString& sTitulo);
     // Without a printer, sends the next document to a new PDF file of the kind named.
     void SalvarSemImpressora(const QString& sTipo);
@@ -103,6 +104,8 @@ private:
     void NovaPaginaComCabecalho();
     // The report colours of the configuration on a title bar.
     static void CoresDoRelatorio(TPanel* pBarraDeTitulo);
+    // One line saying that a section or a workout has nothing to list.
+    void ImprimirSecaoVazia(const QString& sTexto);
     void ImprimirLinhaDeBarras(const TScheduledWorkout& treino, int iPrimeiro, bool bNaEscala);
     void ImprimirMes(int iAno, int iMes);
     bool LegendaPassaInteiraParaAProximaPagina(int iLinhas) const;

@@ -6,10 +6,13 @@
 #include "model/Schedule.h"
 #include "model/ScheduledWorkout.h"
 #include "platform/translator/Translator.h"
+#include "platform/ui/Colors.h"
 #include "platform/ui/YearPlanner.h"
 #include "workspace/mainwindow/Main.h"
 #include "workspace/mainwindow/controllers/PrescriptionController.h"
 #include "workspace/report/FrmRelatorio.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -28,22 +31,64 @@ TPanel* Celula(int celula)
     return static_cast<TPanel*>(Relatorio().pPanelLineTrainingShedule->Controls(PrimeiraCelula + celula));
 }
 
-TShape* Listra(TPanel& celula, int indice) { return static_cast<TShape*>(celula.Controls(indice)); }
+// A cell holds its two stripes, the bands of a fuller day and the mark for the rest.
+constexpr int PrimeiraFaixa = 2;
+constexpr int Marca = PrimeiraFaixa + PlannerCellBands;
+
+TShape* Forma(TPanel& celula, int indice) { return static_cast<TShape*>(celula.Controls(indice)); }
 
 void LimparCelula(int celula)
 {
     TPanel& painel = *Celula(celula);
     painel.SetCaption(QString());
     painel.SetColor(FimDeSemana(celula) ? CorDoFimDeSemana : clWhite);
-    for (int listra = 0; listra < 2; ++listra)
-        Listra(painel, listra)->Brush()->SetStyle(bsClear);
+    painel.Font()->SetColor(clBlack);
+    for (int forma = 0; forma < Marca; ++forma)
+        Forma(painel, forma)->Brush()->SetStyle(bsClear);
+    Forma(painel, Marca)->SetVisible(false);
 }
 
-void PintarListra(TPanel& celula, int indice, const TScheduledWorkout& treino)
+void Preencher(TShape& forma, const TScheduledWorkout& treino)
 {
-    TBrush* pincel = Listra(celula, indice)->Brush();
-    pincel->SetColor(treino.GetColor());
-    pincel->SetStyle(bsSolid);
+    forma.Brush()->SetColor(treino.GetColor());
+    forma.Brush()->SetStyle(bsSolid);
+}
+
+// Three workouts or more: a band each, top to bottom, as many as the cell holds, and the
+// mark when there are more; the day's number is white when the bands behind it are dark.
+void PintarFaixas(TPanel& celula, const TScheduleDay& dia)
+{
+    const int n = dia.GetWorkoutCount();
+    const int faixas = std::min(n, PlannerCellBands);
+    const int altura = celula.Height();
+    bool bEscuroAtrasDoNumero = true;
+    for (int i = 0; i < faixas; ++i) {
+        TShape& faixa = *Forma(celula, PrimeiraFaixa + i);
+        const int topo = altura * i / faixas;
+        const int base = altura * (i + 1) / faixas;
+        faixa.SetBounds(0, topo, celula.Width(), base - topo);
+        Preencher(faixa, *dia.Workouts.Items(i));
+        if (topo < altura * 2 / 3 && base > altura / 3)
+            bEscuroAtrasDoNumero = bEscuroAtrasDoNumero && IsDarkColor(dia.Workouts.Items(i)->GetColor());
+    }
+    Forma(celula, Marca)->SetVisible(n > PlannerCellBands);
+    celula.Font()->SetColor(bEscuroAtrasDoNumero ? clWhite : clBlack);
+}
+
+void PintarDia(TPanel& celula, const TScheduleDay& dia)
+{
+    switch (dia.GetWorkoutCount()) {
+    case 0: break;
+    case 1:
+        celula.SetColor(dia.Workouts.Items(0)->GetColor());
+        celula.Font()->SetColor(IsDarkColor(celula.Color()) ? clWhite : clBlack);
+        break;
+    case 2:
+        Preencher(*Forma(celula, 0), *dia.Workouts.Items(0));
+        Preencher(*Forma(celula, 1), *dia.Workouts.Items(1));
+        break;
+    default: PintarFaixas(celula, dia);
+    }
 }
 
 // The first column's weekday of the main window's planner: 0 Monday to 6 Sunday.
@@ -106,14 +151,8 @@ void TFrmCentralDeImpressao::ImprimirMes(int iAno, int iMes)
         celula.SetCaption(QString::number(iDia));
         const TDateTime dData = EncodeDate(iAno, iMes, iDia);
         const TScheduleDay* dia = agenda != nullptr && NoPeriodo(dData) ? agenda->FindDay(dData) : nullptr;
-        if (dia == nullptr || dia->GetWorkoutCount() == 0)
-            continue;
-        if (dia->GetWorkoutCount() == 1) {
-            celula.SetColor(dia->Workouts.Items(0)->GetColor());
-        } else {
-            PintarListra(celula, 0, *dia->Workouts.Items(0));
-            PintarListra(celula, 1, *dia->Workouts.Items(1));
-        }
+        if (dia != nullptr)
+            PintarDia(celula, *dia);
     }
 
     if (!GrupoCabe({relatorio.pPanelLineTrainingShedule, relatorio.pPanelCloseTrainingShedule}))
