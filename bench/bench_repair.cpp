@@ -1,5 +1,5 @@
 // The repair utility's verify, rebuild and pack of a table of 100,000 rows (scheduled
-// intervals, with the engine's lookup index), each against SQLite doing the same work on a
+// intervals, with the engine's lookup index; --rows=N for another size), each against SQLite doing the same work on a
 // copy of the same file in the same run: verify against "PRAGMA integrity_check"; rebuild
 // against copying the rows into a fresh file of the same schema with one INSERT ... SELECT
 // in one transaction; pack against copying the file (the backup) and a VACUUM. Prints the
@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int Rows = 100000;
+int Rows = 100000;
 const QString TableFileName = QStringLiteral("SCHEDULEDINTERVALS.DB");
 
 sqlite3* Open(const QString& path)
@@ -203,10 +203,24 @@ BENCHMARK(BM_Rebuild_Rovezo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repet
 BENCHMARK(BM_Pack_BackupAndVacuum)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Pack_Rovezo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
+// Takes --rows=N out of the arguments.
+void ReadRowCount(int& argc, char** argv)
+{
+    const std::string flag = "--rows=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).starts_with(flag))
+            Rows = std::stoi(std::string(argv[i]).substr(flag.size()));
+        else
+            argv[kept++] = argv[i];
+    argc = kept;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    ReadRowCount(argc, argv);
     TestEnvironment::IsolateFromUser();
     const auto removeHome = qScopeGuard(&TestEnvironment::RemoveHome);
     TApplication application(argc, argv);
