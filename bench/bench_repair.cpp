@@ -82,10 +82,14 @@ struct Environment {
         const QString log = window->pMemoMensagem->toPlainText();
         if (!log.isEmpty())
             state.SkipWithError(("the command logged: " + log).toStdString().c_str());
-        TTable check;
-        check.SetTableName(TablePath());
-        check.Open();
-        if (check.RecordCount() != Rows)
+        // Counted by SQLite, so that the check adds nothing to the command's peak memory.
+        sqlite3* db = Open(TablePath());
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM SCHEDULEDINTERVALS", -1, &count, nullptr);
+        const bool allThere = sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int(count, 0) == Rows;
+        sqlite3_finalize(count);
+        sqlite3_close(db);
+        if (!allThere)
             state.SkipWithError("the table lost rows");
     }
 };
