@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -393,7 +394,8 @@ bool TpFrmPrincipalReparador::DataDirectoryWritable()
     const QFileInfo backupFolder(dataDirectory_ + QStringLiteral("ReparadorBAK"));
     if (QFileInfo(dataDirectory_).isWritable() && (!backupFolder.exists() || backupFolder.isWritable()))
         return true;
-    const QString message = Translate(QStringLiteral("Não é possível gravar na pasta de dados ")) + dataDirectory_
+    const QString message = Translate(QStringLiteral("Não é possível gravar na pasta de dados "))
+                          + QDir::cleanPath(dataDirectory_)
                           + Translate(QStringLiteral(".\nVerifique as permissões da pasta e tente novamente."));
     Application->MessageBox(message, Translate(QStringLiteral("Pasta de dados protegida")), MB_ICONERROR | MB_OK);
     Log(message);

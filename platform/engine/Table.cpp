@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -108,10 +109,10 @@ struct TTable::OpenState {
         return keys == 1 ? found : -1;
     }
 
-    // The next rows of the unidirectional read, at most a batch.
-    void ReadBatch(std::vector<std::vector<QVariant>>& rows)
+    // The next rows of the read, at most limit of them.
+    void ReadRows(std::vector<std::vector<QVariant>>& rows, std::size_t limit)
     {
-        while (rows.size() < BatchRows && !cursorAtEnd) {
+        for (std::size_t read = 0; read < limit && !cursorAtEnd; ++read) {
             if (!cursor->Step()) {
                 cursorAtEnd = true;
                 break;
@@ -222,13 +223,9 @@ void TTable::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
     open->cursorColumns = static_cast<int>(names.size()) + 1;
     open->cursorAtEnd = false;
     open->pastFirstBatch = false;
-    if (Unidirectional) {
-        open->ReadBatch(rows);
-    } else {
-        while (!open->cursorAtEnd)
-            open->ReadBatch(rows);
+    open->ReadRows(rows, Unidirectional ? BatchRows : std::numeric_limits<std::size_t>::max());
+    if (!Unidirectional)
         open->cursor.reset();
-    }
     open->rowsOrder = keys;
     open->rowsWritten = false;
     open_ = std::move(open);
@@ -240,7 +237,7 @@ bool TTable::DoFetchNext(std::vector<Row>& rows)
 {
     if (!open_ || !open_->cursor || open_->cursorAtEnd)
         return false;
-    open_->ReadBatch(rows);
+    open_->ReadRows(rows, BatchRows);
     open_->pastFirstBatch = true;
     return true;
 }
@@ -252,7 +249,7 @@ bool TTable::DoFetchFirst(std::vector<Row>& rows)
     sqlite3_reset(open_->cursor->stmt);
     open_->cursorAtEnd = false;
     open_->pastFirstBatch = false;
-    open_->ReadBatch(rows);
+    open_->ReadRows(rows, BatchRows);
     return true;
 }
 

@@ -278,8 +278,7 @@ private:
             Reader cell{page, offset + (type == IndexInterior ? 4 : 0), file_.Usable()};
             std::int64_t size = 0;
             std::int64_t rowid = 0;
-            if (!cell.Varint(size) || size < 0 || size > LargestPayload
-                || (type == TableLeaf && !cell.Varint(rowid)))
+            if (!cell.Varint(size) || size < 0 || size > LargestPayload || (type == TableLeaf && !cell.Varint(rowid)))
                 continue;
             std::optional<Record> values;
             if (const std::optional<QByteArray> payload = Payload(page, cell.at, size, type == TableLeaf))

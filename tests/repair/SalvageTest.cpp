@@ -153,7 +153,7 @@ TEST_F(ReadOnlyFolder, GivesOneBoxAndNoDone)
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QString message = QStringLiteral("Não é possível gravar na pasta de dados %1.\nVerifique as permissões da "
                                            "pasta e tente novamente.")
-                                .arg(folder);
+                                .arg(QDir::cleanPath(folder));
     {
         DialogScript script;
         script.ExpectBox(RebuildQuestion, QStringLiteral("Atenção!"), MB_YESNO, IDYES);
