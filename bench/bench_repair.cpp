@@ -1,9 +1,10 @@
-// The repair utility's verify, rebuild and pack of a table of 100,000 rows (scheduled
-// intervals, with the engine's lookup index; --rows=N for another size), each against SQLite doing the same work on a
-// copy of the same file in the same run: verify against "PRAGMA integrity_check"; rebuild
-// against copying the rows into a fresh file of the same schema with one INSERT ... SELECT
-// in one transaction; pack against copying the file (the backup) and a VACUUM. Prints the
-// ratios of the medians.
+// The repair utility's verify, rebuild, repair and pack of a table of 100,000 rows
+// (scheduled intervals, with the engine's lookup index; --rows=N for another size), each
+// against SQLite doing the same work on a copy of the same file in the same run: verify
+// against "PRAGMA integrity_check"; rebuild and repair, which both copy the rows, against
+// copying them into a fresh file of the same schema with one INSERT ... SELECT in one
+// transaction; pack against copying the file (the backup) and a VACUUM. Prints the ratios
+// of the medians.
 #include "bench/BenchSupport.h"
 #include "database/Installer.h"
 #include "platform/engine/Database.h"
@@ -174,6 +175,21 @@ void BM_Rebuild_InsertSelect(benchmark::State& state)
     }
 }
 
+void BM_Repair_Rovezo(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        env->RemoveBackups();
+        env->window->pMemoMensagem->clear();
+        state.ResumeTiming();
+        RepairTable(env->window.get(), env->Table());
+    }
+    // A sound repair logs its action and its end, nothing else.
+    if (env->window->pMemoMensagem->toPlainText().count(QLatin1Char('\n')) == 1)
+        env->window->pMemoMensagem->clear();
+    env->CheckNothingFailed(state);
+}
+
 void BM_Pack_Rovezo(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -204,6 +220,7 @@ BENCHMARK(BM_Verify_IntegrityCheck)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 BENCHMARK(BM_Verify_Rovezo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Rebuild_InsertSelect)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Rebuild_Rovezo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Repair_Rovezo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Pack_BackupAndVacuum)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Pack_Rovezo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
@@ -235,6 +252,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("verify: Rovezo / integrity_check", "BM_Verify_Rovezo", "BM_Verify_IntegrityCheck", 2.0);
     reporter.PrintRatio("rebuild: Rovezo / INSERT ... SELECT", "BM_Rebuild_Rovezo", "BM_Rebuild_InsertSelect", 3.0);
+    reporter.PrintRatio("repair: Rovezo / INSERT ... SELECT", "BM_Repair_Rovezo", "BM_Rebuild_InsertSelect", 3.0);
     reporter.PrintRatio("pack: Rovezo / backup and VACUUM", "BM_Pack_Rovezo", "BM_Pack_BackupAndVacuum", 1.5);
     env = nullptr;
     benchmark::Shutdown();
