@@ -15,7 +15,6 @@ class QMenuBar;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
-class EDBEngineError;
 class TTable;
 class TTranslator;
 
@@ -128,8 +127,8 @@ void RebuildIndexes(TpFrmPrincipalReparador* window, TTable* table);
 void RepairTable(TpFrmPrincipalReparador* window, TTable* table);
 void PackTable(TpFrmPrincipalReparador* window, TTable* table);
 
-// The engine cannot open the table file whole: it is cut short, emptied or overwritten.
-bool IsDamagedFile(const EDBEngineError& error);
+// Opens the table; false when its file is missing, cut short, emptied or overwritten.
+bool OpenedWhole(TTable& table);
 // Puts a sound table of the table's definitions in its place, with every record still
 // readable from the pages of the damaged file at damagedCopy, and logs how many came back
 // and how many are lost.

@@ -124,18 +124,6 @@ void CopyRowsBack(TTable& table, TTable& copy)
     table.CommitBatch();
 }
 
-bool OpenedWhole(TTable& copy)
-{
-    try {
-        copy.Open();
-        return true;
-    } catch (const EDBEngineError& E) {
-        if (!IsDamagedFile(E))
-            throw;
-        return false;
-    }
-}
-
 void RecreateFromBackup(TpFrmPrincipalReparador* window, TTable* table, int backupCode, const QString& copyPath)
 {
     QProgressBar& bar = *window->pProgressBarReconstrucao;
@@ -165,9 +153,17 @@ void RecreateFromBackup(TpFrmPrincipalReparador* window, TTable* table, int back
 
 }  // namespace
 
-bool IsDamagedFile(const EDBEngineError& error)
+bool OpenedWhole(TTable& table)
 {
-    return error.ErrorCode() == EngineCode::CorruptFile || error.ErrorCode() == EngineCode::NotATable;
+    try {
+        table.Open();
+        return true;
+    } catch (const EDBEngineError& E) {
+        if (E.ErrorCode() != EngineCode::CorruptFile && E.ErrorCode() != EngineCode::NotATable
+            && E.ErrorCode() != EngineCode::TableNotFound)
+            throw;
+        return false;
+    }
 }
 
 void SalvageTable(TpFrmPrincipalReparador* window, TTable* table, const QString& damagedCopy)

@@ -111,20 +111,12 @@ void RebuildThroughLibrary(TpFrmPrincipalReparador* window, TTable* table)
     window->Log(Translate(QStringLiteral("Concluído")));
 }
 
-// The engine opens the file whole (a table without its file does not).
 bool OpensWhole(TTable* table)
 {
     TTable probe;
     probe.SetTableName(table->TablePath());
     probe.Unidirectional = true;
-    try {
-        probe.Open();
-        return true;
-    } catch (const EDBEngineError& E) {
-        if (!IsDamagedFile(E) && E.ErrorCode() != EngineCode::TableNotFound)
-            throw;
-        return false;
-    }
+    return OpenedWhole(probe);
 }
 
 // What the library would make of a file it cannot open: the damaged file kept under the

@@ -76,7 +76,7 @@ struct TTable::OpenState {
     std::unique_ptr<Statement> update;
     std::unique_ptr<Statement> reread;
     std::unique_ptr<Statement> remove;
-    // The read of a table opened unidirectional, and where it stands.
+    // The read of the records, kept while a unidirectional table is open, and where it stands.
     std::unique_ptr<Statement> cursor;
     int cursorColumns = 0;
     bool cursorAtEnd = false;
@@ -395,8 +395,29 @@ bool IsKeyConflict(int extendedCode)
     return extendedCode == SQLITE_CONSTRAINT_PRIMARYKEY || extendedCode == SQLITE_CONSTRAINT_UNIQUE;
 }
 
+// Rows named by the file that did not come back, and the row numbers of the pages that are
+// gone (for the last pages, up to the highest row number known).
 std::int64_t LostRows(const TablePages::TScan& scan, const std::vector<std::int64_t>& recovered,
-                      const std::vector<std::int64_t>& refused);
+                      const std::vector<std::int64_t>& refused)
+{
+    std::vector<std::int64_t> named;
+    std::set_union(scan.KnownRows.begin(), scan.KnownRows.end(), refused.begin(), refused.end(),
+                   std::back_inserter(named));
+    std::vector<std::int64_t> lost;
+    std::set_difference(named.begin(), named.end(), recovered.begin(), recovered.end(), std::back_inserter(lost));
+    const auto countIn = [](const std::vector<std::int64_t>& rows, std::int64_t above, std::int64_t upTo) {
+        return std::upper_bound(rows.begin(), rows.end(), upTo) - std::upper_bound(rows.begin(), rows.end(), above);
+    };
+    const std::int64_t highest = std::max(named.empty() ? 0 : named.back(), recovered.empty() ? 0 : recovered.back());
+    std::int64_t missing = static_cast<std::int64_t>(lost.size());
+    for (const TablePages::TScan::TGap& gap : scan.Gaps) {
+        const std::int64_t above = gap.First.value_or(0);
+        const std::int64_t upTo = gap.Last.value_or(highest);
+        if (upTo > above)
+            missing += upTo - above - countIn(recovered, above, upTo) - countIn(lost, above, upTo);
+    }
+    return missing;
+}
 
 // Copies the records read from the damaged file's pages into the new file. A record that
 // repeats a key already copied is an older copy of it left on another page; one the
@@ -438,30 +459,6 @@ TTable::TSalvage FillFromPages(const QString& fresh, const TTableDef& def, const
     };
     return {static_cast<std::int64_t>(recovered.size()), LostRows(scan, recovered, refused), gapsWhere(true),
             gapsWhere(false)};
-}
-
-// Rows named by the file that did not come back, and the row numbers of the pages that are
-// gone (for the last pages, up to the highest row number known).
-std::int64_t LostRows(const TablePages::TScan& scan, const std::vector<std::int64_t>& recovered,
-                      const std::vector<std::int64_t>& refused)
-{
-    std::vector<std::int64_t> named;
-    std::set_union(scan.KnownRows.begin(), scan.KnownRows.end(), refused.begin(), refused.end(),
-                   std::back_inserter(named));
-    std::vector<std::int64_t> lost;
-    std::set_difference(named.begin(), named.end(), recovered.begin(), recovered.end(), std::back_inserter(lost));
-    const auto countIn = [](const std::vector<std::int64_t>& rows, std::int64_t above, std::int64_t upTo) {
-        return std::upper_bound(rows.begin(), rows.end(), upTo) - std::upper_bound(rows.begin(), rows.end(), above);
-    };
-    const std::int64_t highest = std::max(named.empty() ? 0 : named.back(), recovered.empty() ? 0 : recovered.back());
-    std::int64_t missing = static_cast<std::int64_t>(lost.size());
-    for (const TablePages::TScan::TGap& gap : scan.Gaps) {
-        const std::int64_t above = gap.First.value_or(0);
-        const std::int64_t upTo = gap.Last.value_or(highest);
-        if (upTo > above)
-            missing += upTo - above - countIn(recovered, above, upTo) - countIn(lost, above, upTo);
-    }
-    return missing;
 }
 
 }  // namespace
