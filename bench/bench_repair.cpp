@@ -1,9 +1,10 @@
-// The repair utility's verify, rebuild and pack of a table of 100,000 rows (scheduled
-// intervals, with the engine's lookup index), each against SQLite doing the same work on a
-// copy of the same file in the same run: verify against "PRAGMA integrity_check"; rebuild
-// against copying the rows into a fresh file of the same schema with one INSERT ... SELECT
-// in one transaction; pack against copying the file (the backup) and a VACUUM. Prints the
-// ratios of the medians.
+// The repair utility's verify, rebuild, repair and pack of a table of 100,000 rows
+// (scheduled intervals, with the engine's lookup index; --rows=N for another size), each
+// against SQLite doing the same work on a copy of the same file in the same run: verify
+// against "PRAGMA integrity_check"; rebuild and repair, which both copy the rows, against
+// copying them into a fresh file of the same schema with one INSERT ... SELECT in one
+// transaction; pack against copying the file (the backup) and a VACUUM. Prints the ratios
+// of the medians.
 #include "bench/BenchSupport.h"
 #include "database/Installer.h"
 #include "platform/engine/Database.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int Rows = 100000;
+int Rows = 100000;
 const QString TableFileName = QStringLiteral("SCHEDULEDINTERVALS.DB");
 
 sqlite3* Open(const QString& path)
@@ -82,10 +83,14 @@ struct Environment {
         const QString log = window->pMemoMensagem->toPlainText();
         if (!log.isEmpty())
             state.SkipWithError(("the command logged: " + log).toStdString().c_str());
-        TTable check;
-        check.SetTableName(TablePath());
-        check.Open();
-        if (check.RecordCount() != Rows)
+        // Counted by SQLite, so that the check adds nothing to the command's peak memory.
+        sqlite3* db = Open(TablePath());
+        sqlite3_stmt* count = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM SCHEDULEDINTERVALS", -1, &count, nullptr);
+        const bool allThere = sqlite3_step(count) == SQLITE_ROW && sqlite3_column_int(count, 0) == Rows;
+        sqlite3_finalize(count);
+        sqlite3_close(db);
+        if (!allThere)
             state.SkipWithError("the table lost rows");
     }
 };
@@ -170,6 +175,21 @@ void BM_Rebuild_InsertSelect(benchmark::State& state)
     }
 }
 
+void BM_Repair_Rovezo(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        env->RemoveBackups();
+        env->window->pMemoMensagem->clear();
+        state.ResumeTiming();
+        RepairTable(env->window.get(), env->Table());
+    }
+    // A sound repair logs its action and its end, nothing else.
+    if (env->window->pMemoMensagem->toPlainText().count(QLatin1Char('\n')) == 1)
+        env->window->pMemoMensagem->clear();
+    env->CheckNothingFailed(state);
+}
+
 void BM_Pack_Rovezo(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -200,13 +220,28 @@ BENCHMARK(BM_Verify_IntegrityCheck)->Unit(benchmark::kMillisecond)->MinTime(1.0)
 BENCHMARK(BM_Verify_Rovezo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Rebuild_InsertSelect)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Rebuild_Rovezo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_Repair_Rovezo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Pack_BackupAndVacuum)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Pack_Rovezo)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+
+// Takes --rows=N out of the arguments.
+void ReadRowCount(int& argc, char** argv)
+{
+    const std::string flag = "--rows=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).starts_with(flag))
+            Rows = std::stoi(std::string(argv[i]).substr(flag.size()));
+        else
+            argv[kept++] = argv[i];
+    argc = kept;
+}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    ReadRowCount(argc, argv);
     TestEnvironment::IsolateFromUser();
     const auto removeHome = qScopeGuard(&TestEnvironment::RemoveHome);
     TApplication application(argc, argv);
@@ -217,6 +252,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("verify: Rovezo / integrity_check", "BM_Verify_Rovezo", "BM_Verify_IntegrityCheck", 2.0);
     reporter.PrintRatio("rebuild: Rovezo / INSERT ... SELECT", "BM_Rebuild_Rovezo", "BM_Rebuild_InsertSelect", 3.0);
+    reporter.PrintRatio("repair: Rovezo / INSERT ... SELECT", "BM_Repair_Rovezo", "BM_Rebuild_InsertSelect", 3.0);
     reporter.PrintRatio("pack: Rovezo / backup and VACUUM", "BM_Pack_Rovezo", "BM_Pack_BackupAndVacuum", 1.5);
     env = nullptr;
     benchmark::Shutdown();

@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
@@ -359,8 +361,8 @@ void TpFrmPrincipalReparador::ResetBars()
     pProgressBarReconstrucao->setValue(0);
 }
 
-void TpFrmPrincipalReparador::ForEachChosenTable(void (*operation)(TpFrmPrincipalReparador*, TTable*),
-                                                 bool resetBothBars)
+void TpFrmPrincipalReparador::ForEachChosenTable(
+    const std::function<void(TpFrmPrincipalReparador*, TTable*)>& operation, bool resetBothBars)
 {
     if (selectedTable_ != nullptr) {
         operation(this, selectedTable_);
@@ -386,9 +388,25 @@ void TpFrmPrincipalReparador::pBotaoVerificarClick(QObject*)
 
 void TpFrmPrincipalReparador::pMenuItemVerificarClick(QObject* Sender) { pBotaoVerificarClick(Sender); }
 
+// One box for the whole command, instead of a failure for every table.
+bool TpFrmPrincipalReparador::DataDirectoryWritable()
+{
+    const QFileInfo backupFolder(dataDirectory_ + QStringLiteral("ReparadorBAK"));
+    if (QFileInfo(dataDirectory_).isWritable() && (!backupFolder.exists() || backupFolder.isWritable()))
+        return true;
+    const QString message = Translate(QStringLiteral("Não é possível gravar na pasta de dados "))
+                          + QDir::cleanPath(dataDirectory_)
+                          + Translate(QStringLiteral(".\nVerifique as permissões da pasta e tente novamente."));
+    Application->MessageBox(message, Translate(QStringLiteral("Pasta de dados protegida")), MB_ICONERROR | MB_OK);
+    Log(message);
+    return false;
+}
+
 void TpFrmPrincipalReparador::pBotaoRepararTabelaClick(QObject*)
 {
     const TCursorGuard hourglass;
+    if (!DataDirectoryWritable())
+        return;
     if (selectedTable_ != nullptr) {
         RepairTable(this, selectedTable_);
         return;
@@ -407,15 +425,17 @@ void TpFrmPrincipalReparador::pBotaoReconstruirClick(QObject*)
             "Este procedimento poderá levar alguns minutos.\nSerá feita uma cópia de segurança da(s) tabela(s).\n"
             "É extremamente indicado que, uma vez iniciado,\no processo não seja interrompido! \n\nDeseja continuar?"),
         Translate(QStringLiteral("Atenção!")), MB_YESNO);
-    if (answer != IDYES)
+    if (answer != IDYES || !DataDirectoryWritable())
         return;
+    bool everyTableSound = true;
     ForEachChosenTable(
-        [](TpFrmPrincipalReparador* window, TTable* table) {
-            RebuildTable(window, table);
-            VerifyTable(window, table);
+        [&everyTableSound](TpFrmPrincipalReparador* window, TTable* table) {
+            const bool rebuilt = RebuildTable(window, table);
+            everyTableSound = VerifyTable(window, table) && rebuilt && everyTableSound;
         },
         true);
-    Log(Translate(QStringLiteral("Concluído!")));
+    Log(everyTableSound ? Translate(QStringLiteral("Concluído!"))
+                        : Translate(QStringLiteral("Concluído com falhas: veja as mensagens acima.")));
 }
 
 void TpFrmPrincipalReparador::pBotaoRefazerIndicesClick(QObject*)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QAction;
 class QComboBox;
@@ -105,8 +106,11 @@ private:
                       void (TpFrmPrincipalReparador::*handler)(QObject*));
     void AddTableItems();
     void ResetBars();
+    // Tells the user when the data directory cannot be written.
+    bool DataDirectoryWritable();
     // Runs the operation on the chosen table, or on every table with the bars reset first.
-    void ForEachChosenTable(void (*operation)(TpFrmPrincipalReparador*, TTable*), bool resetBothBars);
+    void ForEachChosenTable(const std::function<void(TpFrmPrincipalReparador*, TTable*)>& operation,
+                            bool resetBothBars);
 
     QString dataDirectory_;
     TTable* selectedTable_ = nullptr;
@@ -116,14 +120,22 @@ private:
 // The repair window while it exists.
 extern TpFrmPrincipalReparador* pFrmPrincipalReparador;
 
-// The per-table operations of the window's commands.
-void VerifyTable(TpFrmPrincipalReparador* window, TTable* table);
+// The per-table operations of the window's commands. Verify and rebuild are false when they
+// reported a failure.
+bool VerifyTable(TpFrmPrincipalReparador* window, TTable* table);
 // Raises EDatabaseError when the table cannot be examined; a table without files has none.
 bool HasAutoIncField(TpFrmPrincipalReparador* window, TTable* table);
-void RebuildTable(TpFrmPrincipalReparador* window, TTable* table);
+bool RebuildTable(TpFrmPrincipalReparador* window, TTable* table);
 void RebuildIndexes(TpFrmPrincipalReparador* window, TTable* table);
 void RepairTable(TpFrmPrincipalReparador* window, TTable* table);
 void PackTable(TpFrmPrincipalReparador* window, TTable* table);
+
+// Opens the table; false when its file is missing, cut short, emptied or overwritten.
+bool OpenedWhole(TTable& table);
+// Puts a sound table of the table's definitions in its place, with every record still
+// readable from the pages of the damaged file at damagedCopy, and logs how many came back
+// and how many are lost.
+void SalvageTable(TpFrmPrincipalReparador* window, TTable* table, const QString& damagedCopy);
 
 // Results of BackupTable.
 inline constexpr int BackupDone = 0;

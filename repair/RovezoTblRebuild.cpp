@@ -3,6 +3,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Database.h"
+#include "platform/engine/EngineErrors.h"
 #include "platform/engine/EngineFunctions.h"
 #include "platform/engine/Field.h"
 #include "platform/engine/Table.h"
@@ -11,7 +12,9 @@
 #include "repair/DataModuleRovezo.h"
 #include "repair/TableFiles.h"
 
+#include <QFileInfo>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
@@ -25,6 +28,7 @@ TDatabase* Database() { return pDataModule->pDatabasePeriodization; }
 std::unique_ptr<TTable> WorkingTwin(const TTable& table)
 {
     auto twin = std::make_unique<TTable>();
+    twin->Unidirectional = true;
     twin->FieldDefs = table.FieldDefs;
     twin->IndexDefs = table.IndexDefs;
     twin->SetDatabaseName(Database()->DatabaseName());
@@ -51,13 +55,28 @@ void ReadThroughEveryIndex(TTable& twin, QProgressBar& bar)
     bar.setValue(100);
 }
 
-void ConnectLoggingFailure(TTable* table)
+bool ConnectLoggingFailure(TTable* table)
 {
     try {
         if (!Database()->Connected())
             Database()->SetConnected(true);
+        return true;
     } catch (const EDatabaseError& E) {
         pDataModule->ShowDatabaseError(E, table);
+        return false;
+    }
+}
+
+// A file that cannot say whether it has such a field is damaged: its rebuild salvages it
+// into the definitions, which have none. A table without its data file still ends the command.
+bool RefusesRebuild(TpFrmPrincipalReparador* window, TTable* table)
+{
+    try {
+        return HasAutoIncField(window, table);
+    } catch (const EDatabaseError&) {
+        if (!QFileInfo::exists(table->TablePath()))
+            throw;
+        return false;
     }
 }
 
@@ -85,6 +104,9 @@ void CopyRowsBack(TTable& table, TTable& copy)
         ~CloseOnExit() { table.Close(); }
     } closer{table};
     const int fields = std::min(copy.FieldCount(), table.FieldCount());
+    // The re-created table holds only the batch of records it was given last.
+    table.Unidirectional = true;
+    const auto keepEveryRecord = qScopeGuard([&table] { table.Unidirectional = false; });
     table.StartBatch();
     try {
         for (copy.First(); !copy.Eof(); copy.Next()) {
@@ -111,11 +133,16 @@ void RecreateFromBackup(TpFrmPrincipalReparador* window, TTable* table, int back
         bar.setValue(100);
         return;
     }
-    // The copy is read before the live table goes, so a copy the engine cannot read leaves
-    // the table as it was.
+    // Opening the copy checks it once for the whole rebuild. A copy the engine cannot read
+    // whole is salvaged from its pages; any other failure leaves the table as it was.
     TTable copy;
     copy.SetTableName(copyPath);
-    copy.Open();
+    copy.Unidirectional = true;
+    if (!OpenedWhole(copy)) {
+        SalvageTable(window, table, copyPath);
+        bar.setValue(100);
+        return;
+    }
     table->DeleteTable();
     table->CreateTable();
     bar.setValue(50);
@@ -126,14 +153,42 @@ void RecreateFromBackup(TpFrmPrincipalReparador* window, TTable* table, int back
 
 }  // namespace
 
-void VerifyTable(TpFrmPrincipalReparador* window, TTable* table)
+bool OpenedWhole(TTable& table)
+{
+    try {
+        table.Open();
+        return true;
+    } catch (const EDBEngineError& E) {
+        if (E.ErrorCode() != EngineCode::CorruptFile && E.ErrorCode() != EngineCode::NotATable
+            && E.ErrorCode() != EngineCode::TableNotFound)
+            throw;
+        return false;
+    }
+}
+
+void SalvageTable(TpFrmPrincipalReparador* window, TTable* table, const QString& damagedCopy)
+{
+    const TTable::TSalvage salvage = table->CreateTableFromPages(damagedCopy);
+    window->Log(Translate(QStringLiteral("Tabela danificada: '")) + table->TableName()
+                + Translate(QStringLiteral("'. Registros recuperados: ")) + QString::number(salvage.Recovered)
+                + Translate(QStringLiteral(". Registros perdidos: "))
+                + (salvage.LostUpTo ? Translate(QStringLiteral("até ")) : QString()) + QString::number(salvage.Lost)
+                + QStringLiteral(".")
+                + (salvage.LastRecordsLost
+                       ? Translate(QStringLiteral(" Os registros do fim da tabela também se perderam."))
+                       : QString()));
+}
+
+bool VerifyTable(TpFrmPrincipalReparador* window, TTable* table)
 {
     const TCursorGuard hourglass;
     const std::unique_ptr<TTable> twin = WorkingTwin(*table);
     try {
         ReadThroughEveryIndex(*twin, *window->pProgressBarVerificacao);
+        return true;
     } catch (const EDatabaseError& E) {
         pDataModule->ShowDatabaseError(E, table);
+        return false;
     }
 }
 
@@ -163,27 +218,29 @@ bool HasAutoIncField(TpFrmPrincipalReparador* window, TTable* table)
     });
 }
 
-void RebuildTable(TpFrmPrincipalReparador* window, TTable* table)
+bool RebuildTable(TpFrmPrincipalReparador* window, TTable* table)
 {
-    if (HasAutoIncField(window, table)) {
+    if (RefusesRebuild(window, table)) {
         window->Log(Translate(QStringLiteral("Tabela: '")) + table->TableName()
                     + Translate(QStringLiteral("' possui campo do tipo 'AutoIncrement'. "))
                     + Translate(QStringLiteral("Reconstrução abortada para esta tabela.")));
-        return;
+        return true;
     }
     const TCursorGuard hourglass;
     window->pProgressBarReconstrucao->setValue(0);
-    ConnectLoggingFailure(table);
+    const bool connected = ConnectLoggingFailure(table);
     QString copyPath;
     const int backupCode = BackupTable(window, table, copyPath);
     if (backupCode == BackupNoFiles)
         TellTableMissing(*table);
     else if (backupCode != BackupDone)
-        return;
+        return false;
     try {
         RecreateFromBackup(window, table, backupCode, copyPath);
+        return connected;
     } catch (const EDatabaseError& E) {
         pDataModule->ShowDatabaseError(E, table);
+        return false;
     }
 }
 

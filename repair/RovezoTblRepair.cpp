@@ -12,6 +12,7 @@
 #include "repair/DataModuleRovezo.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressBar>
 
@@ -110,6 +111,34 @@ void RebuildThroughLibrary(TpFrmPrincipalReparador* window, TTable* table)
     window->Log(Translate(QStringLiteral("Concluído")));
 }
 
+bool OpensWhole(TTable* table)
+{
+    TTable probe;
+    probe.SetTableName(table->TablePath());
+    probe.Unidirectional = true;
+    return OpenedWhole(probe);
+}
+
+// What the library would make of a file it cannot open: the damaged file kept under the
+// library's backup name, a sound table in its place.
+void SalvageThroughPages(TpFrmPrincipalReparador* window, TTable* table)
+{
+    QProgressBar& bar = *window->pProgressBarReconstrucao;
+    QDir().mkpath(BackupFolder(*window));
+    bar.setValue(30);
+    const QString path = table->TablePath();
+    QString kept;
+    if (QFileInfo::exists(path)) {
+        kept = LibraryBackupName(*window, table->TableName());
+        if (!QFile::copy(path, kept))
+            throw EDatabaseError(Translate(QStringLiteral("Não foi possível copiar a tabela danificada para ")) + kept);
+    }
+    bar.setValue(50);
+    SalvageTable(window, table, kept);
+    bar.setValue(100);
+    window->Log(Translate(QStringLiteral("Concluído")));
+}
+
 void TellPackRefused(TEngineResult result)
 {
     if (EngineCode::Category(result) == EngineCode::CatLockConflict)
@@ -137,7 +166,10 @@ void RepairTable(TpFrmPrincipalReparador* window, TTable* table)
     }
     window->pProgressBarReconstrucao->setValue(10);
     try {
-        RebuildThroughLibrary(window, table);
+        if (OpensWhole(table))
+            RebuildThroughLibrary(window, table);
+        else
+            SalvageThroughPages(window, table);
     } catch (const EDatabaseError& E) {
         window->Log(E.Message());
     }

@@ -113,6 +113,9 @@ void TDataSet::First()
 {
     if (!Active())
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    MoveTo(current_);
+    if (std::vector<Row> first; DoFetchFirst(first))
+        rows_ = std::move(first);
     MoveTo(0);
     bof_ = true;
     eof_ = rows_.empty();
@@ -135,6 +138,14 @@ void TDataSet::Next()
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
     if (current_ + 1 >= static_cast<int>(rows_.size())) {
         MoveTo(current_);
+        if (std::vector<Row> next; DoFetchNext(next) && !next.empty()) {
+            rows_ = std::move(next);
+            current_ = 0;
+            bof_ = false;
+            eof_ = false;
+            emit AfterScroll(this);
+            return;
+        }
         eof_ = true;
         return;
     }

@@ -93,6 +93,10 @@ protected:
     // record, e.g. to what the table stored.
     virtual void DoPost(Row& record, int rowIndex);
     virtual void DoDelete(const Row& record);
+    // A dataset that reads its rows in batches puts the next batch in rows (false at the
+    // end), and the first batch again (false when the rows held are the first batch).
+    virtual bool DoFetchNext(std::vector<Row>&) { return false; }
+    virtual bool DoFetchFirst(std::vector<Row>&) { return false; }
 
     std::vector<Row>& Rows() { return rows_; }
     int CurrentRow() const { return current_; }

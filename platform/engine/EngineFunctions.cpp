@@ -47,8 +47,10 @@ TEngineResult EngineOpenTable(hEngineDatabase database, const QString& tableName
     cursor = nullptr;
     auto opened = std::make_unique<TEngineCursor>();
     const TEngineResult result = EngineCode::ResultOf([&] {
+        // A cursor gives the table's properties and field descriptors, which the definition
+        // holds: the file's check is left to reading its records.
         opened->file = std::make_unique<TTableHandle>(PathIn(database, tableName), shareMode == TShareMode::Exclusive,
-                                                      database ? database->BusyTimeout : DefaultBusyTimeoutMs);
+                                                      database ? database->BusyTimeout : DefaultBusyTimeoutMs, false);
         opened->file->Index(indexName);
     });
     if (result == EngineCode::Success) {

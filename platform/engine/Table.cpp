@@ -6,18 +6,24 @@
 #include "platform/engine/TableFile.h"
 #include "platform/engine/TableHandle.h"
 #include "platform/engine/TableLock.h"
+#include "platform/engine/TablePages.h"
 #include "platform/engine/Values.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <limits>
 
 namespace {
 
 constexpr int LockTimeoutMs = 5000;
+constexpr std::size_t BatchRows = 1000;
 
 QString NewFilePath(const QString& path, const char* purpose)
 {
@@ -70,6 +76,11 @@ struct TTable::OpenState {
     std::unique_ptr<Statement> update;
     std::unique_ptr<Statement> reread;
     std::unique_ptr<Statement> remove;
+    // The read of the records, kept while a unidirectional table is open, and where it stands.
+    std::unique_ptr<Statement> cursor;
+    int cursorColumns = 0;
+    bool cursorAtEnd = false;
+    bool pastFirstBatch = false;
     QStringList rowsOrder;
     std::int64_t rowsReadAt = -1;
     bool rowsWritten = false;
@@ -96,6 +107,21 @@ struct TTable::OpenState {
                 found = static_cast<int>(i);
         }
         return keys == 1 ? found : -1;
+    }
+
+    // The next rows of the read, at most limit of them.
+    void ReadRows(std::vector<std::vector<QVariant>>& rows, std::size_t limit)
+    {
+        for (std::size_t read = 0; read < limit && !cursorAtEnd; ++read) {
+            if (!cursor->Step()) {
+                cursorAtEnd = true;
+                break;
+            }
+            std::vector<QVariant>& row = rows.emplace_back();
+            row.reserve(static_cast<std::size_t>(cursorColumns));
+            for (int i = 0; i < cursorColumns; ++i)
+                row.push_back(Values::Column(cursor->stmt, i));
+        }
     }
 
     const TTableDef& Def() const { return file->Definition(); }
@@ -184,29 +210,48 @@ void TTable::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
         for (const QString& field : order->Fields)
             keys << TableFile::Quoted(field);
     keys << QStringLiteral("_rowid_");
-    if (switching && open->RowsCurrent(keys)) {
+    if (switching && !Unidirectional && open->RowsCurrent(keys)) {
         rows = std::move(switching->rows);
         open_ = std::move(open);
         return;
     }
     open->rowsReadAt = open->file->DataVersion();
-    Statement select(open->Db(), QStringLiteral("SELECT %1, _rowid_ FROM %2 ORDER BY %3")
-                                     .arg(names.join(QLatin1String(", ")), TableFile::Quoted(def.TableName),
-                                          keys.join(QLatin1String(", "))));
-    const int count = static_cast<int>(names.size()) + 1;
-    while (select.Step()) {
-        Row row;
-        row.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i)
-            row.push_back(Values::Column(select.stmt, i));
-        rows.push_back(std::move(row));
-    }
+    open->cursor = std::make_unique<Statement>(
+        open->Db(),
+        QStringLiteral("SELECT %1, _rowid_ FROM %2 ORDER BY %3")
+            .arg(names.join(QLatin1String(", ")), TableFile::Quoted(def.TableName), keys.join(QLatin1String(", "))));
+    open->cursorColumns = static_cast<int>(names.size()) + 1;
+    open->cursorAtEnd = false;
+    open->pastFirstBatch = false;
+    open->ReadRows(rows, Unidirectional ? BatchRows : std::numeric_limits<std::size_t>::max());
+    if (!Unidirectional)
+        open->cursor.reset();
     open->rowsOrder = keys;
     open->rowsWritten = false;
     open_ = std::move(open);
 }
 
 void TTable::DoClose() { open_.reset(); }
+
+bool TTable::DoFetchNext(std::vector<Row>& rows)
+{
+    if (!open_ || !open_->cursor || open_->cursorAtEnd)
+        return false;
+    open_->ReadRows(rows, BatchRows);
+    open_->pastFirstBatch = true;
+    return true;
+}
+
+bool TTable::DoFetchFirst(std::vector<Row>& rows)
+{
+    if (!open_ || !open_->cursor || !open_->pastFirstBatch)
+        return false;
+    sqlite3_reset(open_->cursor->stmt);
+    open_->cursorAtEnd = false;
+    open_->pastFirstBatch = false;
+    open_->ReadRows(rows, BatchRows);
+    return true;
+}
 
 void TTable::StartBatch()
 {
@@ -289,6 +334,8 @@ QString RereadSql(const TTableDef& def)
 
 void TTable::DoPost(Row& record, int rowIndex)
 {
+    if (Unidirectional && rowIndex < 0)
+        Rows().clear();
     const TTableDef& def = open_->Def();
     sqlite3* db = open_->Db();
     open_->rowsWritten = true;
@@ -330,7 +377,106 @@ void TTable::DoDelete(const Row& record)
     remove.Step();
 }
 
+namespace {
+
+// The field whose value a record leaves to its row number (the INTEGER PRIMARY KEY), or -1.
+int RowNumberField(const TTableDef& def)
+{
+    for (const TIndexDef& index : def.Indexes)
+        if (index.Primary() && index.Fields.size() == 1)
+            for (std::size_t i = 0; i < def.Fields.size(); ++i)
+                if (def.Fields[i].Name.compare(index.Fields.front(), Qt::CaseInsensitive) == 0)
+                    return static_cast<int>(i);
+    return -1;
+}
+
+bool IsKeyConflict(int extendedCode)
+{
+    return extendedCode == SQLITE_CONSTRAINT_PRIMARYKEY || extendedCode == SQLITE_CONSTRAINT_UNIQUE;
+}
+
+// Rows named by the file that did not come back, and the row numbers of the pages that are
+// gone (for the last pages, up to the highest row number known).
+std::int64_t LostRows(const TablePages::TScan& scan, const std::vector<std::int64_t>& recovered,
+                      const std::vector<std::int64_t>& refused)
+{
+    std::vector<std::int64_t> named;
+    std::set_union(scan.KnownRows.begin(), scan.KnownRows.end(), refused.begin(), refused.end(),
+                   std::back_inserter(named));
+    std::vector<std::int64_t> lost;
+    std::set_difference(named.begin(), named.end(), recovered.begin(), recovered.end(), std::back_inserter(lost));
+    const auto countIn = [](const std::vector<std::int64_t>& rows, std::int64_t above, std::int64_t upTo) {
+        return std::upper_bound(rows.begin(), rows.end(), upTo) - std::upper_bound(rows.begin(), rows.end(), above);
+    };
+    const std::int64_t highest = std::max(named.empty() ? 0 : named.back(), recovered.empty() ? 0 : recovered.back());
+    std::int64_t missing = static_cast<std::int64_t>(lost.size());
+    for (const TablePages::TScan::TGap& gap : scan.Gaps) {
+        const std::int64_t above = gap.First.value_or(0);
+        const std::int64_t upTo = gap.Last.value_or(highest);
+        if (upTo > above)
+            missing += upTo - above - countIn(recovered, above, upTo) - countIn(lost, above, upTo);
+    }
+    return missing;
+}
+
+// Copies the records read from the damaged file's pages into the new file. A record that
+// repeats a key already copied is an older copy of it left on another page; one the
+// definition refuses is lost.
+TTable::TSalvage FillFromPages(const QString& fresh, const TTableDef& def, const QString& damagedPath)
+{
+    sqlite3* db = TableFile::OpenConnection(fresh, false, LockTimeoutMs);
+    const auto close = qScopeGuard([db] { sqlite3_close(db); });
+    TableFile::Exec(db, QStringLiteral("BEGIN"));
+    std::vector<std::int64_t> recovered;
+    std::vector<std::int64_t> refused;
+    TablePages::TScan scan;
+    {
+        Statement insert(db, InsertSql(def));
+        const int key = RowNumberField(def);
+        scan = TablePages::ReadRecords(damagedPath, [&](std::int64_t rowid, TablePages::Record& values) {
+            values.resize(def.Fields.size());
+            if (key >= 0 && values[static_cast<std::size_t>(key)].isNull())
+                values[static_cast<std::size_t>(key)] = QVariant(static_cast<qint64>(rowid));
+            for (std::size_t i = 0; i < values.size(); ++i)
+                Values::Bind(insert.stmt, static_cast<int>(i) + 1, values[i]);
+            const int rc = sqlite3_step(insert.stmt);
+            const int extended = sqlite3_extended_errcode(db);
+            sqlite3_reset(insert.stmt);
+            if (rc == SQLITE_DONE)
+                recovered.push_back(rowid);
+            else if (rc != SQLITE_CONSTRAINT)
+                TableFile::Raise(db, rc, fresh);
+            else if (!IsKeyConflict(extended))
+                refused.push_back(rowid);
+        });
+    }
+    TableFile::Exec(db, QStringLiteral("COMMIT"));
+    std::sort(recovered.begin(), recovered.end());
+    std::sort(refused.begin(), refused.end());
+    const auto gapsWhere = [&scan](bool bounded) {
+        return std::any_of(scan.Gaps.begin(), scan.Gaps.end(),
+                           [bounded](const TablePages::TScan::TGap& gap) { return gap.Last.has_value() == bounded; });
+    };
+    return {static_cast<std::int64_t>(recovered.size()), LostRows(scan, recovered, refused), gapsWhere(true),
+            gapsWhere(false)};
+}
+
+}  // namespace
+
 void TTable::CreateTable()
+{
+    ReplaceWithNewFile([](const QString&, const TTableDef&) {});
+}
+
+TTable::TSalvage TTable::CreateTableFromPages(const QString& damagedPath)
+{
+    TSalvage salvage;
+    ReplaceWithNewFile(
+        [&](const QString& fresh, const TTableDef& def) { salvage = FillFromPages(fresh, def, damagedPath); });
+    return salvage;
+}
+
+void TTable::ReplaceWithNewFile(const std::function<void(const QString& fresh, const TTableDef& def)>& fill)
 {
     if (Active())
         throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open dataset"));
@@ -343,6 +489,13 @@ void TTable::CreateTable()
     const QString fresh = NewFilePath(path, "new");
     QFile::remove(fresh);
     TableFile::Create(fresh, def.TableName, def);
+    try {
+        fill(fresh, def);
+    } catch (...) {
+        QFile::remove(fresh + QStringLiteral("-journal"));
+        QFile::remove(fresh);
+        throw;
+    }
     ReplaceFile(fresh, path);
 }
 

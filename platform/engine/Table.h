@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,11 +38,28 @@ public:
 
     // Open the table for this program alone: other programs cannot open it meanwhile.
     bool Exclusive = false;
+    // Read the records in batches and hold one batch, so that going through a table of any
+    // size takes the same memory: Next reads the next batch, First the first batch again;
+    // RecordCount and Locate see the batch held, and an appended record replaces it.
+    bool Unidirectional = false;
 
     // Creates the file from FieldDefs and IndexDefs, replacing a table of that name. Like
     // DeleteTable, it needs the table exclusively and raises a lock-conflict engine error at
     // once when another program holds it.
     void CreateTable();
+    // CreateTable, filled with every record that can still be read from the pages of the
+    // damaged file at damagedPath (none when it is missing or empty).
+    struct TSalvage {
+        std::int64_t Recovered = 0;
+        // Records the damaged file still names (in an index or a cell that no longer
+        // decodes) that did not come back, and the row numbers of pages that are gone.
+        std::int64_t Lost = 0;
+        // Row numbers of pages that are gone are in Lost: some may have been unused.
+        bool LostUpTo = false;
+        // The pages of the table's last records are gone, and nothing tells how many.
+        bool LastRecordsLost = false;
+    };
+    TSalvage CreateTableFromPages(const QString& damagedPath);
     void DeleteTable();
     // Adds an index (key fields separated by ";", TIndexOption bits); an index of that name
     // is dropped and built again. A primary index must be on the table's ID column or is
@@ -60,6 +79,10 @@ private:
     bool DoCanModify() const override { return true; }
     void DoPost(Row& record, int rowIndex) override;
     void DoDelete(const Row& record) override;
+    bool DoFetchNext(std::vector<Row>& rows) override;
+    bool DoFetchFirst(std::vector<Row>& rows) override;
+    // The new file at path's side, made by fill and put in place of the table.
+    void ReplaceWithNewFile(const std::function<void(const QString& fresh, const TTableDef& def)>& fill);
 
     QString databaseName_;
     QString tableName_;

@@ -48,7 +48,7 @@ void CheckStructure(sqlite3* db, const QString& path)
 
 }  // namespace
 
-TTableHandle::TTableHandle(const QString& path, bool exclusive, int busyTimeoutMs) : path_(path)
+TTableHandle::TTableHandle(const QString& path, bool exclusive, int busyTimeoutMs, bool checkStructure) : path_(path)
 {
     if (!QFileInfo::exists(path))
         throw EDBEngineError({{EngineCode::TableNotFound, EngineCode::Text(EngineCode::TableNotFound)},
@@ -61,7 +61,7 @@ TTableHandle::TTableHandle(const QString& path, bool exclusive, int busyTimeoutM
     }
     try {
         db_ = TableFile::OpenConnection(path, false, busyTimeoutMs);
-        CheckAndReadDefinition();
+        CheckAndReadDefinition(checkStructure);
     } catch (...) {
         sqlite3_close(db_);
         if (shared_)
@@ -70,10 +70,11 @@ TTableHandle::TTableHandle(const QString& path, bool exclusive, int busyTimeoutM
     }
 }
 
-void TTableHandle::CheckAndReadDefinition()
+void TTableHandle::CheckAndReadDefinition(bool checkStructure)
 {
     try {
-        CheckStructure(db_, path_);
+        if (checkStructure)
+            CheckStructure(db_, path_);
         def_ = TableFile::ReadDefinition(db_);
     } catch (const EDBEngineError& e) {
         if (e.ErrorCode() != EngineCode::NotATable && e.ErrorCode() != EngineCode::CorruptFile)

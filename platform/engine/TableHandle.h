@@ -20,8 +20,9 @@ class Exclusive;
 // another connection has changed the file.
 class TTableHandle {
 public:
-    // Raises EDBEngineError: TableNotFound, a lock conflict, CorruptFile or NotATable.
-    TTableHandle(const QString& path, bool exclusive, int busyTimeoutMs);
+    // Raises EDBEngineError: TableNotFound, a lock conflict, CorruptFile or NotATable. With
+    // checkStructure false only the definition is read (for a look at the field types).
+    TTableHandle(const QString& path, bool exclusive, int busyTimeoutMs, bool checkStructure = true);
     ~TTableHandle();
     TTableHandle(const TTableHandle&) = delete;
     TTableHandle& operator=(const TTableHandle&) = delete;
@@ -40,7 +41,7 @@ public:
     std::int64_t RecordCount() const;
 
 private:
-    void CheckAndReadDefinition();
+    void CheckAndReadDefinition(bool checkStructure);
 
     QString path_;
     sqlite3* db_ = nullptr;

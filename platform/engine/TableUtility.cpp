@@ -9,9 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <limits>
+#include <optional>
 
 struct TTableUtilitySession {};
 
@@ -91,46 +95,45 @@ struct Finding {
 
 using Record = std::vector<QVariant>;
 
-// Every row that can be read from a damaged table: forward in rowid order until the
-// damage, then backward from the end down to it.
-std::vector<std::pair<qint64, Record>> ReadableRows(sqlite3* db, const QString& table, int columns,
-                                                    std::vector<Finding>& findings)
+using RowTaker = std::function<void(qint64 rowid, Record& record)>;
+
+// Hands every row that can be read from a damaged table to take, one at a time: forward in
+// rowid order until the damage, then backward from the end down to it.
+void ReadReadableRows(sqlite3* db, const QString& table, int columns, std::vector<Finding>& findings,
+                      const RowTaker& take)
 {
-    std::vector<std::pair<qint64, Record>> rows;
-    const auto scan = [&](const QString& sql, qint64 bound, std::vector<std::pair<qint64, Record>>& into) -> bool {
+    std::optional<qint64> lastRead;
+    const auto scan = [&](const QString& sql, qint64 bound, std::optional<qint64>& last) -> bool {
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
             sqlite3_finalize(stmt);
             return false;
         }
+        const auto finalize = qScopeGuard([stmt] { sqlite3_finalize(stmt); });
         sqlite3_bind_int64(stmt, 1, bound);
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             Record record;
+            record.reserve(static_cast<std::size_t>(columns));
             for (int i = 0; i < columns; ++i)
                 record.push_back(Values::Column(stmt, i + 1));
-            into.emplace_back(sqlite3_column_int64(stmt, 0), std::move(record));
+            last = sqlite3_column_int64(stmt, 0);
+            take(*last, record);
         }
-        sqlite3_finalize(stmt);
         return rc == SQLITE_DONE;
     };
     const QString quoted = TableFile::Quoted(table);
     if (scan(QStringLiteral("SELECT _rowid_, * FROM %1 NOT INDEXED WHERE _rowid_ > ?1 ORDER BY _rowid_").arg(quoted),
-             std::numeric_limits<qint64>::min(), rows))
-        return rows;
-    const qint64 lastRead = rows.empty() ? std::numeric_limits<qint64>::min() : rows.back().first;
-    std::vector<std::pair<qint64, Record>> tail;
+             std::numeric_limits<qint64>::min(), lastRead))
+        return;
+    std::optional<qint64> nextRead;
     scan(QStringLiteral("SELECT _rowid_, * FROM %1 NOT INDEXED WHERE _rowid_ > ?1 ORDER BY _rowid_ DESC").arg(quoted),
-         lastRead, tail);
-    const qint64 nextRead = tail.empty() ? std::numeric_limits<qint64>::max() : tail.back().first;
+         lastRead.value_or(std::numeric_limits<qint64>::min()), nextRead);
     findings.push_back({EngineCode::CorruptFile,
                         QStringLiteral("Unreadable records between record %1 and record %2.")
-                            .arg(lastRead == std::numeric_limits<qint64>::min() ? 0 : lastRead)
-                            .arg(nextRead == std::numeric_limits<qint64>::max() ? QStringLiteral("the end")
-                                                                                : QString::number(nextRead)),
-                        lastRead == std::numeric_limits<qint64>::min() ? 0 : lastRead});
-    rows.insert(rows.end(), tail.rbegin(), tail.rend());
-    return rows;
+                            .arg(lastRead.value_or(0))
+                            .arg(nextRead ? QString::number(*nextRead) : QStringLiteral("the end")),
+                        lastRead.value_or(0)});
 }
 
 // A prepared insert of whole rows into the one table of a file.
@@ -218,13 +221,6 @@ void Rebuild(const QString& tablePath, const QString& backupName, const QString&
         CopyReplacing(path + QStringLiteral("-journal"), backupName + QStringLiteral("-journal"));
 
     std::vector<Finding> findings;
-    std::vector<std::pair<qint64, Record>> rows;
-    {
-        Connection source(backupName, false);
-        const TTableDef stored = TableFile::ReadDefinition(source.db);
-        rows = ReadableRows(source.db, stored.TableName, static_cast<int>(stored.Fields.size()), findings);
-    }
-
     const QFileInfo info(path);
     const QString fresh =
         info.absolutePath()
@@ -234,20 +230,23 @@ void Rebuild(const QString& tablePath, const QString& backupName, const QString&
     std::vector<Record> keyViolations;
     std::vector<Record> problems;
     try {
+        Connection source(backupName, false);
+        const TTableDef stored = TableFile::ReadDefinition(source.db);
         Connection target(fresh, false);
         TableFile::Exec(target.db, QStringLiteral("BEGIN"));
         {
             RowInsert insert(target.db, def.TableName, def.Fields.size());
-            for (auto& [rowid, record] : rows) {
-                record.resize(def.Fields.size());
-                QString message;
-                const int rc = insert.Store(record, message);
-                if (rc == SQLITE_DONE)
-                    continue;
-                const std::uint16_t code = TableFile::CodeOf(rc, message);
-                findings.push_back({code, message, rowid});
-                (code == EngineCode::KeyViolation ? keyViolations : problems).push_back(record);
-            }
+            ReadReadableRows(source.db, stored.TableName, static_cast<int>(stored.Fields.size()), findings,
+                             [&](qint64 rowid, Record& record) {
+                                 record.resize(def.Fields.size());
+                                 QString message;
+                                 const int rc = insert.Store(record, message);
+                                 if (rc == SQLITE_DONE)
+                                     return;
+                                 const std::uint16_t code = TableFile::CodeOf(rc, message);
+                                 findings.push_back({code, message, rowid});
+                                 (code == EngineCode::KeyViolation ? keyViolations : problems).push_back(record);
+                             });
         }
         TableFile::Exec(target.db, QStringLiteral("COMMIT"));
         if (!keyViolations.empty())

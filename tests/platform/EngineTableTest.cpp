@@ -194,6 +194,40 @@ TEST_F(EngineTable, ABatchIsStoredOnlyWhenCommittedAndSurvivesAFailedPost)
     EXPECT_EQ(table->RecordCount(), 2);
 }
 
+TEST_F(EngineTable, AUnidirectionalTableReadsEveryRecordOnceInBatchesAndStartsAgainAtFirst)
+{
+    AddSubjects(2500);
+    auto whole = Table();
+    whole->Open();
+    EXPECT_EQ(whole->RecordCount(), 2500);
+    whole->Close();
+
+    auto table = Table();
+    table->Unidirectional = true;
+    table->Open();
+    int expected = 1;
+    int mostHeld = 0;
+    for (; !table->Eof(); table->Next(), ++expected) {
+        ASSERT_EQ(table->FieldByName("ID")->AsInteger(), expected);
+        mostHeld = std::max(mostHeld, table->RecordCount());
+    }
+    EXPECT_EQ(expected, 2501);
+    EXPECT_LT(mostHeld, 2500);
+    table->First();
+    EXPECT_EQ(table->FieldByName("ID")->AsInteger(), 1);
+    table->Edit();
+    table->FieldByName("Nome")->SetAsString("Renamed");
+    table->Post();
+    table->Append();
+    table->Fields(0)->SetAsInteger(2501);
+    table->Post();
+    EXPECT_EQ(table->RecordCount(), 1);
+    table->Close();
+    whole->Open();
+    EXPECT_EQ(whole->RecordCount(), 2501);
+    EXPECT_EQ(whole->FieldByName("Nome")->AsString(), "Renamed");
+}
+
 TEST_F(EngineTable, VerificationFindsDamagedFilesAndIndexes)
 {
     AddSubjects(3);

@@ -57,6 +57,11 @@ void SetPeriodizationLanguage(std::optional<int> language)
         registry.WriteInteger(QStringLiteral("Language"), *language);
 }
 
+const QString RebuildQuestion =
+    QStringLiteral("Este procedimento poderá levar alguns minutos.\nSerá feita uma cópia de segurança da(s) "
+                   "tabela(s).\nÉ extremamente "
+                   "indicado que, uma vez iniciado,\no processo não seja interrompido! \n\nDeseja continuar?");
+
 void RawExec(const QString& path, const QString& sql)
 {
     sqlite3* db = nullptr;

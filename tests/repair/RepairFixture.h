@@ -30,6 +30,9 @@ private:
     QString directory_;
 };
 
+// The question the rebuild command asks first.
+extern const QString RebuildQuestion;
+
 // The registry value the repair window takes its language from (absent when nothing).
 void SetPeriodizationLanguage(std::optional<int> language);
 void ClearRegistry();

@@ -106,13 +106,18 @@ TEST_F(RepairAndPack, RepairSetsDuplicateKeysAsideInTheDataDirectory)
     EXPECT_TRUE(QFile::exists(BackupFolder() + QStringLiteral("BK1Avaliados.db")));
 }
 
-TEST_F(RepairAndPack, RepairOfAMissingTableLogsTheLibrarysText)
+TEST_F(RepairAndPack, RepairOfAMissingTableCreatesItEmpty)
 {
     ASSERT_TRUE(QFile::remove(database->Path(QStringLiteral("GOALS.DB"))));
     Start();
     Choose("GOALS.DB");
     Click(window->pBotaoRepararTabela);
-    EXPECT_EQ(LogLines().mid(2), (QStringList{"Ação : Reparar tabela 'GOALS.DB'", "Table does not exist."}));
+    EXPECT_EQ(
+        LogLines().mid(2),
+        (QStringList{"Ação : Reparar tabela 'GOALS.DB'",
+                     "Tabela danificada: 'GOALS.DB'. Registros recuperados: 0. Registros perdidos: 0.", "Concluído"}));
+    EXPECT_EQ(RowCount(database->Path(QStringLiteral("GOALS.DB"))), 0);
+    EXPECT_EQ(IndexNames(database->Path(QStringLiteral("GOALS.DB"))), QStringList{"pTableGOALSIndex0"});
 }
 
 TEST_F(RepairAndPack, PackShrinksATableWithDeletedRows)

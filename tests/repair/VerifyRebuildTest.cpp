@@ -15,11 +15,6 @@ using namespace RepairFixture;
 
 namespace {
 
-const QString RebuildQuestion =
-    QStringLiteral("Este procedimento poderá levar alguns minutos.\nSerá feita uma cópia de segurança da(s) "
-                   "tabela(s).\nÉ extremamente "
-                   "indicado que, uma vez iniciado,\no processo não seja interrompido! \n\nDeseja continuar?");
-
 class VerifyAndRebuild : public RepairWindow {
 protected:
     void Rebuild()
@@ -99,7 +94,7 @@ TEST_F(VerifyAndRebuild, RowThatBreaksAUniqueIndexStopsTheCopyAndKeepsTheRowsBef
     EXPECT_EQ(lines[2], "Ação : Reconstruir tabela");
     EXPECT_TRUE(lines[4].startsWith("Codigo : ")) << lines[4].toStdString();
     EXPECT_TRUE(lines.contains("Tabela : Avaliados.db"));
-    EXPECT_EQ(lines.back(), "Concluído!");
+    EXPECT_EQ(lines.back(), "Concluído com falhas: veja as mensagens acima.");
     EXPECT_EQ(window->pProgressBarReconstrucao->value(), 50);
     EXPECT_EQ(RowCount(Subjects()), 3);
     EXPECT_EQ(Checksum(BackupFolder() + "BK0Avaliados.db"), before);
