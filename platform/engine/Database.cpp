@@ -203,9 +203,9 @@ TDatabase::Connection::~Connection()
     sqlite3_close(db);
 }
 
-void TDatabase::Connection::RaiseLast(int resultCode, const QString& context)
+void TDatabase::Connection::RaiseLast(int resultCode, const QString& context, const QStringList& tables)
 {
-    TableFile::Raise(db, resultCode, context);
+    TableFile::Raise(db, resultCode, context, tables);
 }
 
 void TDatabase::Connection::RaiseStatement(int resultCode, const CachedStatement& statement, const QString& sql)
@@ -324,7 +324,7 @@ void TDatabase::Connection::Attach(const QString& path, const QString& schema, c
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
         TableLock::ReleaseShared(path);
-        RaiseLast(rc, path);
+        RaiseLast(rc, path, {path});
     }
     attached_.push_back({schema, path, ++clock_});
     try {

@@ -459,12 +459,15 @@ void Raise(sqlite3* db, int resultCode, const QString& context, const QStringLis
     if (EngineCode::Category(code) == EngineCode::CatLockConflict)
         throw EDBEngineError(EngineCode::LockConflict(code, tables));
     std::vector<TDBError> errors{{code, EngineCode::Text(code)}};
+    if (!tables.isEmpty())
+        errors.push_back({code, QStringLiteral("Table: %1").arg(tables.join(QStringLiteral(", ")))});
+    EDBEngineError error(std::move(errors));
+    error.SetTables(tables);
     QString detail = message;
     if (!context.isEmpty())
         detail += QStringLiteral(" (%1)").arg(context);
-    if (!detail.isEmpty())
-        errors.push_back({code, detail});
-    throw EDBEngineError(std::move(errors));
+    error.SetDetail(detail);
+    throw error;
 }
 
 }  // namespace TableFile
