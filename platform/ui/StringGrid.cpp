@@ -24,8 +24,10 @@ public:
         : QLineEdit(parent), grid_(grid), column_(column), row_(row)
     {
         setFrame(false);
-        connect(this, &QLineEdit::textEdited, this,
-                [this](const QString& text) { RunGuarded(&grid_, [&] { grid_.UserEdited(column_, row_, text); }); });
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (!ended_)
+                RunGuarded(&grid_, [&] { grid_.UserEdited(column_, row_, text); });
+        });
     }
 
     // The grid is done with the editor. A box opened by one of its handlers runs the events
@@ -71,7 +73,8 @@ private:
         }
         QChar typed = text.front();
         grid_.FilterKey(typed);
-        if (typed.isNull()) {
+        // A key handler that ended the editor took the key with it.
+        if (typed.isNull() || ended_) {
             event->accept();
             return;
         }
