@@ -17,7 +17,7 @@ class QWidget;
 // title bar's close button after a few presses.
 class RealBoxes {
 public:
-    using TAnswer = std::function<Qt::Key(const QWidget& box)>;
+    using TAnswer = std::function<Qt::Key(QWidget& box)>;
 
     explicit RealBoxes(TAnswer answer = {});
     ~RealBoxes();

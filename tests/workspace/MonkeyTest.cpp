@@ -69,8 +69,8 @@ private:
         const QString name = widget == nullptr ? QStringLiteral("-")
                                                : QString::fromLatin1(widget->metaObject()->className())
                                                      + QLatin1Char(' ') + widget->objectName();
-        std::fprintf(stderr, "monkey %s seed %u step %d: %s on %s\n", qPrintable(stop_), seed_, step_,
-                     qPrintable(what), qPrintable(name));
+        std::fprintf(stderr, "monkey %s seed %u step %d: %s on %s\n", qPrintable(stop_), seed_, step_, qPrintable(what),
+                     qPrintable(name));
     }
 
     static QList<QWidget*> Targets(QWidget& window)
@@ -154,7 +154,7 @@ protected:
     {
         SCOPED_TRACE(qPrintable(QStringLiteral("%1 seed %2").arg(stop).arg(seed)));
         Monkey monkey(stop, seed);
-        const RealBoxes boxes([&](const QWidget&) { return monkey.Answer(); });
+        const RealBoxes boxes([&](QWidget&) { return monkey.Answer(); });
         QWidget& shown = show();
         monkey.PlayOn(shown, StepsPerStop);
     }
