@@ -45,7 +45,7 @@ TEST_F(EditLengthsTest, TypingPastTheColumnsSizeStopsAtIt)
         const char* edit;
         const char* table;
         const char* column;
-        int formLimit;  // 0: the column's size alone
+        int formLimit;   // 0: the column's size alone
         char key = 'w';  // what the edit's key filter lets through
     };
     // clang-format off
