@@ -91,6 +91,10 @@ private:
 
     void Step(QWidget& window)
     {
+        // A list a click dropped down closes before the next step, whether or not the boxes'
+        // timer came first, so that every run takes the same steps.
+        if (QWidget* const popup = QApplication::activePopupWidget())
+            popup->close();
         const QList<QWidget*> targets = Targets(window);
         if (targets.isEmpty())
             return;
