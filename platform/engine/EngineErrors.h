@@ -79,6 +79,8 @@ public:
     explicit EDBEngineError(std::uint16_t code);
     EDBEngineError(std::uint16_t code, const QString& message);
     explicit EDBEngineError(std::vector<TDBError> errors);
+    // The code's text and "Table: " with the table files, which become Tables.
+    static EDBEngineError OnTables(std::uint16_t code, const QStringList& tables, const QString& detail = QString());
 
     QString ClassName() const override { return QStringLiteral("EDBEngineError"); }
 

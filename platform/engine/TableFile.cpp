@@ -458,16 +458,10 @@ void Raise(sqlite3* db, int resultCode, const QString& context, const QStringLis
     // Another program holds the table: the user is told which and what to do, not the SQL.
     if (EngineCode::Category(code) == EngineCode::CatLockConflict)
         throw EDBEngineError(EngineCode::LockConflict(code, tables));
-    std::vector<TDBError> errors{{code, EngineCode::Text(code)}};
-    if (!tables.isEmpty())
-        errors.push_back({code, QStringLiteral("Table: %1").arg(tables.join(QStringLiteral(", ")))});
-    EDBEngineError error(std::move(errors));
-    error.SetTables(tables);
     QString detail = message;
     if (!context.isEmpty())
         detail += QStringLiteral(" (%1)").arg(context);
-    error.SetDetail(detail);
-    throw error;
+    throw EDBEngineError::OnTables(code, tables, detail);
 }
 
 }  // namespace TableFile
