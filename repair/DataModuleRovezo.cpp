@@ -10,6 +10,8 @@
 
 #include <QPlainTextEdit>
 
+#include <cstdio>
+
 TpDataModule* pDataModule = nullptr;
 
 TpDataModule::TpDataModule(QObject* owner) : QObject(owner)
@@ -87,6 +89,9 @@ void TpDataModule::ShowDatabaseError(const Exception& E, const TTable* Table)
         log->appendPlainText(E.Message());
         return;
     }
+    // The engine's own words and the statement are for whoever looks into it, not the log.
+    if (!engineError->Detail().isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(engineError->Detail()));
     for (int i = 0; i < engineError->ErrorCount(); ++i) {
         const TDBError& entry = engineError->Errors(i);
         log->appendPlainText(entry.Message);

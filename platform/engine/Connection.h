@@ -56,7 +56,7 @@ struct TDatabase::Connection {
     // The cached statement for the SQL text, its tables attached. Raises EDBEngineError.
     CachedStatement& Prepare(const QString& sql);
     // Raises the connection's last error as an EDBEngineError.
-    [[noreturn]] void RaiseLast(int resultCode, const QString& context = QString());
+    [[noreturn]] void RaiseLast(int resultCode, const QString& context = QString(), const QStringList& tables = {});
     // Raises the last error of running the statement: its SQL, or the table files it uses
     // when another program holds them.
     [[noreturn]] void RaiseStatement(int resultCode, const CachedStatement& statement, const QString& sql);

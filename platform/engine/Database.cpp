@@ -203,9 +203,9 @@ TDatabase::Connection::~Connection()
     sqlite3_close(db);
 }
 
-void TDatabase::Connection::RaiseLast(int resultCode, const QString& context)
+void TDatabase::Connection::RaiseLast(int resultCode, const QString& context, const QStringList& tables)
 {
-    TableFile::Raise(db, resultCode, context);
+    TableFile::Raise(db, resultCode, context, tables);
 }
 
 void TDatabase::Connection::RaiseStatement(int resultCode, const CachedStatement& statement, const QString& sql)
@@ -271,8 +271,7 @@ CachedStatement& TDatabase::Connection::Prepare(const QString& sql)
         const QString table = message.mid(NoSuchTable.size()).section(QLatin1Char('.'), -1);
         const QString path = TableFile::Resolve(directory, table);
         if (path.isEmpty() || missing.contains(table, Qt::CaseInsensitive))
-            throw EDBEngineError({{EngineCode::TableNotFound, EngineCode::Text(EngineCode::TableNotFound)},
-                                  {EngineCode::TableNotFound, QStringLiteral("Table: %1").arg(table)}});
+            throw EDBEngineError::OnTables(EngineCode::TableNotFound, {table});
         missing << table;
         const QString schema = SchemaFor(path);
         pinned.insert(pinned.end(), statement->schemas.begin(), statement->schemas.end());
@@ -324,7 +323,7 @@ void TDatabase::Connection::Attach(const QString& path, const QString& schema, c
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
         TableLock::ReleaseShared(path);
-        RaiseLast(rc, path);
+        RaiseLast(rc, path, {path});
     }
     attached_.push_back({schema, path, ++clock_});
     try {
@@ -333,9 +332,7 @@ void TDatabase::Connection::Attach(const QString& path, const QString& schema, c
             throw EDBEngineError(EngineCode::NotATable);
     } catch (const EDBEngineError& e) {
         Detach(attached_.size() - 1);
-        std::vector<TDBError> errors{{e.ErrorCode(), EngineCode::Text(e.ErrorCode())},
-                                     {e.ErrorCode(), QStringLiteral("Table: %1").arg(path)}};
-        throw EDBEngineError(std::move(errors));
+        throw EDBEngineError::OnTables(e.ErrorCode(), {path}, e.Detail());
     }
 }
 

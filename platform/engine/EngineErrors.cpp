@@ -78,6 +78,17 @@ EDBEngineError::EDBEngineError(std::vector<TDBError> errors) : EDatabaseError(QS
     SetMessage(messages.join(QLatin1Char('\n')));
 }
 
+EDBEngineError EDBEngineError::OnTables(std::uint16_t code, const QStringList& tables, const QString& detail)
+{
+    std::vector<TDBError> errors{{code, EngineCode::Text(code)}};
+    if (!tables.isEmpty())
+        errors.push_back({code, QStringLiteral("Table: %1").arg(tables.join(QStringLiteral(", ")))});
+    EDBEngineError error(std::move(errors));
+    error.SetTables(tables);
+    error.SetDetail(detail);
+    return error;
+}
+
 bool EDBEngineError::HasCode(std::uint16_t code) const
 {
     for (const TDBError& error : errors_)

@@ -79,6 +79,8 @@ public:
     explicit EDBEngineError(std::uint16_t code);
     EDBEngineError(std::uint16_t code, const QString& message);
     explicit EDBEngineError(std::vector<TDBError> errors);
+    // The code's text and "Table: " with the table files, which become Tables.
+    static EDBEngineError OnTables(std::uint16_t code, const QStringList& tables, const QString& detail = QString());
 
     QString ClassName() const override { return QStringLiteral("EDBEngineError"); }
 
@@ -89,8 +91,18 @@ public:
     bool HasCode(std::uint16_t code) const;
     bool HasCategory(std::uint8_t category) const;
 
+    // The table files the error concerns, where the engine knows them.
+    const QStringList& Tables() const { return tables_; }
+    void SetTables(const QStringList& tables) { tables_ = tables; }
+    // The engine's own words and the statement that failed: for standard error, not for
+    // the user.
+    const QString& Detail() const { return detail_; }
+    void SetDetail(const QString& detail) { detail_ = detail; }
+
 private:
     std::vector<TDBError> errors_;
+    QStringList tables_;
+    QString detail_;
 };
 
 namespace EngineCode {

@@ -432,7 +432,7 @@ void TQuery::DoPost(Row& record, int rowIndex)
         const int rc = sqlite3_step(statement.stmt);
         if (rc != SQLITE_DONE) {
             sqlite3_reset(statement.stmt);
-            connection.RaiseLast(rc, live_->table);
+            connection.RaiseLast(rc, live_->table, {live_->table});
         }
     }
     if (rowIndex < 0) {
@@ -462,6 +462,6 @@ void TQuery::DoDelete(const Row& record)
     Values::Bind(statement.stmt, 1, record[live_->columns.size()]);
     const int rc = sqlite3_step(statement.stmt);
     if (rc != SQLITE_DONE) {
-        connection.RaiseLast(rc, live_->table);
+        connection.RaiseLast(rc, live_->table, {live_->table});
     }
 }

@@ -47,8 +47,7 @@ void ReplaceFile(const QString& fresh, const QString& path)
 
 [[noreturn]] void RaiseNotFound(const QString& path)
 {
-    throw EDBEngineError({{EngineCode::TableNotFound, EngineCode::Text(EngineCode::TableNotFound)},
-                          {EngineCode::TableNotFound, QStringLiteral("Table: %1").arg(path)}});
+    throw EDBEngineError::OnTables(EngineCode::TableNotFound, {path});
 }
 
 // The table is keyed by these fields through its INTEGER PRIMARY KEY, which needs no build.

@@ -458,13 +458,10 @@ void Raise(sqlite3* db, int resultCode, const QString& context, const QStringLis
     // Another program holds the table: the user is told which and what to do, not the SQL.
     if (EngineCode::Category(code) == EngineCode::CatLockConflict)
         throw EDBEngineError(EngineCode::LockConflict(code, tables));
-    std::vector<TDBError> errors{{code, EngineCode::Text(code)}};
     QString detail = message;
     if (!context.isEmpty())
         detail += QStringLiteral(" (%1)").arg(context);
-    if (!detail.isEmpty())
-        errors.push_back({code, detail});
-    throw EDBEngineError(std::move(errors));
+    throw EDBEngineError::OnTables(code, tables, detail);
 }
 
 }  // namespace TableFile

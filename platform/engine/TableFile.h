@@ -64,8 +64,8 @@ struct Statement {
 sqlite3* OpenConnection(const QString& path, bool readOnly, int busyTimeoutMs);
 void Exec(sqlite3* db, const QString& sql);
 
-// An EDBEngineError from a SQLite result code and the connection's message; a lock conflict
-// names the given table files instead of the context.
+// An EDBEngineError from a SQLite result code naming the given table files; the
+// connection's message and the context go to its Detail only.
 [[noreturn]] void Raise(sqlite3* db, int resultCode, const QString& context = QString(),
                         const QStringList& tables = QStringList());
 std::uint16_t CodeOf(int extendedResultCode, const QString& message);

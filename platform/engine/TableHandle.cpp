@@ -29,7 +29,9 @@ void Check(sqlite3* db, const QString& pragma, std::uint16_t code, const QString
     std::vector<TDBError> errors{{code, EngineCode::Text(code)}, {code, QStringLiteral("Table: %1").arg(path)}};
     if (!problems.isEmpty())
         errors.push_back({code, problems.front()});
-    throw EDBEngineError(std::move(errors));
+    EDBEngineError error(std::move(errors));
+    error.SetTables({path});
+    throw error;
 }
 
 // The pages and records of the file, without the values' checks: those come with the full
@@ -51,8 +53,7 @@ void CheckStructure(sqlite3* db, const QString& path)
 TTableHandle::TTableHandle(const QString& path, bool exclusive, int busyTimeoutMs, bool checkStructure) : path_(path)
 {
     if (!QFileInfo::exists(path))
-        throw EDBEngineError({{EngineCode::TableNotFound, EngineCode::Text(EngineCode::TableNotFound)},
-                              {EngineCode::TableNotFound, QStringLiteral("Table: %1").arg(path)}});
+        throw EDBEngineError::OnTables(EngineCode::TableNotFound, {path});
     if (exclusive) {
         exclusive_ = std::make_unique<TableLock::Exclusive>(path);
     } else {
@@ -79,8 +80,7 @@ void TTableHandle::CheckAndReadDefinition(bool checkStructure)
     } catch (const EDBEngineError& e) {
         if (e.ErrorCode() != EngineCode::NotATable && e.ErrorCode() != EngineCode::CorruptFile)
             throw;
-        throw EDBEngineError({{e.ErrorCode(), EngineCode::Text(e.ErrorCode())},
-                              {e.ErrorCode(), QStringLiteral("Table: %1").arg(path_)}});
+        throw EDBEngineError::OnTables(e.ErrorCode(), {path_}, e.Detail());
     }
 }
 

@@ -56,8 +56,7 @@ QString ExistingTable(const QString& tablePath)
 {
     const QString path = TableFile::ResolvePath(tablePath);
     if (!QFileInfo::exists(path))
-        throw EDBEngineError({{EngineCode::TableNotFound, EngineCode::Text(EngineCode::TableNotFound)},
-                              {EngineCode::TableNotFound, QStringLiteral("Table: %1").arg(tablePath)}});
+        throw EDBEngineError::OnTables(EngineCode::TableNotFound, {tablePath});
     return path;
 }
 

@@ -27,7 +27,7 @@ int TBoxRecorder::ExecDialog(QDialog& dialog)
     return mrCancel;
 }
 
-std::optional<QString> TBoxRecorder::AskText(const QString& caption, const QString& prompt, const QString&)
+std::optional<QString> TBoxRecorder::AskText(const QString& caption, const QString& prompt, const QString&, int)
 {
     Write(QStringLiteral("input\t%1\t%2").arg(caption, prompt));
     return std::nullopt;

@@ -16,7 +16,8 @@ public:
 
     int ShowBox(const TBoxRequest& box) override;
     int ExecDialog(QDialog& dialog) override;
-    std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value) override;
+    std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value,
+                                   int maxLength) override;
 
     // The environment variable that names the file of a recording run.
     static constexpr const char* Variable = "VYMEX_BOX_RECORD";

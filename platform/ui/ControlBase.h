@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -100,9 +101,13 @@ protected:
 private:
     void PressKey(QKeyEvent* event)
     {
+        // A handler may delete the control; the key then goes nowhere.
+        const QPointer<QObject> alive(this);
         int key = event->key();
         if (OnKeyDown) {
             OnKeyDown(this, key, event->modifiers());
+            if (!alive)
+                return;
             if (key == 0) {
                 event->accept();
                 return;
@@ -112,6 +117,8 @@ private:
         if (OnKeyPress && ControlEventRules::TypesCharacter(*event)) {
             QChar typed = text.front();
             OnKeyPress(this, typed);
+            if (!alive)
+                return;
             if (typed.isNull()) {
                 event->accept();
                 return;

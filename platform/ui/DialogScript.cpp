@@ -146,10 +146,13 @@ int DialogScript::ExecDialog(QDialog& dialog)
     return result;
 }
 
-std::optional<QString> DialogScript::AskText(const QString& caption, const QString& prompt, const QString& value)
+std::optional<QString> DialogScript::AskText(const QString& caption, const QString& prompt, const QString& value,
+                                             int maxLength)
 {
     const auto expectation = TakeNext(
         Kind::Input, QStringLiteral("input box \"%1\" titled \"%2\" holding \"%3\"").arg(prompt, caption, value),
         [&](const Expectation& e) { return e.box.Caption == caption && e.prompt == prompt; });
-    return expectation ? expectation->text : std::nullopt;
+    if (!expectation || !expectation->text)
+        return std::nullopt;
+    return maxLength > 0 ? expectation->text->left(maxLength) : *expectation->text;
 }

@@ -42,7 +42,9 @@ public:
 
     int ShowBox(const TBoxRequest& box) override;
     int ExecDialog(QDialog& dialog) override;
-    std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value) override;
+    // The scripted text stops at maxLength characters, as typing it would.
+    std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value,
+                                   int maxLength) override;
 
     static void SetFailureReporter(FailureReporter reporter);
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace {
@@ -51,12 +52,15 @@ public:
 
     int ExecDialog(QDialog& dialog) override { return dialog.exec(); }
 
-    std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value) override
+    std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value,
+                                   int maxLength) override
     {
         QInputDialog dialog(QApplication::activeWindow());
         dialog.setWindowTitle(caption);
         dialog.setLabelText(prompt);
         dialog.setTextValue(value);
+        if (auto* edit = dialog.findChild<QLineEdit*>(); edit != nullptr && maxLength > 0)
+            edit->setMaxLength(maxLength);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();
@@ -100,14 +104,14 @@ ModalHost* InstallModalHost(ModalHost* host)
 
 int ShowModal(QDialog& dialog) { return CurrentModalHost().ExecDialog(dialog); }
 
-QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue)
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue, int maxLength)
 {
-    return CurrentModalHost().AskText(caption, prompt, defaultValue).value_or(defaultValue);
+    return CurrentModalHost().AskText(caption, prompt, defaultValue, maxLength).value_or(defaultValue);
 }
 
-bool InputQuery(const QString& caption, const QString& prompt, QString& value)
+bool InputQuery(const QString& caption, const QString& prompt, QString& value, int maxLength)
 {
-    const std::optional<QString> answer = CurrentModalHost().AskText(caption, prompt, value);
+    const std::optional<QString> answer = CurrentModalHost().AskText(caption, prompt, value, maxLength);
     if (answer)
         value = *answer;
     return answer.has_value();

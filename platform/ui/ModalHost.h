@@ -64,8 +64,10 @@ public:
     virtual int ShowBox(const TBoxRequest& box) = 0;
     // Runs the form modally and returns its modal result.
     virtual int ExecDialog(QDialog& dialog) = 0;
-    // The text entered, or nothing when the user cancelled.
-    virtual std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value) = 0;
+    // The text entered, or nothing when the user cancelled; maxLength: the most characters
+    // the user can type, 0 for no limit.
+    virtual std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value,
+                                           int maxLength) = 0;
 };
 
 // The box as the screen shows it: icon, caption, text, and the buttons with Qt's texts in
@@ -80,7 +82,8 @@ ModalHost* InstallModalHost(ModalHost* host);
 // Shows the form modally through the current host; use instead of QDialog::exec.
 int ShowModal(QDialog& dialog);
 
-// An input box: the entered text, or the default when the user cancels.
-QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue);
+// An input box: the entered text, or the default when the user cancels. Typing stops at
+// maxLength characters (0: no limit).
+QString InputBox(const QString& caption, const QString& prompt, const QString& defaultValue, int maxLength = 0);
 // An input box that tells whether the user confirmed; value holds the default and the answer.
-bool InputQuery(const QString& caption, const QString& prompt, QString& value);
+bool InputQuery(const QString& caption, const QString& prompt, QString& value, int maxLength = 0);

@@ -24,11 +24,34 @@ public:
         : QLineEdit(parent), grid_(grid), column_(column), row_(row)
     {
         setFrame(false);
-        connect(this, &QLineEdit::textEdited, this,
-                [this](const QString& text) { RunGuarded(&grid_, [&] { grid_.UserEdited(column_, row_, text); }); });
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+            if (!ended_)
+                RunGuarded(&grid_, [&] { grid_.UserEdited(column_, row_, text); });
+        });
+    }
+
+    // The grid is done with the editor. A box opened by one of its handlers runs the events
+    // of the grid inside the editor's own event, so it is deleted only once that is over.
+    void End()
+    {
+        hide();
+        ended_ = true;
+        if (depth_ == 0)
+            deleteLater();
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::DeferredDelete)
+            return QLineEdit::event(event);
+        ++depth_;
+        const bool handled = QLineEdit::event(event);
+        if (--depth_ == 0 && ended_)
+            deleteLater();
+        return handled;
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         RunGuarded(&grid_, [&] { PressKey(event); });
@@ -50,7 +73,8 @@ private:
         }
         QChar typed = text.front();
         grid_.FilterKey(typed);
-        if (typed.isNull()) {
+        // A key handler that ended the editor took the key with it.
+        if (typed.isNull() || ended_) {
             event->accept();
             return;
         }
@@ -66,6 +90,8 @@ private:
     TStringGrid& grid_;
     int column_;
     int row_;
+    int depth_ = 0;
+    bool ended_ = false;
 };
 
 class TCellDelegate : public QStyledItemDelegate {
@@ -75,6 +101,19 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
     {
         return new TCellEditor(grid_, parent, index.column(), index.row());
+    }
+
+    void destroyEditor(QWidget* editor, const QModelIndex&) const override { static_cast<TCellEditor*>(editor)->End(); }
+
+protected:
+    // A box or a menu taking the focus leaves the cell being edited, as it leaves the grid
+    // (FocusLeft): the user goes on typing into it once the box is answered.
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut
+            && !ControlEventRules::IsFocusMoveInWindow(static_cast<QFocusEvent*>(event)->reason()))
+            return false;
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:

@@ -75,7 +75,7 @@ public:
         return mrCancel;
     }
 
-    std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value) override
+    std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value, int) override
     {
         QInputDialog dialog;
         dialog.setWindowTitle(caption);

@@ -275,6 +275,25 @@ TEST_F(EngineQuery, KeyViolationIsAnEntryOfTheEngineError)
     }
 }
 
+// The user reads what happened and to which table; the engine's words and the statement
+// are kept apart for standard error.
+TEST_F(EngineQuery, AFailedStatementNamesItsTableAndKeepsTheStatementApart)
+{
+    const QString insert =
+        QStringLiteral("INSERT INTO AVALIADOS (ID, NOME, DATANASCIMENTO) VALUES (%1, 'Ana', '1980-01-01')");
+    Exec({insert.arg(1)});
+    try {
+        Exec({insert.arg(2)});
+        FAIL() << "no error";
+    } catch (const EDBEngineError& e) {
+        ASSERT_EQ(1, e.Tables().size());
+        EXPECT_TRUE(e.Tables().front().endsWith(QStringLiteral("/Avaliados.db"), Qt::CaseInsensitive))
+            << e.Tables().front().toStdString();
+        EXPECT_EQ("Key violation.\nTable: " + e.Tables().front(), e.Message());
+        EXPECT_TRUE(e.Detail().contains(insert.arg(2))) << e.Detail().toStdString();
+    }
+}
+
 TEST_F(EngineQuery, LiveQueryEditsTheRowsOfItsTable)
 {
     auto user = Query({QStringLiteral("select * from usuario")});

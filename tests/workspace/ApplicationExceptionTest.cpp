@@ -94,3 +94,40 @@ TEST_F(ApplicationExceptionTest, OtherErrorsGetTheStandardDisplayAndFlatPanelsCo
     Application->HandleException(window->pFlatPanelCentral, EConvertError("'x' is not a valid integer value"));
     EXPECT_EQ(0, script.Pending());
 }
+
+// The box of an engine error: what happened, the table and what to do, in the program's
+// language; never the engine's own words or the statement.
+TEST_F(ApplicationExceptionTest, EngineErrorsSayWhatHappenedToWhichTableAndWhatToDo)
+{
+    struct Case {
+        std::uint16_t code;
+        const char* english;
+        const char* portuguese;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {EngineCode::DiskFull,     "The disk is full.\nTable: /data/SCHEDULEDAYS.DB\nFree some disk space and try again.",
+                                   "O disco está cheio.\nTabela: /data/SCHEDULEDAYS.DB\nLibere espaço em disco e tente novamente."},
+        {EngineCode::WriteFailure, "The table could not be written.\nTable: /data/SCHEDULEDAYS.DB\nCheck the permissions of the data folder and its tables, and try again.",
+                                   "Não foi possível gravar na tabela.\nTabela: /data/SCHEDULEDAYS.DB\nVerifique as permissões da pasta de dados e de suas tabelas e tente novamente."},
+        {EngineCode::CorruptFile,  "The table is damaged.\nTable: /data/SCHEDULEDAYS.DB\nClose VymexPeriod and repair the tables with Rovezo.",
+                                   "A tabela está danificada.\nTabela: /data/SCHEDULEDAYS.DB\nFeche o VymexPeriod e repare as tabelas com o Rovezo."},
+        {EngineCode::KeyViolation, "The database could not carry out the operation.\nTable: /data/SCHEDULEDAYS.DB\nIf it happens again, check the tables with Rovezo.",
+                                   "O banco de dados não pôde realizar a operação.\nTabela: /data/SCHEDULEDAYS.DB\nSe acontecer de novo, verifique as tabelas com o Rovezo."},
+    };
+    // clang-format on
+    for (const int language : {0, 1})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.english);
+            pDataModule->pDictionary->SetLanguage(language);
+            EDBEngineError error({{c.code, EngineCode::Text(c.code)}, {c.code, "Table: /data/SCHEDULEDAYS.DB"}});
+            error.SetTables({"/data/SCHEDULEDAYS.DB"});
+            error.SetDetail("database or disk is full (INSERT INTO SCHEDULEDAYS (ID) VALUES (1))");
+            DialogScript script;
+            script.ExpectBox(QString::fromUtf8(language == 0 ? c.english : c.portuguese), "Vymex Rorurododozor",
+                             MB_OK | MB_ICONSTOP, IDOK);
+            testing::internal::CaptureStderr();
+            Application->HandleException(window->pFlatButtonSaveSubject, error);
+            EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("INSERT INTO SCHEDULEDAYS"));
+        }
+}

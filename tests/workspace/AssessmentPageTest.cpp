@@ -10,6 +10,7 @@
 #include "platform/ui/StringGrid.h"
 #include "tests/support/LocaleScope.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/RealBoxes.h"
 #include "workspace/dialogs/FrmNewVTAssess.h"
 #include "workspace/mainwindow/controllers/PrescriptionController.h"
 
@@ -290,6 +291,25 @@ TEST_F(AssessmentPageTest, CellTextsReachTheirSettersOrAreRefused)
             }
         }
     }
+}
+
+// The box a refused text opens takes the focus from the cell's editor, as it does for the
+// user; the cell goes on taking keys once the box is answered, and the last value typed is
+// the one stored.
+TEST_F(AssessmentPageTest, TheCellGoesOnAfterARealBoxRefusedItsText)
+{
+    AddAssessment(51, 5, "2005-06-01", "RESTINGHR=60, VTHR=150, PEAKHR=170");
+    Open();
+    const RealBoxes boxes;
+    TypeIntoCell(1, 3, "18018542.");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "180");
+    Press(Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(180, Current().GetPeakHR());
+    EXPECT_EQ("180", Grid().Cells(1, 3));
+    EXPECT_EQ(2, Grid().Col()) << "Tab moved on";
+    EXPECT_EQ(QStringList{"- It's not a valid integer value."}, boxes.Texts());
 }
 
 // Three cells changed and the grid left: one rebuild from the configured zones as they are

@@ -51,10 +51,11 @@ public:
 
     int ShowBox(const TBoxRequest& box) override { return next_.ShowBox(box); }
     int ExecDialog(QDialog& dialog) override { return next_.ExecDialog(dialog); }
-    std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value) override
+    std::optional<QString> AskText(const QString& caption, const QString& prompt, const QString& value,
+                                   int maxLength) override
     {
         defaults << value;
-        return next_.AskText(caption, prompt, value);
+        return next_.AskText(caption, prompt, value, maxLength);
     }
 
     QStringList defaults;

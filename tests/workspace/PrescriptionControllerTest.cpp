@@ -336,12 +336,17 @@ TEST_F(PrescriptionControllerTest, AFailedSaveIsShownAndLeavesThePrescriptionUns
                 "CREATE TRIGGER refuse BEFORE INSERT ON PRESCRIPTIONS BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     {
         DialogScript script;
-        // The engine's entry for a refused row, then the statement it refused.
-        script.ExpectBox("Field value out of range.\ndisk full (INSERT INTO PRESCRIPTIONS(ID, IDSUBJECT, INITIALDATE, "
-                         "NEXTEVALDATE, DAYSOFWEEKAV, OPERATORNAME) VALUES (:ID, :IDSUBJECT, :INITIALDATE, "
-                         ":NEXTEVALDATE, :DAYSOFWEEKAV, :OPERATORNAME))",
+        // The user reads what happened, to which table and what to do; the statement the
+        // engine refused goes to standard error.
+        script.ExpectBox("The database could not carry out the operation.\nTable: "
+                             + pDataModule->pDatabase->TablePath("PRESCRIPTIONS")
+                             + "\nIf it happens again, check the tables with Rovezo.",
                          Title, MB_OK | MB_ICONERROR, IDOK);
+        testing::internal::CaptureStderr();
         Choose(window->SavePrescription);
+        const std::string standardError = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, standardError.find("disk full (INSERT INTO PRESCRIPTIONS(ID, IDSUBJECT"))
+            << standardError;
     }
     EXPECT_EQ(stUnsavedChanges, window->FormState);
     EXPECT_TRUE(window->SavePrescription->Enabled());

@@ -427,3 +427,26 @@ TEST_F(WorkoutControllerTest, ResizeOffThePageLeavesTheBarsAlone)
     EXPECT_TRUE(pWorkoutController->WorkoutShown);
     EXPECT_EQ(bars, Bars());
 }
+
+// The page was left without its Ok and the prescription closed since: the page's buttons,
+// still on show under Workout Options, must not reach the scheduled workout that went with it.
+TEST_F(WorkoutControllerTest, AClosedPrescriptionTakesItsShownWorkoutAlong)
+{
+    OpenPrescriptionWithZones({{120, 135}});
+    ShowScheduled(Schedule(Monday, "Gone", std::vector<TScheduledIntervalRow>(9, {100, 120})));
+    window->SetFormState(stPrescriptionPlanner);
+    {
+        DialogScript discard;
+        discard.ExpectBox("The exercise prescription was not saved.\nDiscard changes?", "Vymex Rorurododozor",
+                          MB_OKCANCEL | MB_ICONQUESTION, IDOK);
+        EXPECT_TRUE(pPrescriptionController->ClosePrescription());
+    }
+    window->PeriodizationWorkoutsClick(nullptr);
+
+    const DialogScript nothingOpens;
+    for (QWidget* button :
+         {static_cast<QWidget*>(window->FlatButton1), static_cast<QWidget*>(window->pFlatButtonNextIntervals)})
+        QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(pWorkoutController->WorkoutShown);
+    EXPECT_EQ(nullptr, pWorkoutController->ShownScheduledWorkout);
+}

@@ -1,6 +1,7 @@
 #include "workspace/dialogs/TLibraries.h"
 
 #include "controls/DBGridKXP.h"
+#include "model/ColumnSize.h"
 #include "model/DataModule.h"
 #include "model/Goal.h"
 #include "model/Operator.h"
@@ -28,6 +29,8 @@
 TpFrmLibraries* pFrmLibraries = nullptr;
 
 namespace {
+
+int GoalSize() { return ColumnSize("GOALS", "GOAL"); }
 
 // Column titles aligned one by one, as the grids' column settings ask.
 class TColumnTitles : public QHeaderView {
@@ -238,7 +241,7 @@ void TpFrmLibraries::Refresh(TDataSet& query)
 void TpFrmLibraries::pFlatButtonNewClick(QObject*)
 {
     const QString text =
-        InputBox(Translate("Goals Library Maintenance"), Translate("Enter the new goal text:"), QString());
+        InputBox(Translate("Goals Library Maintenance"), Translate("Enter the new goal text:"), QString(), GoalSize());
     if (text.isEmpty())
         return;
     const auto goal = std::make_unique<TGoal>();
@@ -252,7 +255,7 @@ void TpFrmLibraries::pFlatButtonEditClick(QObject*)
     const auto goal = std::make_unique<TGoal>();
     goal->Load(CurrentID(*pDataModule->pQueryGoals));
     const QString text =
-        InputBox(Translate("Goals Library Maintenance"), Translate("Edit the goal text:"), goal->GetText());
+        InputBox(Translate("Goals Library Maintenance"), Translate("Edit the goal text:"), goal->GetText(), GoalSize());
     if (text == goal->GetText())
         return;
     goal->SetText(text);

@@ -2,6 +2,7 @@
 // assessment program's announcement of a result file.
 #include "workspace/mainwindow/Main.h"
 
+#include "model/ColumnSize.h"
 #include "model/SystemConfig.h"
 #include "platform/core/Conversions.h"
 #include "platform/core/Exceptions.h"
@@ -119,9 +120,9 @@ void TpMainFormPeriodization::BuildConfigPage(QWidget& page)
 
 void TpMainFormPeriodization::BuildUserTab(QWidget& tab)
 {
-    pFlatEditUserServiceName = Entry("pFlatEditUserServiceName");
-    pFlatEditUserAddress = Entry("pFlatEditUserAddress");
-    pFlatEditUserPhoneNumber = Entry("pFlatEditUserPhoneNumber");
+    pFlatEditUserServiceName = Entry("pFlatEditUserServiceName", ColumnSize("Usuario", "Nome"));
+    pFlatEditUserAddress = Entry("pFlatEditUserAddress", ColumnSize("Usuario", "Endereco"));
+    pFlatEditUserPhoneNumber = Entry("pFlatEditUserPhoneNumber", ColumnSize("Usuario", "Telefone"));
     pDBImageLogo = new QLabel;
     pDBImageLogo->setObjectName(QStringLiteral("pDBImageLogo"));
     pDBImageLogo->setScaledContents(true);

@@ -1,6 +1,7 @@
 // The prescription page of the main window: head, VT assessments and planner.
 #include "workspace/mainwindow/Main.h"
 
+#include "model/ColumnSize.h"
 #include "model/ExercisePrescription.h"
 #include "model/Operator.h"
 #include "model/SystemConfig.h"
@@ -20,6 +21,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 using namespace FormLayout;
@@ -64,6 +66,7 @@ void TpMainFormPeriodization::BuildPrescriptionHead(QWidget& tab)
     pFlatEditNextEvalDate = MaskEntry("pFlatEditNextEvalDate", "!99/99/0000;1;", 10);
     pFlatEditPrescrSubjectName = ReadOnlyEntry("pFlatEditPrescrSubjectName");
     pFlatComboBoxOperator = List("pFlatComboBoxOperator", {}, true);
+    pFlatComboBoxOperator->lineEdit()->setMaxLength(ColumnSize("PRESCRIPTIONS", "OPERATORNAME"));
     pFlatButtonOperators = SmallButton("pFlatButtonOperators", "...", 30);
     pFlatButtonOperators->SetHint("Open the system's users library");
     StaticText1 = Caption(" Available days for training");
@@ -150,6 +153,7 @@ void TpMainFormPeriodization::BuildAssessments(QWidget& tab)
     pFlatEditVTPeak->setFont(bold);
     pFlatEditVTPeak->setFocusPolicy(Qt::ClickFocus);
     pFlatComboBoxGoal = List("pFlatComboBoxGoal", {}, true);
+    pFlatComboBoxGoal->lineEdit()->setMaxLength(ColumnSize("PHYSICALASSESS", "GOAL"));
     pFlatButtonGoals = SmallButton("pFlatButtonGoals", "...", 30);
     pFlatButtonGoals->SetHint("Open the Goals library");
 

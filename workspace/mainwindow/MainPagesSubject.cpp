@@ -2,6 +2,7 @@
 #include "workspace/mainwindow/Main.h"
 
 #include "controls/DBGridKXP.h"
+#include "model/ColumnSize.h"
 #include "model/Subject.h"
 #include "platform/core/DateTime.h"
 #include "platform/engine/Query.h"
@@ -158,7 +159,7 @@ void TpMainFormPeriodization::BuildSubjectDataPage(QWidget& page)
     pFlatEditAddress = Entry("pFlatEditAddress", 50);
     pFlatEditCity = Entry("pFlatEditCity", 30);
     pFlatEditState = Entry("pFlatEditState", 2);
-    pFlatEditZIP = Entry("pFlatEditZIP", 12);
+    pFlatEditZIP = Entry("pFlatEditZIP", ColumnSize("Avaliados", "CEP"));
     pFlatEditSubjectPhone = Entry("pFlatEditSubjectPhone", 12);
     pFlatEditHomePhone = Entry("pFlatEditHomePhone", 12);
     pFlatButtonSaveSubject = Button("pFlatButtonSaveSubject", "Save");

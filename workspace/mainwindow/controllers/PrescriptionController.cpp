@@ -15,6 +15,7 @@
 #include "platform/ui/YearPlanner.h"
 #include "workspace/dialogs/FrmProgress.h"
 #include "workspace/mainwindow/Main.h"
+#include "workspace/mainwindow/controllers/WorkoutController.h"
 
 #include <array>
 
@@ -148,7 +149,12 @@ void TPrescriptionController::DeleteSubject(int SubjectID)
 
 // ---------------------------------------------------------------- prescriptions
 
-void TPrescriptionController::ReleasePrescription() { CurrentPrescription.reset(); }
+void TPrescriptionController::ReleasePrescription()
+{
+    if (pWorkoutController != nullptr)
+        pWorkoutController->ForgetScheduledWorkout();
+    CurrentPrescription.reset();
+}
 
 void TPrescriptionController::NewPrescription()
 {

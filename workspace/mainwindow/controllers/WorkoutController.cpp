@@ -301,7 +301,7 @@ void TWorkoutController::DrawBars()
 {
     if (WorkoutPageMode == LibraryMode)
         DrawTemplate();
-    else if (WorkoutPageMode == ScheduledMode)
+    else if (WorkoutPageMode == ScheduledMode && ShownScheduledWorkout != nullptr)
         DrawScheduledTemplate();
 }
 
@@ -310,11 +310,18 @@ void TWorkoutController::ShowNextIntervals()
     TpMainFormPeriodization& window = Window();
     FirstShownInterval += BarsPerPage;
     window.pFlatButtonPrevIntervals->setVisible(true);
-    const int intervals =
-        WorkoutPageMode == LibraryMode ? LibraryWorkout->Intervals.Count() : ShownScheduledWorkout->Intervals.Count();
-    if (intervals - FirstShownInterval <= BarsPerPage)
+    if (ShownIntervalCount() - FirstShownInterval <= BarsPerPage)
         window.pFlatButtonNextIntervals->setVisible(false);
     DrawBars();
+}
+
+int TWorkoutController::ShownIntervalCount() const
+{
+    if (WorkoutPageMode == LibraryMode && LibraryWorkout)
+        return LibraryWorkout->Intervals.Count();
+    if (WorkoutPageMode == ScheduledMode && ShownScheduledWorkout != nullptr)
+        return ShownScheduledWorkout->Intervals.Count();
+    return 0;
 }
 
 void TWorkoutController::ShowPreviousIntervals()
@@ -342,6 +349,13 @@ void TWorkoutController::ReleaseWorkout()
 {
     WorkoutShown = false;
     LibraryWorkout.reset();
+}
+
+void TWorkoutController::ForgetScheduledWorkout()
+{
+    ShownScheduledWorkout = nullptr;
+    if (WorkoutPageMode == ScheduledMode)
+        WorkoutShown = false;
 }
 
 // A day whose workouts were all removed shows nothing: its removed workouts wait for the

@@ -41,6 +41,8 @@ public:
     void ShowNextIntervals();
     void ResizeWorkoutPage();
     void ReleaseWorkout();
+    // The prescription was closed: the scheduled workout on the page went with it.
+    void ForgetScheduledWorkout();
     // x, y: the cursor on the screen, where a choice of the day's workouts opens.
     void PlannerDoubleClick(TDateTime date, int x, int y);
     void ShowDayWorkout(int n);
@@ -74,6 +76,7 @@ private:
     int StartTemplate(int intervals, int& width);
     void PlaceBar(int bar, int width, int height, int color, const QString& name, TDateTime duration);
     bool WorkoutPageOnView() const;
+    int ShownIntervalCount() const;
 };
 
 extern TWorkoutController* pWorkoutController;
