@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QStatusBar>
+#include <QTest>
 
 namespace {
 
@@ -266,6 +268,32 @@ TEST_F(PrescriptionControllerTest, APrescriptionIsSavedThroughTheMenuAndOpensAga
     controller->SetInitialDate(controller->CurrentPrescription->GetInitialDate());
     EXPECT_EQ(stPrescriptionData, window->FormState) << "an unchanged date changes nothing";
     EXPECT_TRUE(controller->ClosePrescription());
+}
+
+// The keys of the menu's commands are shown in the menu. Ctrl+S commits the date still being
+// typed (the first change, so Save was disabled), saves, and the status bar says so.
+TEST_F(PrescriptionControllerTest, CtrlSSavesTheOpenPrescriptionWithTheDateBeingTyped)
+{
+    const std::pair<TMenuItem*, QString> keys[] = {
+        {window->NewPrescription, "Ctrl+N"}, {window->SavePrescription, "Ctrl+S"}, {window->PrintMenu, "Ctrl+P"},
+        {window->Exit, "Ctrl+Q"},           {window->About1, "F1"},
+    };
+    for (const auto& [item, key] : keys)
+        EXPECT_EQ(key, item->Action()->shortcut().toString()) << item->objectName().toStdString();
+
+    controller->NewPrescription();
+    window->SetFormState(stPrescriptionData);
+    ASSERT_FALSE(window->SavePrescription->Enabled());
+    window->pFlatEditNextEvalDate->setFocus();
+    window->pFlatEditNextEvalDate->SetText(DateToStr(EncodeDate(2030, 5, 4)));
+    QTest::keySequence(window.get(), QKeySequence::Save);
+
+    EXPECT_EQ(stSavedOrDeleted, window->FormState);
+    EXPECT_EQ(QStringList{"2030-05-04"}, Rows("SELECT NEXTEVALDATE FROM PRESCRIPTIONS"));
+    EXPECT_EQ("The exercise prescription was saved.", window->statusBar()->currentMessage());
+    controller->SetAvailableDays(true, true, true, true, true, true, true);
+    EXPECT_EQ("", window->statusBar()->currentMessage()) << "a change after the save clears the word";
+    EXPECT_TRUE(window->SavePrescription->Enabled());
 }
 
 // Every way a prescription can be left: unchanged, or changed and then each answer.

@@ -34,6 +34,7 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStatusBar>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -195,6 +196,11 @@ void TpMainFormPeriodization::BuildMenu()
     PrintMenu->OnClick = [this](QObject* sender) { PrintMenuClick(sender); };
     Exit->OnClick = [this](QObject* sender) { ExitClick(sender); };
     About1->OnClick = [this](QObject* sender) { About1Click(sender); };
+    NewPrescription->SetShortCut(QKeySequence::New);
+    SavePrescription->SetShortCut(QKeySequence::Save, true);
+    PrintMenu->SetShortCut(QKeySequence::Print);
+    Exit->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_Q));  // the standard key only some desktops define
+    About1->SetShortCut(QKeySequence::HelpContents);
 }
 
 void TpMainFormPeriodization::BuildPopupMenus()
@@ -468,6 +474,7 @@ void TpMainFormPeriodization::SetFormState(int state)
         PrintMenu->SetEnabled(false);
         NewPrescription->SetEnabled(true);
         OpenPrescription->SetEnabled(!pDataModule->pQuerySubjects->IsEmpty());
+        statusBar()->clearMessage();
         ReturnState = stStartPage;
         break;
     case stSavedOrDeleted:
@@ -498,7 +505,10 @@ void TpMainFormPeriodization::SetFormState(int state)
         break;
     case stConfiguration: SetPage(12, Translate("System Configuration")); break;
     case stWorkoutOnView: SetPage(2, Translate("Exercise Workout Planning")); break;
-    case stUnsavedChanges: SavePrescription->SetEnabled(true); break;
+    case stUnsavedChanges:
+        SavePrescription->SetEnabled(true);
+        statusBar()->clearMessage();
+        break;
     case stPrescriptionPlanner:
         SetPage(1, Translate("Prescription's Planner"));
         pvgPageControlPrescription->SetActivePage(pTabSheetPlanner);
@@ -567,6 +577,7 @@ void TpMainFormPeriodization::SavePrescriptionClick(QObject*)
     RunWithProgressWindow(QStringLiteral("Saving the exercise prescription..."),
                           [] { pPrescriptionController->SavePrescription(); });
     SetFormState(stSavedOrDeleted);
+    statusBar()->showMessage(Translate("The exercise prescription was saved."));
 }
 
 void TpMainFormPeriodization::ClosePrescriptionClick(QObject*)
