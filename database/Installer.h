@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/InstalledRows.h"
+
 #include <QString>
 
 // The alias through which both programs reach the installed database.
@@ -15,14 +17,15 @@ enum class TInstallResult { Installed, AlreadyPresent };
 // are built in a temporary sibling folder and renamed into place, so an interrupted install
 // leaves no half-made database behind. Either way the alias is made to name directory when
 // it is missing or names a directory that no longer exists. Raises EDatabaseError (or
-// EInOutError for the folders) on failure, with nothing created at directory.
-TInstallResult InstallDatabase(const QString& directory);
+// EInOutError for the folders) on failure, with nothing created at directory. The library's
+// texts are written as translate gives them (InstalledRows).
+TInstallResult InstallDatabase(const QString& directory, const TLibraryTranslation& translate = {});
 
 // InstallDatabase into the default folder, saying on standard output that it installed and
 // on standard error why it could not; false on failure.
-bool InstallDefaultDatabaseTelling();
+bool InstallDefaultDatabaseTelling(const TLibraryTranslation& translate = {});
 
 // What each program does first: on its first use (no alias names a database yet) it installs
 // the database into the default folder. A failure is only told on standard error: the
 // program then reports that it cannot open the database.
-void InstallDatabaseOnFirstUse();
+void InstallDatabaseOnFirstUse(const TLibraryTranslation& translate = {});

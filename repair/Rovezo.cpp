@@ -1,6 +1,7 @@
 #include "repair/Rovezo.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/dictionary/Dictionary.h"
 #include "platform/registry/Registry.h"
 #include "platform/ui/Application.h"
 #include "repair/DataModuleRovezo.h"
@@ -61,6 +62,13 @@ void AskDefaultLanguageOnFirstStart()
     if (!registry.OpenKey(FirstStartKey, true) || !IsFirstStart(registry))
         return;
     RecordLanguage(registry, ChooseLanguage());
+}
+
+TLibraryTranslation LibraryInProgramLanguage()
+{
+    // Language 1 of the dictionary is English.
+    return DeferredTranslation(
+        QStringLiteral("Rovezo.mld"), [] { return 1; }, TTranslationWay::twToSource);
 }
 
 int WinMain()

@@ -6,6 +6,6 @@
 int main(int argc, char** argv)
 {
     TApplication application(argc, argv);
-    InstallDatabaseOnFirstUse();
+    InstallDatabaseOnFirstUse(LibraryInProgramLanguage());
     return WinMain();
 }

@@ -1,7 +1,9 @@
 #include "workspace/VymexPeriod.h"
 
 #include "model/DataModule.h"
+#include "model/SystemConfig.h"
 #include "platform/core/Exceptions.h"
+#include "platform/dictionary/Dictionary.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/InstanceLock.h"
 #include "workspace/ApplicationException.h"
@@ -90,6 +92,12 @@ void Run(TApplication& application)
 }
 
 }  // namespace
+
+TLibraryTranslation LibraryInProgramLanguage()
+{
+    return DeferredTranslation(
+        QStringLiteral("VymexPeriod.mld"), [] { return TSystemConfig().GetLanguage(); }, TTranslationWay::twFromSource);
+}
 
 int WinMain(TApplication& application)
 {

@@ -16,6 +16,6 @@ int main(int argc, char** argv)
                                                 .arg(VYMEX_VERSION_PATCH)
                                                 .arg(VYMEX_VERSION_TWEAK));
     TBoxRecorder::InstallFromEnvironment();
-    InstallDatabaseOnFirstUse();
+    InstallDatabaseOnFirstUse(LibraryInProgramLanguage());
     return WinMain(application);
 }

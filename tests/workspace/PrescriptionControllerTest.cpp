@@ -275,8 +275,11 @@ TEST_F(PrescriptionControllerTest, APrescriptionIsSavedThroughTheMenuAndOpensAga
 TEST_F(PrescriptionControllerTest, CtrlSSavesTheOpenPrescriptionWithTheDateBeingTyped)
 {
     const std::pair<TMenuItem*, QString> keys[] = {
-        {window->NewPrescription, "Ctrl+N"}, {window->SavePrescription, "Ctrl+S"}, {window->PrintMenu, "Ctrl+P"},
-        {window->Exit, "Ctrl+Q"},           {window->About1, "F1"},
+        {window->NewPrescription, "Ctrl+N"},
+        {window->SavePrescription, "Ctrl+S"},
+        {window->PrintMenu, "Ctrl+P"},
+        {window->Exit, "Ctrl+Q"},
+        {window->About1, "F1"},
     };
     for (const auto& [item, key] : keys)
         EXPECT_EQ(key, item->Action()->shortcut().toString()) << item->objectName().toStdString();

@@ -34,8 +34,8 @@
 #include <QLocale>
 #include <QScopeGuard>
 #include <QScreen>
-#include <QStatusBar>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 TpMainFormPeriodization* pMainFormPeriodization = nullptr;
@@ -141,6 +141,7 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     } catch (const Exception& error) {
         Application->HandleException(this, error);
     }
+    RunGuarded(this, [this] { RestoreWindowPlace(); });
 }
 
 TpMainFormPeriodization::~TpMainFormPeriodization()
@@ -304,6 +305,7 @@ void TpMainFormPeriodization::BuildCentre()
     Splitter1->setSizes({135, 792 - 135});
     Splitter1->setHandleWidth(3);
     Splitter1->setChildrenCollapsible(false);
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this](int position) { Splitter1Moved(position); });
     setCentralWidget(Splitter1);
 }
 
@@ -375,7 +377,10 @@ void TpMainFormPeriodization::showEvent(QShowEvent* event)
 void TpMainFormPeriodization::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    RunGuarded(this, [this] { FormResize(); });
+    RunGuarded(this, [this] {
+        FormResize();
+        FitSideBar();
+    });
 }
 
 void TpMainFormPeriodization::FormShow()
@@ -399,6 +404,7 @@ void TpMainFormPeriodization::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    RunGuarded(this, [this] { SaveWindowPlace(); });
     Application->Terminate();
 }
 
