@@ -35,3 +35,20 @@ TColor QColorToColor(const QColor& color)
     const QColor rgb = color.toRgb();
     return RGBColor(rgb.red(), rgb.green(), rgb.blue());
 }
+
+void SetFixedBackground(QPalette& palette, QPalette::ColorRole role, const QColor& color)
+{
+    palette.setColor(role, color);
+    if (!color.isValid() || color.lightness() < 128)
+        return;
+    const QColor darkText(0x1c, 0x1c, 0x1c);
+    switch (role) {
+    case QPalette::Window: palette.setColor(QPalette::WindowText, darkText); break;
+    case QPalette::Base:
+        palette.setColor(QPalette::Text, darkText);
+        palette.setColor(QPalette::PlaceholderText, darkText.lighter(250));
+        break;
+    case QPalette::Button: palette.setColor(QPalette::ButtonText, darkText); break;
+    default: break;
+    }
+}

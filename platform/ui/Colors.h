@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
 
 #include <cstdint>
 
@@ -67,3 +68,8 @@ bool IsSystemColor(TColor color);
 QColor ColorToQColor(TColor color);
 // The 0x00BBGGRR value of a Qt colour (alpha ignored); clNone for an invalid one.
 TColor QColorToColor(const QColor& color);
+
+// Gives the palette a fixed background for role (Window, Base or Button) and, when that
+// background is light, the fixed dark text that goes with it: a desktop's dark palette
+// would otherwise write its light text on it.
+void SetFixedBackground(QPalette& palette, QPalette::ColorRole role, const QColor& color);

@@ -90,7 +90,7 @@ const char* const GroupSheet =
 void SetBackground(QWidget& widget, QPalette::ColorRole role, TColor color)
 {
     QPalette palette = widget.palette();
-    palette.setColor(role, ColorToQColor(color));
+    SetFixedBackground(palette, role, ColorToQColor(color));
     widget.setPalette(palette);
 }
 

@@ -152,6 +152,6 @@ bool TFlatMaskEdit::IsComplete() const { return !IsMasked() || mask_.IsComplete(
 void TFlatMaskEdit::SetColor(TColor color)
 {
     QPalette shade = palette();
-    shade.setColor(QPalette::Base, ColorToQColor(color));
+    SetFixedBackground(shade, QPalette::Base, ColorToQColor(color));
     setPalette(shade);
 }

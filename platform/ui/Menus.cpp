@@ -5,7 +5,7 @@
 #include <QShortcut>
 
 namespace {
-const char* const MenuSheet = "QMenu { background: #fbf9f5; border: 1px solid #8a867c; padding: 2px; }"
+const char* const MenuSheet = "QMenu { background: #fbf9f5; color: #1c1c1c; border: 1px solid #8a867c; padding: 2px; }"
                               "QMenu::item { padding: 4px 24px 4px 29px; }"
                               "QMenu::item:selected { background: #8fb7cf; color: #ffffff; }"
                               "QMenu::item:disabled { color: #a09c92; }"
@@ -104,7 +104,7 @@ void TMenuItem::Click()
 
 TMainMenu::TMainMenu(QWidget* parent) : QMenuBar(parent)
 {
-    setStyleSheet("QMenuBar { background: #efe9e0; border-bottom: 1px solid #c4c0b6; }"
+    setStyleSheet("QMenuBar { background: #efe9e0; color: #1c1c1c; border-bottom: 1px solid #c4c0b6; }"
                   "QMenuBar::item { padding: 3px 10px; background: transparent; }"
                   "QMenuBar::item:selected { background: #8fb7cf; color: #ffffff; }"
                   "QMenuBar::item:disabled { color: #a09c92; }");

@@ -61,8 +61,7 @@ TEST(InstalledLibraryTest, AFirstInstallWritesTheLibraryInTheConfiguredLanguage)
     const QStringList library = LibraryTexts();
     ASSERT_GT(library.size(), 100);
     const QList<QString> englishTexts = inEnglish.values();
-    EXPECT_EQ(QSet<QString>(library.begin(), library.end()),
-              QSet<QString>(englishTexts.begin(), englishTexts.end()));
+    EXPECT_EQ(QSet<QString>(library.begin(), library.end()), QSet<QString>(englishTexts.begin(), englishTexts.end()));
 
     TDictionary dictionary;
     ASSERT_TRUE(dictionary.LoadFromFile("VymexPeriod.mld"));

@@ -74,8 +74,8 @@ TEST_F(SmallWindowsTest, TheWaitWindowHidesWhileAQuestionIsOpen)
         outer.exec();
         waitShown("after");
     });
-    EXPECT_EQ((QStringList{"before: shown", "dialog: hidden", "box over the dialog: hidden", "back in the dialog: hidden",
-                           "after: shown"}),
+    EXPECT_EQ((QStringList{"before: shown", "dialog: hidden", "box over the dialog: hidden",
+                           "back in the dialog: hidden", "after: shown"}),
               seen);
 }
 

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,6 +36,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -122,7 +124,10 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     BindConfigPage();
     pColorDialog = new TColorDialog(this);
     pOpenPictureDialog = new TOpenPictureDialog(this);
-    pOpenPictureDialog->SetFilter(QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
+    pOpenPictureDialog->SetFilter(
+        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp)|*.png;*.jpg;*.jpeg;*.bmp|Bitmaps (*.bmp)|*.bmp"));
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    pOpenPictureDialog->SetInitialDir(QDir(pictures).exists() ? pictures : QDir::homePath());
     pPrinterDialog = new TPrinterSetupDialog(this);
     FlatHint1 = new TFlatHint(this);
     IvTranslator1 = new TTranslator(*pDataModule->pDictionary, this);
@@ -359,6 +364,7 @@ void TpMainFormPeriodization::FormCreate()
     pDataModule->pQuerySubjects->Open();
     pDataModule->pQueryPrescriptions->Open();
     pDataModule->pQueryTreeViews->Open();
+    LayOutSubjectGrids();  // the birth date column fits its title once the grid has it
     FillGoalCombo();
     FillOperatorCombo();
     SetFormState(stStartPage);
