@@ -19,7 +19,9 @@
 #include <QDir>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPalette>
 #include <QScreen>
+#include <QStyleFactory>
 
 #include <cstdio>
 #include <memory>
@@ -129,6 +131,24 @@ void ShootLanguage(TpMainFormPeriodization& window, const Camera& camera)
     });
 }
 
+void UseDarkPalette(QApplication& app)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::ToolTipBase, QColor(53, 53, 53));
+    dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    app.setPalette(dark);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -139,6 +159,9 @@ int main(int argc, char** argv)
     }
     TestEnvironment::IsolateFromUser();
     TApplication app(argc, argv);
+    // TOUR_DARK=1 photographs under a dark desktop palette.
+    if (qEnvironmentVariableIntValue("TOUR_DARK") == 1)
+        UseDarkPalette(app);
     Application->SetTitle(QStringLiteral("Vymex Rorurododozor"));
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
                                                 .arg(VYMEX_VERSION_MAJOR)

@@ -15,6 +15,8 @@ const QString WindowKey = QStringLiteral("\\Software\\Talvoran\\Vymex\\Rorurodod
 const QString GeometryValue = QStringLiteral("Geometry");
 const QString SideBarValue = QStringLiteral("SideBarWidth");
 constexpr int DesignedSideBarWidth = 135;
+// The pages are laid out for what the designed window leaves them.
+constexpr int DesignedCentreWidth = 792 - DesignedSideBarWidth;
 
 }  // namespace
 
@@ -40,14 +42,15 @@ void TpMainFormPeriodization::SaveWindowPlace()
 }
 
 // The side bar shows the active tree's names whole, taking up to a third of the window for
-// them; a user who widened it further keeps that width.
+// them while the pages keep their designed width; a user who widened it keeps that width.
 void TpMainFormPeriodization::FitSideBar()
 {
     int needed = DesignedSideBarWidth;
     for (const TvgDBTreeView* tree :
          {pDBTreeViewWorkouts, pDBTreeViewMicrocycles, pDBTreeViewMesocycles, pDBTreeViewMacrocycles})
         needed = std::max(needed, tree->WholeTextsWidth());
-    const int wanted = std::max({std::min(needed, width() / 3), sideBarWidth_, DesignedSideBarWidth});
+    const int fitted = std::min({needed, width() / 3, width() - DesignedCentreWidth});
+    const int wanted = std::max({fitted, sideBarWidth_, DesignedSideBarWidth});
     const QList<int> sizes = Splitter1->sizes();
     const int total = sizes.value(0) + sizes.value(1);
     if (sizes.value(0) < wanted && total > wanted)
