@@ -284,9 +284,34 @@ TFlatGroupBox::TFlatGroupBox(QWidget* parent, const QString& caption) : QGroupBo
     setStyleSheet(GroupSheet);
 }
 
+void TFlatGroupBox::showEvent(QShowEvent* event)
+{
+    FollowParentText();
+    QGroupBox::showEvent(event);
+}
+
+// The panels inside a group are light ones (the flat look's), and keep their dark texts.
+void TFlatGroupBox::FollowParentText()
+{
+    if (parentWidget() == nullptr)
+        return;
+    const QPalette& outer = parentWidget()->palette();
+    const QColor text = outer.color(QPalette::WindowText);
+    if (text == followedText_)
+        return;
+    followedText_ = text;
+    setStyleSheet(
+        QString::fromLatin1(GroupSheet)
+        + QStringLiteral("QGroupBox, QLabel, QCheckBox, QRadioButton { color: %1; }"
+                         "QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: %2; }"
+                         "TFlatPanel QLabel, TFlatPanel QCheckBox, TFlatPanel QRadioButton { color: #1c1c1c; }")
+              .arg(text.name(), outer.color(QPalette::Disabled, QPalette::WindowText).name()));
+}
+
 TFlatPanel::TFlatPanel(QWidget* parent, const QString& caption) : QFrame(parent), caption_(caption)
 {
     setFrameShape(QFrame::NoFrame);
+    FollowColor();
 }
 
 void TFlatPanel::SetCaption(const QString& caption)
@@ -298,8 +323,12 @@ void TFlatPanel::SetCaption(const QString& caption)
 void TFlatPanel::SetColor(TColor color)
 {
     color_ = color;
+    FollowColor();
     update();
 }
+
+// The texts on the panel follow the colour it paints.
+void TFlatPanel::FollowColor() { SetBackground(*this, QPalette::Window, color_); }
 
 void TFlatPanel::SetFontColor(TColor color)
 {

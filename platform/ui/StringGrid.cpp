@@ -16,6 +16,8 @@
 namespace {
 
 QColor TitleColor() { return QColor(212, 208, 200); }
+// Dark on the fixed light title colour, whatever the desktop's palette.
+QColor TitleTextColor() { return QColor(28, 28, 28); }
 
 // The editor of one cell: hands typed keys and texts to its grid.
 class TCellEditor : public QLineEdit {
@@ -126,10 +128,12 @@ void TStringGrid::StyleCells()
             if (IsTitle(column, row)) {
                 cell.setFlags(Qt::ItemIsEnabled);
                 cell.setBackground(TitleColor());
+                cell.setForeground(TitleTextColor());
             } else {
                 cell.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable
                               | (editing_ ? Qt::ItemIsEditable : Qt::NoItemFlags));
                 cell.setBackground(QBrush());
+                cell.setForeground(QBrush());
             }
         }
 }
