@@ -86,7 +86,7 @@ private:
 }  // namespace
 
 TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
-    : TControlEvents<QTableWidget>(rowCount, colCount, parent)
+    : TControlEvents<QTableWidget>(rowCount, colCount, parent), titleRows_(new QTableView(this))
 {
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -94,7 +94,44 @@ TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
     setItemDelegate(new TCellDelegate(*this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     SetDefaultRowHeight(24);
+    titleRows_->setObjectName(QStringLiteral("TitleRows"));
+    titleRows_->setModel(model());
+    titleRows_->horizontalHeader()->hide();
+    titleRows_->verticalHeader()->hide();
+    titleRows_->verticalHeader()->setMinimumSectionSize(1);
+    titleRows_->setFrameShape(QFrame::NoFrame);
+    titleRows_->setFocusPolicy(Qt::NoFocus);
+    titleRows_->setSelectionMode(QAbstractItemView::NoSelection);
+    titleRows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    titleRows_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    titleRows_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, titleRows_->horizontalScrollBar(), &QScrollBar::setValue);
+    for (const QHeaderView* header : {horizontalHeader(), verticalHeader()})
+        connect(header, &QHeaderView::sectionResized, this, [this] { PlaceTitleRows(); });
     StyleCells();
+}
+
+void TStringGrid::updateGeometries()
+{
+    TControlEvents<QTableWidget>::updateGeometries();
+    PlaceTitleRows();
+}
+
+void TStringGrid::PlaceTitleRows()
+{
+    int height = 0;
+    for (int row = 0; row < std::min(fixedRows_, rowCount()); ++row) {
+        titleRows_->setRowHeight(row, rowHeight(row));
+        height += rowHeight(row);
+    }
+    titleRows_->setVisible(height > 0);
+    if (height == 0)
+        return;
+    for (int column = 0; column < columnCount(); ++column)
+        titleRows_->setColumnWidth(column, columnWidth(column));
+    const QRect cells = viewport()->geometry();
+    titleRows_->setGeometry(cells.x(), cells.y(), cells.width(), std::min(height, cells.height()));
+    titleRows_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
 }
 
 void TStringGrid::SetRowCount(int rows)
@@ -108,6 +145,7 @@ void TStringGrid::SetFixed(int fixedCols, int fixedRows)
     fixedCols_ = fixedCols;
     fixedRows_ = fixedRows;
     StyleCells();
+    PlaceTitleRows();
 }
 
 QTableWidgetItem& TStringGrid::Item(int ACol, int ARow)

@@ -4,10 +4,13 @@
 // Runs on a temporary home with a fresh database and the sample prescription of the tests.
 #include "database/Installer.h"
 #include "model/DataModule.h"
+#include "platform/core/DateTime.h"
 #include "platform/engine/Aliases.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DBTreeView.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/ModalHost.h"
+#include "platform/ui/YearPlanner.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/workspace/WindowTour.h"
 #include "workspace/ApplicationException.h"
@@ -50,6 +53,17 @@ public:
             std::fprintf(stderr, "could not write %s\n", qPrintable(path));
     }
 
+    // The whole screen: a window together with what stands over it.
+    void ShootScreen(QWidget& widget, const QString& name) const
+    {
+        for (int round = 0; round < 5; ++round)
+            QApplication::processEvents();
+        const QPixmap shot = widget.screen()->grabWindow(0);
+        const QString path = QDir(folder_).filePath(prefix_ + name + QStringLiteral(".png"));
+        if (!shot.save(path))
+            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    }
+
 private:
     QString folder_;
     QString prefix_;
@@ -59,20 +73,25 @@ private:
 // or Cancel.
 class CameraHost : public ModalHost {
 public:
-    CameraHost(const Camera& camera, QString name) : camera_(camera), name_(std::move(name)) {}
+    CameraHost(const Camera& camera, QString name, bool wholeScreen = false)
+        : camera_(camera), name_(std::move(name)), wholeScreen_(wholeScreen)
+    {
+    }
 
     int ShowBox(const TBoxRequest& box) override
     {
         const std::unique_ptr<QMessageBox> message = MakeMessageBox(box, nullptr);
+        message->setWindowModality(Qt::ApplicationModal);
         message->show();
-        camera_.Shoot(*message, name_);
+        Shoot(*message);
         return (box.Flags & MB_BUTTONMASK) == MB_OK ? IDOK : (box.Flags & MB_BUTTONMASK) == MB_YESNO ? IDNO : IDCANCEL;
     }
 
     int ExecDialog(QDialog& dialog) override
     {
+        dialog.setModal(true);
         dialog.show();
-        camera_.Shoot(dialog, name_);
+        Shoot(dialog);
         dialog.hide();
         return mrCancel;
     }
@@ -89,18 +108,47 @@ public:
     }
 
 private:
+    void Shoot(QWidget& shown) const
+    {
+        if (wholeScreen_)
+            camera_.ShootScreen(shown, name_);
+        else
+            camera_.Shoot(shown, name_);
+    }
+
     const Camera& camera_;
     QString name_;
+    bool wholeScreen_;
 };
 
 // Runs the command with every modal window it opens photographed under the name.
 template <class Command>
-void ShootModal(const Camera& camera, const QString& name, Command command)
+void ShootModal(const Camera& camera, const QString& name, Command command, bool wholeScreen = false)
 {
-    CameraHost host(camera, name);
+    CameraHost host(camera, name, wholeScreen);
     ModalHost* const previous = InstallModalHost(&host);
     command();
     InstallModalHost(previous);
+}
+
+// A workout of the library dropped onto the planner's cell of the date, as the user drops it.
+void DropOnto(TpMainFormPeriodization& window, TDateTime date)
+{
+    const std::vector<WindowTour::TPageStop> stops = WindowTour::PageStops();
+    for (const WindowTour::TPageStop& stop : stops)
+        if (stop.name == QLatin1String("planner"))
+            stop.show(window);
+    QApplication::processEvents();
+    const TYearPlanner& planner = *window.YearPlanner;
+    for (int y = 0; y < planner.height(); y += 2)
+        for (int x = 0; x < planner.width(); x += 2) {
+            TDateTime found = 0;
+            if (planner.DateAtPoint(x, y, found) && found == date) {
+                window.DraggedItemID = 14;
+                window.YearPlannerDragDrop(window.YearPlanner, window.pDBTreeViewWorkouts, x, y);
+                return;
+            }
+        }
 }
 
 void ShootLanguage(TpMainFormPeriodization& window, const Camera& camera)
@@ -129,6 +177,8 @@ void ShootLanguage(TpMainFormPeriodization& window, const Camera& camera)
         TpFrmLibraries libraries;
         libraries.pFlatButtonNewClick(nullptr);
     });
+    ShootModal(
+        camera, QStringLiteral("drop-question"), [&] { DropOnto(window, EncodeDate(2024, 3, 4)); }, true);
 }
 
 void UseDarkPalette(QApplication& app)
