@@ -410,6 +410,17 @@ TEST_F(PrescriptionControllerTest, ShowingAPrescriptionPicksTheLastAssessmentAnd
     EXPECT_EQ(255u, static_cast<unsigned>(cell.CellColor1));
 }
 
+// Without an assessment a stored prescription opens the planner on the year it starts in,
+// not the clock's.
+TEST_F(PrescriptionControllerTest, APrescriptionWithoutAssessmentsOpensThePlannerOnItsStartingYear)
+{
+    AddPrescription(5, 1);
+    Exec("UPDATE PRESCRIPTIONS SET INITIALDATE = '2004-12-01', NEXTEVALDATE = '2005-01-30' WHERE ID = 5");
+    OpenStored(5);
+    EXPECT_EQ(0, controller->CurrentPrescription->GetEvaluationCount());
+    EXPECT_EQ(2004, window->YearPlanner->Year());
+}
+
 TEST_F(PrescriptionControllerTest, DeletingASubjectRemovesItsPrescriptionTreesAndItsRow)
 {
     AddSubject(2, "Bia");
