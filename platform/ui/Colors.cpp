@@ -36,12 +36,17 @@ TColor QColorToColor(const QColor& color)
     return RGBColor(rgb.red(), rgb.green(), rgb.blue());
 }
 
+namespace {
+const QColor DarkText(0x1c, 0x1c, 0x1c);
+bool IsLight(const QColor& color) { return color.isValid() && color.lightness() >= 128; }
+}  // namespace
+
 void SetFixedBackground(QPalette& palette, QPalette::ColorRole role, const QColor& color)
 {
     palette.setColor(role, color);
-    if (!color.isValid() || color.lightness() < 128)
+    if (!IsLight(color))
         return;
-    const QColor darkText(0x1c, 0x1c, 0x1c);
+    const QColor& darkText = DarkText;
     switch (role) {
     case QPalette::Window: palette.setColor(QPalette::WindowText, darkText); break;
     case QPalette::Base:
@@ -51,4 +56,14 @@ void SetFixedBackground(QPalette& palette, QPalette::ColorRole role, const QColo
     case QPalette::Button: palette.setColor(QPalette::ButtonText, darkText); break;
     default: break;
     }
+}
+
+QString FixedBackgroundSheet(const QColor& color)
+{
+    if (!color.isValid())
+        return {};
+    QString sheet = QStringLiteral("background: %1;").arg(color.name());
+    if (IsLight(color))
+        sheet += QStringLiteral(" color: %1;").arg(DarkText.name());
+    return sheet;
 }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QString>
 
 #include <cstdint>
 
@@ -73,3 +74,7 @@ TColor QColorToColor(const QColor& color);
 // background is light, the fixed dark text that goes with it: a desktop's dark palette
 // would otherwise write its light text on it.
 void SetFixedBackground(QPalette& palette, QPalette::ColorRole role, const QColor& color);
+
+// The same for a control drawn by a style sheet, whose palette's background it does not
+// paint: the declarations to add to its sheet; none for an invalid colour.
+QString FixedBackgroundSheet(const QColor& color);

@@ -147,7 +147,11 @@ int TFlatEdit::MaxLength() const { return maxLength() == 32767 ? 0 : maxLength()
 
 void TFlatEdit::SetMaxLength(int length) { setMaxLength(length > 0 ? length : 32767); }
 
-void TFlatEdit::SetColor(TColor color) { SetBackground(*this, QPalette::Base, color); }
+void TFlatEdit::SetColor(TColor color)
+{
+    SetBackground(*this, QPalette::Base, color);
+    setStyleSheet(QString::fromLatin1(EditSheet) + FixedBackgroundSheet(ColorToQColor(color)));
+}
 
 // The box grows with its longest item, in whatever language the items are.
 TFlatComboBox::TFlatComboBox(QWidget* parent, TComboBoxStyle style) : TControlEvents(parent)

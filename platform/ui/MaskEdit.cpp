@@ -129,10 +129,14 @@ bool TEditMask::IsComplete(const QString& shown) const
     return true;
 }
 
+namespace {
+const char* const MaskEditSheet = "border: none; padding: 1px 3px; selection-background-color: #8fb7cf;";
+}  // namespace
+
 TFlatMaskEdit::TFlatMaskEdit(QWidget* parent) : TControlEvents(parent)
 {
     new TSelectOnEntry(*this, *this);
-    setStyleSheet("border: none; padding: 1px 3px; selection-background-color: #8fb7cf;");
+    setStyleSheet(QString::fromLatin1(MaskEditSheet));
     connect(this, &QLineEdit::textChanged, this, [this] { RaiseGuarded(OnChange); });
 }
 
@@ -154,4 +158,5 @@ void TFlatMaskEdit::SetColor(TColor color)
     QPalette shade = palette();
     SetFixedBackground(shade, QPalette::Base, ColorToQColor(color));
     setPalette(shade);
+    setStyleSheet(QString::fromLatin1(MaskEditSheet) + FixedBackgroundSheet(ColorToQColor(color)));
 }
