@@ -299,6 +299,18 @@ TEST_F(PrescriptionControllerTest, CtrlSSavesTheOpenPrescriptionWithTheDateBeing
     EXPECT_TRUE(window->SavePrescription->Enabled());
 }
 
+// Ctrl+N is the menu's New on the start page, and on the subject list, where New is
+// disabled, it makes a new subject.
+TEST_F(PrescriptionControllerTest, CtrlNLeadsToTheSubjectListAndThereToANewSubject)
+{
+    window->SetFormState(stStartPage);
+    QTest::keySequence(window.get(), QKeySequence::New);
+    EXPECT_EQ(stSubjectList, window->FormState);
+    QTest::keySequence(window.get(), QKeySequence::New);
+    EXPECT_EQ(stSubjectData, window->FormState);
+    EXPECT_EQ("", window->pFlatEditSubjectName->Text());
+}
+
 // Every way a prescription can be left: unchanged, or changed and then each answer.
 TEST_F(PrescriptionControllerTest, ClosingAnUnsavedPrescriptionAsksAndEachAnswerIsKept)
 {
