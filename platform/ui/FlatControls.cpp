@@ -304,8 +304,12 @@ void TFlatGroupBox::FollowParentText()
     if (text == followedText_)
         return;
     followedText_ = text;
+    // The navy title reads on a light background only: on a dark one it takes the sky blue.
+    const QString title = outer.color(QPalette::Window).lightness() < 128
+                            ? QStringLiteral("QGroupBox::title { color: #8fb7cf; }")
+                            : QString();
     setStyleSheet(
-        QString::fromLatin1(GroupSheet)
+        QString::fromLatin1(GroupSheet) + title
         + QStringLiteral("QGroupBox, QLabel, QCheckBox, QRadioButton { color: %1; }"
                          "QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: %2; }"
                          "TFlatPanel QLabel, TFlatPanel QCheckBox, TFlatPanel QRadioButton { color: #1c1c1c; }")
