@@ -130,6 +130,35 @@ std::vector<QVariant> RowValues(const std::vector<TFieldDef>& columns, const TDa
     return values;
 }
 
+struct TLibraryColumn {
+    const char* Table;
+    const char* Column;
+};
+
+// The columns whose installed values are texts a user reads rather than codes.
+constexpr TLibraryColumn LibraryColumns[] = {
+    {"GOALS.DB", "GOAL"}, {"TRAININGITEMS.DB", "NAME"}, {"TRAININGITEMS.DB", "NOTES"}, {"WORKOUTINTERVALS.DB", "NAME"}};
+
+bool IsLibraryColumn(const QString& table, const TFieldDef& column)
+{
+    for (const TLibraryColumn& library : LibraryColumns)
+        if (table == QLatin1String(library.Table) && column.Name == QLatin1String(library.Column))
+            return true;
+    return false;
+}
+
+// Calls visit on every non-null library text of the rows.
+void ForEachLibraryText(TInstalledRows& rows, const std::function<void(QVariant&)>& visit)
+{
+    for (size_t i = 0; i < rows.Columns.size(); ++i) {
+        if (!IsLibraryColumn(rows.TableName, rows.Columns[i]))
+            continue;
+        for (std::vector<QVariant>& row : rows.Rows)
+            if (!row[i].isNull())
+                visit(row[i]);
+    }
+}
+
 QString ResourcePath(const TTableDef& table)
 {
     return QStringLiteral(":/database/rows/%1.rows").arg(TableNameOf(table));
@@ -153,7 +182,7 @@ TInstalledRows ParseInstalledRows(const TTableDef& table, const QString& text, c
     return rows;
 }
 
-std::vector<TInstalledRows> InstalledRows()
+std::vector<TInstalledRows> InstalledRows(const TLibraryTranslation& translate)
 {
     InitialiseDataFiles();
     std::vector<TInstalledRows> all;
@@ -164,6 +193,19 @@ std::vector<TInstalledRows> InstalledRows()
         if (!file.open(QIODevice::ReadOnly))
             throw EDatabaseError(QStringLiteral("Cannot read %1").arg(file.fileName()));
         all.push_back(ParseInstalledRows(table, QString::fromUtf8(file.readAll()), file.fileName()));
+        if (translate)
+            ForEachLibraryText(all.back(), [&](QVariant& text) { text = translate(text.toString()); });
     }
     return all;
+}
+
+QStringList LibraryTexts()
+{
+    QStringList texts;
+    for (TInstalledRows& rows : InstalledRows())
+        ForEachLibraryText(rows, [&](QVariant& text) {
+            if (!texts.contains(text.toString()))
+                texts << text.toString();
+        });
+    return texts;
 }

@@ -3,8 +3,10 @@
 #include "platform/engine/FieldDefs.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 // The rows a table is installed with, typed by its definition: an integer column holds int,
@@ -23,5 +25,14 @@ struct TInstalledRows {
 // cells, a value that does not convert to its column's type, or a text longer than its field.
 TInstalledRows ParseInstalledRows(const TTableDef& table, const QString& text, const QString& source);
 
-// The installed rows of every table of the schema that ships a data file, in schema order.
-std::vector<TInstalledRows> InstalledRows();
+// Gives a text of the library (English, as the data files hold it) in the language of the
+// program that installs the database. An empty one leaves the texts English.
+using TLibraryTranslation = std::function<QString(const QString& english)>;
+
+// The installed rows of every table of the schema that ships a data file, in schema order,
+// with the library's texts (goals, the names and notes of the library items and groups,
+// the names of their intervals) given by translate.
+std::vector<TInstalledRows> InstalledRows(const TLibraryTranslation& translate = {});
+
+// The library's texts of the data files, in English, each once.
+QStringList LibraryTexts();

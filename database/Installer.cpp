@@ -78,9 +78,9 @@ void InsertRows(const QString& databaseName, const TInstalledRows& rows)
     }
 }
 
-void FillTables(TDatabase& database)
+void FillTables(TDatabase& database, const TLibraryTranslation& translate)
 {
-    const std::vector<TInstalledRows> all = InstalledRows();
+    const std::vector<TInstalledRows> all = InstalledRows(translate);
     database.StartTransaction();
     try {
         for (const TInstalledRows& rows : all)
@@ -92,7 +92,7 @@ void FillTables(TDatabase& database)
     }
 }
 
-void BuildDatabase(const QString& directory)
+void BuildDatabase(const QString& directory, const TLibraryTranslation& translate)
 {
     UseLookupIndexes();
     TDatabase database;
@@ -100,7 +100,7 @@ void BuildDatabase(const QString& directory)
     database.SetDirectory(directory);
     database.Open();
     CreateTables(database.DatabaseName());
-    FillTables(database);
+    FillTables(database, translate);
     database.Close();
 }
 
@@ -142,7 +142,7 @@ void RegisterAlias(const QString& directory)
 
 // Builds the database beside target and moves it there; false when another installer got
 // there first.
-bool BuildInto(const QString& target)
+bool BuildInto(const QString& target, const TLibraryTranslation& translate)
 {
     const QString parent = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(parent))
@@ -150,7 +150,7 @@ bool BuildInto(const QString& target)
     QTemporaryDir building(QStringLiteral("%1/.%2-install-XXXXXX").arg(parent, QFileInfo(target).fileName()));
     if (!building.isValid())
         throw EInOutError(QStringLiteral("Cannot create a folder in %1: %2").arg(parent, building.errorString()));
-    BuildDatabase(building.path());
+    BuildDatabase(building.path(), translate);
     const bool moved = MoveIntoPlace(building.path(), target);
     building.setAutoRemove(!moved);
     return moved;
@@ -180,20 +180,20 @@ QString DefaultDatabaseDirectory()
     return dataHome + QStringLiteral("/vymex/database");
 }
 
-TInstallResult InstallDatabase(const QString& directory)
+TInstallResult InstallDatabase(const QString& directory, const TLibraryTranslation& translate)
 {
     RefuseOverDamagedAliases();
     const QString target = QFileInfo(directory).absoluteFilePath();
-    const bool installed = !QFileInfo::exists(target) && BuildInto(target);
+    const bool installed = !QFileInfo::exists(target) && BuildInto(target, translate);
     RegisterAlias(target);
     return installed ? TInstallResult::Installed : TInstallResult::AlreadyPresent;
 }
 
-bool InstallDefaultDatabaseTelling()
+bool InstallDefaultDatabaseTelling(const TLibraryTranslation& translate)
 {
     const QString directory = DefaultDatabaseDirectory();
     try {
-        if (InstallDatabase(directory) == TInstallResult::Installed) {
+        if (InstallDatabase(directory, translate) == TInstallResult::Installed) {
             std::printf("Installed the database in %s\n", qPrintable(directory));
             std::fflush(stdout);  // the program runs on; its output may be a pipe
         }
@@ -204,11 +204,11 @@ bool InstallDefaultDatabaseTelling()
     }
 }
 
-void InstallDatabaseOnFirstUse()
+void InstallDatabaseOnFirstUse(const TLibraryTranslation& translate)
 {
     // The program tells its user of a damaged file (TakeDamagedFile) and finds no alias.
     if (EngineAliases::SetAsideIfDamaged())
         return;
     if (!EngineAliases::FindAlias(DatabaseAliasName))
-        InstallDefaultDatabaseTelling();
+        InstallDefaultDatabaseTelling(translate);
 }

@@ -91,6 +91,13 @@ void AskDefaultLanguageOnFirstStart()
     RecordLanguage(registry, ChooseLanguage());
 }
 
+TLibraryTranslation LibraryInProgramLanguage()
+{
+    // Language 1 of the dictionary is English.
+    return DeferredTranslation(
+        QStringLiteral("Rovezo.mld"), [] { return 1; }, TTranslationWay::twToSource);
+}
+
 int WinMain()
 {
     // A registry that cannot be written costs the question, not the program.

@@ -12,6 +12,6 @@ int main(int argc, char** argv)
     if (const auto exitCode = AnswerCommandLine(argc, argv, usage))
         return *exitCode;
     const auto application = OpenApplication(argc, argv, usage.name, QStringLiteral("org.vymex.Rovezo"));
-    InstallDatabaseOnFirstUse();
+    InstallDatabaseOnFirstUse(LibraryInProgramLanguage());
     return WinMain();
 }

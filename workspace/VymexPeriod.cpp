@@ -121,6 +121,12 @@ void Run(TApplication& application)
 
 }  // namespace
 
+TLibraryTranslation LibraryInProgramLanguage()
+{
+    return DeferredTranslation(
+        QStringLiteral("VymexPeriod.mld"), [] { return TSystemConfig().GetLanguage(); }, TTranslationWay::twFromSource);
+}
+
 int WinMain(TApplication& application)
 {
     // Held until the process ends; the system drops the lock with it.

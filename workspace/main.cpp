@@ -17,6 +17,6 @@ int main(int argc, char** argv)
     // Stands in for the version resource that the About box shows.
     QCoreApplication::setApplicationVersion(ProgramVersion());
     TBoxRecorder::InstallFromEnvironment();
-    InstallDatabaseOnFirstUse();
+    InstallDatabaseOnFirstUse(LibraryInProgramLanguage());
     return WinMain(*application);
 }

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 const QString LanguagesTag = QStringLiteral("languages");
@@ -115,6 +116,14 @@ QString TDictionary::Translate(const QString& source) const
     return text.isEmpty() ? source : text;
 }
 
+QString TDictionary::SourceOf(const QString& text) const
+{
+    for (auto entry = entries_.constBegin(); entry != entries_.constEnd(); ++entry)
+        if (Translate(entry.key()) == text && entry.key() != text)
+            return entry.key();
+    return text;
+}
+
 QStringList TDictionary::MissingEntries(const QStringList& sources) const
 {
     QStringList missing;
@@ -156,4 +165,18 @@ void FollowLanguageInDateNames(TDictionary& dictionary, const TDateNameSources& 
     SetTranslatedDateNames(dictionary, sources);
     QObject::connect(&dictionary, &TDictionary::LanguageChanged, &dictionary,
                      [&dictionary, sources] { SetTranslatedDateNames(dictionary, sources); });
+}
+
+std::function<QString(const QString&)> DeferredTranslation(const QString& fileName, std::function<int()> language,
+                                                           TTranslationWay way)
+{
+    auto dictionary = std::make_shared<std::unique_ptr<TDictionary>>();
+    return [=](const QString& text) {
+        if (!*dictionary) {
+            *dictionary = std::make_unique<TDictionary>();
+            (*dictionary)->LoadFromFile(fileName);
+            (*dictionary)->SetLanguage(language());
+        }
+        return way == TTranslationWay::twFromSource ? (*dictionary)->Translate(text) : (*dictionary)->SourceOf(text);
+    };
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A program's translation dictionary. Column 0 of every entry is the text in the program's
 // own source language (English for the periodization program, Portuguese for the repair
 // utility); column n is its text in language n. Translate returns the current language's
@@ -40,6 +42,9 @@ public:
     void SetLanguage(int language);
 
     QString Translate(const QString& source) const;
+    // The way back: the source whose current language's text is text; text itself when no
+    // entry has it.
+    QString SourceOf(const QString& text) const;
     bool HasEntry(const QString& source) const { return entries_.contains(source); }
 
     // Those of the given texts that have no entry, in their order, each once.
@@ -66,3 +71,11 @@ struct TDateNameSources {
 // locale: the names are translated now and at every change of language, capitalised, and
 // shortened to their first three letters where a short name is asked for.
 void FollowLanguageInDateNames(TDictionary& dictionary, const TDateNameSources& sources);
+
+enum class TTranslationWay { twFromSource, twToSource };
+
+// A translation through the dictionary file that reads the file only when first asked, in
+// the language that language() gives then: from the source into it, or back from its texts
+// to the source.
+std::function<QString(const QString&)> DeferredTranslation(const QString& fileName, std::function<int()> language,
+                                                           TTranslationWay way);

@@ -44,3 +44,35 @@ bool IsDarkColor(TColor color)
     // Perceived brightness: green counts most, blue least.
     return shade.red() * 299 + shade.green() * 587 + shade.blue() * 114 < 128 * 1000;
 }
+
+namespace {
+const QColor DarkText(0x1c, 0x1c, 0x1c);
+bool IsLight(const QColor& color) { return color.isValid() && color.lightness() >= 128; }
+}  // namespace
+
+void SetFixedBackground(QPalette& palette, QPalette::ColorRole role, const QColor& color)
+{
+    palette.setColor(role, color);
+    if (!IsLight(color))
+        return;
+    const QColor& darkText = DarkText;
+    switch (role) {
+    case QPalette::Window: palette.setColor(QPalette::WindowText, darkText); break;
+    case QPalette::Base:
+        palette.setColor(QPalette::Text, darkText);
+        palette.setColor(QPalette::PlaceholderText, darkText.lighter(250));
+        break;
+    case QPalette::Button: palette.setColor(QPalette::ButtonText, darkText); break;
+    default: break;
+    }
+}
+
+QString FixedBackgroundSheet(const QColor& color)
+{
+    if (!color.isValid())
+        return {};
+    QString sheet = QStringLiteral("background: %1;").arg(color.name());
+    if (IsLight(color))
+        sheet += QStringLiteral(" color: %1;").arg(DarkText.name());
+    return sheet;
+}

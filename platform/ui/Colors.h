@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
+#include <QString>
 
 #include <cstdint>
 
@@ -69,3 +71,12 @@ QColor ColorToQColor(TColor color);
 bool IsDarkColor(TColor color);
 // The 0x00BBGGRR value of a Qt colour (alpha ignored); clNone for an invalid one.
 TColor QColorToColor(const QColor& color);
+
+// Gives the palette a fixed background for role (Window, Base or Button) and, when that
+// background is light, the fixed dark text that goes with it: a desktop's dark palette
+// would otherwise write its light text on it.
+void SetFixedBackground(QPalette& palette, QPalette::ColorRole role, const QColor& color);
+
+// The same for a control drawn by a style sheet, whose palette's background it does not
+// paint: the declarations to add to its sheet; none for an invalid colour.
+QString FixedBackgroundSheet(const QColor& color);

@@ -5,7 +5,11 @@
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QToolTip>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
 
 const char* const TvgDBTreeView::DragFormat = "application/x-vymex-tree-node";
 
@@ -147,6 +151,21 @@ bool TvgDBTreeView::IsCut(const QModelIndex& index) const
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     return itemDelegateForIndex(index)->sizeHint(option, index).width() > visualRect(index).width();
+}
+
+int TvgDBTreeView::WholeTextsWidth() const
+{
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    for (QTreeWidgetItemIterator node(const_cast<TvgDBTreeView*>(this)); *node != nullptr; ++node) {
+        int depth = rootIsDecorated() ? 1 : 0;
+        for (const QTreeWidgetItem* parent = (*node)->parent(); parent != nullptr; parent = parent->parent())
+            ++depth;
+        const QModelIndex index = indexFromItem(*node);
+        widest = std::max(widest, depth * indentation() + itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return widest + 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
 bool TvgDBTreeView::viewportEvent(QEvent* event)

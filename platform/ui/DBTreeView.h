@@ -61,6 +61,9 @@ public:
     void SetSelected(TTreeNode* node) { setCurrentItem(node); }
     // Fills the tree from the dataset's rows now.
     void Rebuild();
+    // The width the tree needs to show every node's text whole, expanded or not, beside a
+    // vertical scroll bar.
+    int WholeTextsWidth() const;
 
     TCreateNodeEvent OnCreateNode;
     TNodeEvent OnGetImageIndex;

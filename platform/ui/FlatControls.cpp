@@ -90,7 +90,7 @@ const char* const GroupSheet =
 void SetBackground(QWidget& widget, QPalette::ColorRole role, TColor color)
 {
     QPalette palette = widget.palette();
-    palette.setColor(role, ColorToQColor(color));
+    SetFixedBackground(palette, role, ColorToQColor(color));
     widget.setPalette(palette);
 }
 
@@ -147,7 +147,11 @@ int TFlatEdit::MaxLength() const { return maxLength() == 32767 ? 0 : maxLength()
 
 void TFlatEdit::SetMaxLength(int length) { setMaxLength(length > 0 ? length : 32767); }
 
-void TFlatEdit::SetColor(TColor color) { SetBackground(*this, QPalette::Base, color); }
+void TFlatEdit::SetColor(TColor color)
+{
+    SetBackground(*this, QPalette::Base, color);
+    setStyleSheet(QString::fromLatin1(EditSheet) + FixedBackgroundSheet(ColorToQColor(color)));
+}
 
 // The box grows with its longest item, in whatever language the items are.
 TFlatComboBox::TFlatComboBox(QWidget* parent, TComboBoxStyle style) : TControlEvents(parent)
@@ -284,9 +288,38 @@ TFlatGroupBox::TFlatGroupBox(QWidget* parent, const QString& caption) : QGroupBo
     setStyleSheet(GroupSheet);
 }
 
+void TFlatGroupBox::showEvent(QShowEvent* event)
+{
+    FollowParentText();
+    QGroupBox::showEvent(event);
+}
+
+// The panels inside a group are light ones (the flat look's), and keep their dark texts.
+void TFlatGroupBox::FollowParentText()
+{
+    if (parentWidget() == nullptr)
+        return;
+    const QPalette& outer = parentWidget()->palette();
+    const QColor text = outer.color(QPalette::WindowText);
+    if (text == followedText_)
+        return;
+    followedText_ = text;
+    // The navy title reads on a light background only: on a dark one it takes the sky blue.
+    const QString title = outer.color(QPalette::Window).lightness() < 128
+                            ? QStringLiteral("QGroupBox::title { color: #8fb7cf; }")
+                            : QString();
+    setStyleSheet(
+        QString::fromLatin1(GroupSheet) + title
+        + QStringLiteral("QGroupBox, QLabel, QCheckBox, QRadioButton { color: %1; }"
+                         "QLabel:disabled, QCheckBox:disabled, QRadioButton:disabled { color: %2; }"
+                         "TFlatPanel QLabel, TFlatPanel QCheckBox, TFlatPanel QRadioButton { color: #1c1c1c; }")
+              .arg(text.name(), outer.color(QPalette::Disabled, QPalette::WindowText).name()));
+}
+
 TFlatPanel::TFlatPanel(QWidget* parent, const QString& caption) : QFrame(parent), caption_(caption)
 {
     setFrameShape(QFrame::NoFrame);
+    FollowColor();
 }
 
 void TFlatPanel::SetCaption(const QString& caption)
@@ -298,8 +331,12 @@ void TFlatPanel::SetCaption(const QString& caption)
 void TFlatPanel::SetColor(TColor color)
 {
     color_ = color;
+    FollowColor();
     update();
 }
+
+// The texts on the panel follow the colour it paints.
+void TFlatPanel::FollowColor() { SetBackground(*this, QPalette::Window, color_); }
 
 void TFlatPanel::SetFontColor(TColor color)
 {

@@ -178,8 +178,16 @@ public:
     int Tag() const { return tag_; }
     void SetTag(int tag) { tag_ = tag; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // A style sheet cuts the group off its parent's palette: the texts inside it are given
+    // the parent's text colour, fit for the background the group lies on.
+    void FollowParentText();
+
     int tag_ = 0;
+    QColor followedText_;
 };
 
 // A flat panel: a coloured area with an optional centred caption; also serves as a colour
@@ -209,6 +217,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void FollowColor();
     QString caption_;
     TColor color_ = clBtnFace;
     TColor fontColor_ = clBlack;

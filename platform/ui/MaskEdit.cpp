@@ -129,10 +129,14 @@ bool TEditMask::IsComplete(const QString& shown) const
     return true;
 }
 
+namespace {
+const char* const MaskEditSheet = "border: none; padding: 1px 3px; selection-background-color: #8fb7cf;";
+}  // namespace
+
 TFlatMaskEdit::TFlatMaskEdit(QWidget* parent) : TControlEvents(parent)
 {
     new TSelectOnEntry(*this, *this);
-    setStyleSheet("border: none; padding: 1px 3px; selection-background-color: #8fb7cf;");
+    setStyleSheet(QString::fromLatin1(MaskEditSheet));
     connect(this, &QLineEdit::textChanged, this, [this] { RaiseGuarded(OnChange); });
 }
 
@@ -152,6 +156,7 @@ bool TFlatMaskEdit::IsComplete() const { return !IsMasked() || mask_.IsComplete(
 void TFlatMaskEdit::SetColor(TColor color)
 {
     QPalette shade = palette();
-    shade.setColor(QPalette::Base, ColorToQColor(color));
+    SetFixedBackground(shade, QPalette::Base, ColorToQColor(color));
     setPalette(shade);
+    setStyleSheet(QString::fromLatin1(MaskEditSheet) + FixedBackgroundSheet(ColorToQColor(color)));
 }

@@ -2,8 +2,10 @@
 
 #include "platform/ui/Application.h"
 
+#include <QShortcut>
+
 namespace {
-const char* const MenuSheet = "QMenu { background: #fbf9f5; border: 1px solid #8a867c; padding: 2px; }"
+const char* const MenuSheet = "QMenu { background: #fbf9f5; color: #1c1c1c; border: 1px solid #8a867c; padding: 2px; }"
                               "QMenu::item { padding: 4px 24px 4px 29px; }"
                               "QMenu::item:selected { background: #8fb7cf; color: #ffffff; }"
                               "QMenu::item:disabled { color: #a09c92; }"
@@ -39,6 +41,39 @@ void TMenuItem::SetCaption(const QString& caption)
         menu_->setTitle(caption);
 }
 
+void TMenuItem::SetShortCut(const QKeySequence& key, bool takenWhileDisabled)
+{
+    action_->setShortcut(key);
+    // The action only shows the key; the window's shortcut below takes it.
+    action_->setShortcutContext(Qt::WidgetShortcut);
+    auto* shortcut = new QShortcut(key, OwnerWindow());
+    connect(shortcut, &QShortcut::activated, this, &TMenuItem::ChooseByKey);
+    const auto follow = [this, shortcut, takenWhileDisabled] {
+        shortcut->setEnabled(action_->isVisible() && (takenWhileDisabled || action_->isEnabled()));
+    };
+    connect(action_, &QAction::changed, shortcut, follow);
+    follow();
+}
+
+void TMenuItem::ChooseByKey()
+{
+    RunGuarded(this, [this] {
+        auto* menu = qobject_cast<TMenuItem*>(parent());
+        if (menu != nullptr && menu->OnClick)
+            menu->OnClick(menu);
+    });
+    if (action_ && action_->isEnabled() && action_->isVisible())
+        action_->trigger();
+}
+
+QWidget* TMenuItem::OwnerWindow() const
+{
+    for (QObject* owner = parent(); owner != nullptr; owner = owner->parent())
+        if (auto* widget = qobject_cast<QWidget*>(owner))
+            return widget->window();
+    return nullptr;
+}
+
 TMenuItem* TMenuItem::Add(const QString& name, const QString& caption)
 {
     MakeSubMenu();
@@ -69,7 +104,7 @@ void TMenuItem::Click()
 
 TMainMenu::TMainMenu(QWidget* parent) : QMenuBar(parent)
 {
-    setStyleSheet("QMenuBar { background: #efe9e0; border-bottom: 1px solid #c4c0b6; }"
+    setStyleSheet("QMenuBar { background: #efe9e0; color: #1c1c1c; border-bottom: 1px solid #c4c0b6; }"
                   "QMenuBar::item { padding: 3px 10px; background: transparent; }"
                   "QMenuBar::item:selected { background: #8fb7cf; color: #ffffff; }"
                   "QMenuBar::item:disabled { color: #a09c92; }");

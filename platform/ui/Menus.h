@@ -3,6 +3,7 @@
 #include "platform/ui/ControlEvents.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QList>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +31,12 @@ public:
     void SetEnabled(bool enabled) { action_->setEnabled(enabled); }
     bool Visible() const { return action_->isVisible(); }
     void SetVisible(bool visible) { action_->setVisible(visible); }
+    // Shown in the drop-down beside the caption. While the item's window is active and the
+    // item enabled, the key runs the hook of the menu the item sits in (as opening that menu
+    // would), then the item. With takenWhileDisabled the key is taken while the item is
+    // disabled too, for an item that its menu's hook may enable.
+    QKeySequence ShortCut() const { return action_->shortcut(); }
+    void SetShortCut(const QKeySequence& key, bool takenWhileDisabled = false);
 
     TMenuItem* Add(const QString& name, const QString& caption);
     int Count() const { return static_cast<int>(items_.size()); }
@@ -44,6 +51,8 @@ public:
 private:
     void MakeSubMenu();
     void Click();
+    void ChooseByKey();
+    QWidget* OwnerWindow() const;
 
     QPointer<QAction> action_;
     std::unique_ptr<QMenu> menu_;

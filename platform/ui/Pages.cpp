@@ -101,6 +101,8 @@ void TNotebook::SetActivePage(const QString& name) { SetPageIndex(static_cast<in
 TTabSheet::TTabSheet(TvgPageControl* pageControl, const QString& caption)
     : QWidget(pageControl), pageControl_(pageControl)
 {
+    // The sheet paints the background its texts are coloured for, not the style's pane.
+    setAutoFillBackground(true);
     pageControl_->addTab(this, caption);
 }
 

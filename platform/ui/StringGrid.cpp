@@ -16,6 +16,8 @@
 namespace {
 
 QColor TitleColor() { return QColor(212, 208, 200); }
+// Dark on the fixed light title colour, whatever the desktop's palette.
+QColor TitleTextColor() { return QColor(28, 28, 28); }
 
 // The editor of one cell: hands typed keys and texts to its grid.
 class TCellEditor : public QLineEdit {
@@ -123,7 +125,7 @@ private:
 }  // namespace
 
 TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
-    : TControlEvents<QTableWidget>(rowCount, colCount, parent)
+    : TControlEvents<QTableWidget>(rowCount, colCount, parent), titleRows_(new QTableView(this))
 {
     horizontalHeader()->hide();
     verticalHeader()->hide();
@@ -131,7 +133,44 @@ TStringGrid::TStringGrid(QWidget* parent, int colCount, int rowCount)
     setItemDelegate(new TCellDelegate(*this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     SetDefaultRowHeight(24);
+    titleRows_->setObjectName(QStringLiteral("TitleRows"));
+    titleRows_->setModel(model());
+    titleRows_->horizontalHeader()->hide();
+    titleRows_->verticalHeader()->hide();
+    titleRows_->verticalHeader()->setMinimumSectionSize(1);
+    titleRows_->setFrameShape(QFrame::NoFrame);
+    titleRows_->setFocusPolicy(Qt::NoFocus);
+    titleRows_->setSelectionMode(QAbstractItemView::NoSelection);
+    titleRows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    titleRows_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    titleRows_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, titleRows_->horizontalScrollBar(), &QScrollBar::setValue);
+    for (const QHeaderView* header : {horizontalHeader(), verticalHeader()})
+        connect(header, &QHeaderView::sectionResized, this, [this] { PlaceTitleRows(); });
     StyleCells();
+}
+
+void TStringGrid::updateGeometries()
+{
+    TControlEvents<QTableWidget>::updateGeometries();
+    PlaceTitleRows();
+}
+
+void TStringGrid::PlaceTitleRows()
+{
+    int height = 0;
+    for (int row = 0; row < std::min(fixedRows_, rowCount()); ++row) {
+        titleRows_->setRowHeight(row, rowHeight(row));
+        height += rowHeight(row);
+    }
+    titleRows_->setVisible(height > 0);
+    if (height == 0)
+        return;
+    for (int column = 0; column < columnCount(); ++column)
+        titleRows_->setColumnWidth(column, columnWidth(column));
+    const QRect cells = viewport()->geometry();
+    titleRows_->setGeometry(cells.x(), cells.y(), cells.width(), std::min(height, cells.height()));
+    titleRows_->horizontalScrollBar()->setValue(horizontalScrollBar()->value());
 }
 
 void TStringGrid::SetRowCount(int rows)
@@ -145,6 +184,7 @@ void TStringGrid::SetFixed(int fixedCols, int fixedRows)
     fixedCols_ = fixedCols;
     fixedRows_ = fixedRows;
     StyleCells();
+    PlaceTitleRows();
 }
 
 QTableWidgetItem& TStringGrid::Item(int ACol, int ARow)
@@ -165,10 +205,12 @@ void TStringGrid::StyleCells()
             if (IsTitle(column, row)) {
                 cell.setFlags(Qt::ItemIsEnabled);
                 cell.setBackground(TitleColor());
+                cell.setForeground(TitleTextColor());
             } else {
                 cell.setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable
                               | (editing_ ? Qt::ItemIsEditable : Qt::NoItemFlags));
                 cell.setBackground(QBrush());
+                cell.setForeground(QBrush());
             }
         }
 }

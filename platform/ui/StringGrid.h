@@ -15,7 +15,8 @@ struct TGridRect {
 };
 
 // A grid of texts addressed by column and row. The first FixedCols columns and FixedRows
-// rows are titles: drawn as buttons, never selected or edited. OnSelectCell may refuse a
+// rows are titles: drawn as buttons, never selected or edited; the title rows stay in place
+// while the other rows scroll. OnSelectCell may refuse a
 // cell before it becomes current; OnSetEditText follows every change the user types into
 // a cell (not changes made by code). Keys typed into a cell's editor pass OnKeyPress first.
 class TStringGrid : public TControlEvents<QTableWidget> {
@@ -66,6 +67,7 @@ public:
 
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void updateGeometries() override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -74,9 +76,12 @@ private:
     bool MaySelect(int ACol, int ARow);
     QTableWidgetItem& Item(int ACol, int ARow);
     void StyleCells();
+    void PlaceTitleRows();
 
     int fixedCols_ = 1;
     int fixedRows_ = 1;
     bool editing_ = false;
     QList<int> designedWidths_;
+    // The title rows again, over the top of the cells.
+    QTableView* titleRows_;
 };

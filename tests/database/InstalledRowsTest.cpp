@@ -4,6 +4,9 @@
 #include "platform/core/Exceptions.h"
 
 #include <QDate>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTime>
 
 #include "tests/support/QtPrinters.h"
@@ -105,6 +108,77 @@ TEST(InstalledRows, TheShippedFilesFillTheReferenceAndLibraryTablesOnly)
     }
     EXPECT_EQ(filled, (QStringList{"GOALS.DB", "PROGRAMLEVELS.DB", "PROGRAMSUBITEMS.DB", "TRAININGITEMS.DB",
                                    "WORKOUTINTERVALS.DB", "FITNESSCORE.DB"}));
+}
+
+}  // namespace
+
+namespace {
+
+const TInstalledRows& RowsOf(const std::vector<TInstalledRows>& all, const char* table)
+{
+    for (const TInstalledRows& rows : all)
+        if (rows.TableName == QLatin1String(table))
+            return rows;
+    throw std::logic_error(table);
+}
+
+int ColumnOf(const TInstalledRows& rows, const char* name)
+{
+    for (size_t i = 0; i < rows.Columns.size(); ++i)
+        if (rows.Columns[i].Name == QLatin1String(name))
+            return static_cast<int>(i);
+    throw std::logic_error(name);
+}
+
+// The screens number the configured zones from 1 (IDZONE 0 is "1"); a workout's notes speak
+// of the zones its intervals run in, numbered so.
+TEST(InstalledRows, AWorkoutsNotesNameTheZonesOfItsIntervalsAsTheScreensNumberThem)
+{
+    const std::vector<TInstalledRows> all = InstalledRows();
+    const TInstalledRows& items = RowsOf(all, "TRAININGITEMS.DB");
+    const TInstalledRows& intervals = RowsOf(all, "WORKOUTINTERVALS.DB");
+    QMap<int, QSet<int>> shownZones;
+    for (const std::vector<QVariant>& interval : intervals.Rows)
+        shownZones[interval[ColumnOf(intervals, "IDWORKOUT")].toInt()]
+            << interval[ColumnOf(intervals, "IDZONE")].toInt() + 1;
+    static const QRegularExpression zones(QStringLiteral("zones? (\\d)(?: and (\\d))?"));
+    int checked = 0;
+    for (const std::vector<QVariant>& item : items.Rows) {
+        const int id = item[ColumnOf(items, "ID")].toInt();
+        if (!shownZones.contains(id))
+            continue;
+        const QString notes = item[ColumnOf(items, "NOTES")].toString();
+        SCOPED_TRACE(notes.toStdString());
+        for (auto match = zones.globalMatch(notes); match.hasNext();) {
+            const QRegularExpressionMatch zone = match.next();
+            for (int group = 1; group <= zone.lastCapturedIndex(); ++group)
+                EXPECT_TRUE(shownZones[id].contains(zone.captured(group).toInt()));
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
+// Only the texts a user reads are translated; codes, numbers and colours stay.
+TEST(InstalledRows, TheTranslationReachesTheLibrarysTextsOnly)
+{
+    const std::vector<TInstalledRows> english = InstalledRows();
+    const std::vector<TInstalledRows> marked = InstalledRows([](const QString& text) { return "pt:" + text; });
+    const QSet<QString> library{"GOALS.DB GOAL", "TRAININGITEMS.DB NAME", "TRAININGITEMS.DB NOTES",
+                                "WORKOUTINTERVALS.DB NAME"};
+    QSet<QString> translated;
+    ASSERT_EQ(english.size(), marked.size());
+    for (size_t t = 0; t < english.size(); ++t)
+        for (size_t c = 0; c < english[t].Columns.size(); ++c)
+            for (size_t r = 0; r < english[t].Rows.size(); ++r) {
+                const QVariant& before = english[t].Rows[r][c];
+                const QVariant& after = marked[t].Rows[r][c];
+                if (before == after)
+                    continue;
+                EXPECT_EQ("pt:" + before.toString(), after.toString());
+                translated << english[t].TableName + ' ' + english[t].Columns[c].Name;
+            }
+    EXPECT_EQ(library, translated);
 }
 
 }  // namespace

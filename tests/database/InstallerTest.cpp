@@ -347,9 +347,9 @@ TEST_F(FreshUser, ADamagedAliasFileIsKeptAsideAndNothingIsInstalledOverIt)
     const auto before = Snapshot(tables);
     for (const TDamagedAliasFile& damaged : DamagedAliasFiles(tables)) {
         SCOPED_TRACE(damaged.what);
-        for (const auto& install : {std::function<void()>(InstallDatabaseOnFirstUse), std::function<void()>([] {
-                                        EXPECT_THROW(InstallDatabase(DefaultDatabaseDirectory()), EInOutError);
-                                    })}) {
+        for (const auto& install :
+             {std::function<void()>([] { InstallDatabaseOnFirstUse(); }),
+              std::function<void()>([] { EXPECT_THROW(InstallDatabase(DefaultDatabaseDirectory()), EInOutError); })}) {
             ASSERT_TRUE(WriteAliasFile(damaged.content));
             install();
             EXPECT_FALSE(QFileInfo::exists(DefaultDatabaseDirectory()));

@@ -4,10 +4,13 @@
 // Runs on a temporary home with a fresh database and the sample prescription of the tests.
 #include "database/Installer.h"
 #include "model/DataModule.h"
+#include "platform/core/DateTime.h"
 #include "platform/engine/Aliases.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/DBTreeView.h"
 #include "platform/ui/FlatControls.h"
 #include "platform/ui/ModalHost.h"
+#include "platform/ui/YearPlanner.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/workspace/WindowTour.h"
 #include "workspace/ApplicationException.h"
@@ -19,7 +22,9 @@
 #include <QDir>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPalette>
 #include <QScreen>
+#include <QStyleFactory>
 
 #include <cstdio>
 #include <memory>
@@ -48,6 +53,17 @@ public:
             std::fprintf(stderr, "could not write %s\n", qPrintable(path));
     }
 
+    // The whole screen: a window together with what stands over it.
+    void ShootScreen(QWidget& widget, const QString& name) const
+    {
+        for (int round = 0; round < 5; ++round)
+            QApplication::processEvents();
+        const QPixmap shot = widget.screen()->grabWindow(0);
+        const QString path = QDir(folder_).filePath(prefix_ + name + QStringLiteral(".png"));
+        if (!shot.save(path))
+            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+    }
+
 private:
     QString folder_;
     QString prefix_;
@@ -57,20 +73,25 @@ private:
 // or Cancel.
 class CameraHost : public ModalHost {
 public:
-    CameraHost(const Camera& camera, QString name) : camera_(camera), name_(std::move(name)) {}
+    CameraHost(const Camera& camera, QString name, bool wholeScreen = false)
+        : camera_(camera), name_(std::move(name)), wholeScreen_(wholeScreen)
+    {
+    }
 
     int ShowBox(const TBoxRequest& box) override
     {
         const std::unique_ptr<QMessageBox> message = MakeMessageBox(box, nullptr);
+        message->setWindowModality(Qt::ApplicationModal);
         message->show();
-        camera_.Shoot(*message, name_);
+        Shoot(*message);
         return (box.Flags & MB_BUTTONMASK) == MB_OK ? IDOK : (box.Flags & MB_BUTTONMASK) == MB_YESNO ? IDNO : IDCANCEL;
     }
 
     int ExecDialog(QDialog& dialog) override
     {
+        dialog.setModal(true);
         dialog.show();
-        camera_.Shoot(dialog, name_);
+        Shoot(dialog);
         dialog.hide();
         return mrCancel;
     }
@@ -87,18 +108,47 @@ public:
     }
 
 private:
+    void Shoot(QWidget& shown) const
+    {
+        if (wholeScreen_)
+            camera_.ShootScreen(shown, name_);
+        else
+            camera_.Shoot(shown, name_);
+    }
+
     const Camera& camera_;
     QString name_;
+    bool wholeScreen_;
 };
 
 // Runs the command with every modal window it opens photographed under the name.
 template <class Command>
-void ShootModal(const Camera& camera, const QString& name, Command command)
+void ShootModal(const Camera& camera, const QString& name, Command command, bool wholeScreen = false)
 {
-    CameraHost host(camera, name);
+    CameraHost host(camera, name, wholeScreen);
     ModalHost* const previous = InstallModalHost(&host);
     command();
     InstallModalHost(previous);
+}
+
+// A workout of the library dropped onto the planner's cell of the date, as the user drops it.
+void DropOnto(TpMainFormPeriodization& window, TDateTime date)
+{
+    const std::vector<WindowTour::TPageStop> stops = WindowTour::PageStops();
+    for (const WindowTour::TPageStop& stop : stops)
+        if (stop.name == QLatin1String("planner"))
+            stop.show(window);
+    QApplication::processEvents();
+    const TYearPlanner& planner = *window.YearPlanner;
+    for (int y = 0; y < planner.height(); y += 2)
+        for (int x = 0; x < planner.width(); x += 2) {
+            TDateTime found = 0;
+            if (planner.DateAtPoint(x, y, found) && found == date) {
+                window.DraggedItemID = 14;
+                window.YearPlannerDragDrop(window.YearPlanner, window.pDBTreeViewWorkouts, x, y);
+                return;
+            }
+        }
 }
 
 void ShootLanguage(TpMainFormPeriodization& window, const Camera& camera)
@@ -127,6 +177,26 @@ void ShootLanguage(TpMainFormPeriodization& window, const Camera& camera)
         TpFrmLibraries libraries;
         libraries.pFlatButtonNewClick(nullptr);
     });
+    ShootModal(
+        camera, QStringLiteral("drop-question"), [&] { DropOnto(window, EncodeDate(2024, 3, 4)); }, true);
+}
+
+void UseDarkPalette(QApplication& app)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 48));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::AlternateBase, QColor(53, 53, 53));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::ToolTipBase, QColor(53, 53, 53));
+    dark.setColor(QPalette::ToolTipText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, Qt::white);
+    app.setPalette(dark);
 }
 
 }  // namespace
@@ -139,6 +209,9 @@ int main(int argc, char** argv)
     }
     TestEnvironment::IsolateFromUser();
     TApplication app(argc, argv);
+    // TOUR_DARK=1 photographs under a dark desktop palette.
+    if (qEnvironmentVariableIntValue("TOUR_DARK") == 1)
+        UseDarkPalette(app);
     Application->SetTitle(QStringLiteral("Vymex Rorurododozor"));
     QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
                                                 .arg(VYMEX_VERSION_MAJOR)

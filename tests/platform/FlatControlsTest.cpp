@@ -5,6 +5,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 
+#include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -321,6 +323,35 @@ TEST(FlatControlsTest, ColorComboAndPanelKeepSystemColorValues)
     QTest::mouseClick(&swatch, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(swatch.grab().toImage().pixelColor(10, 10), QColor(0, 0, 255));
+}
+
+}  // namespace
+
+namespace {
+
+// The title row stays at the top of the grid while its rows scroll under it.
+TEST(StringGridTest, TheTitleRowStaysInPlaceWhileTheRowsScroll)
+{
+    TStringGrid grid(nullptr, 2, 30);
+    grid.SetFixed(0, 1);
+    grid.SetCells(0, 0, "Interval");
+    for (int row = 1; row < 30; ++row)
+        grid.SetCells(0, row, QString::number(row));
+    grid.resize(200, 160);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto topLeftColour = [&grid] {
+        const QPoint inside = grid.viewport()->geometry().topLeft() + QPoint(60, 4);
+        return grid.grab().toImage().pixelColor(inside);
+    };
+    const QColor title = topLeftColour();
+    EXPECT_EQ(QColor(212, 208, 200), title);
+    grid.scrollToBottom();
+    QApplication::processEvents();
+    ASSERT_GT(grid.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(title, topLeftColour()) << "the title row still covers the top";
+    EXPECT_GT(grid.rowAt(0), 0) << "the rows under it did scroll";
+    EXPECT_EQ("Interval", grid.Cells(0, 0));
 }
 
 }  // namespace

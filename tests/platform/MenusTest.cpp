@@ -1,5 +1,6 @@
 #include "platform/ui/Menus.h"
 
+#include <QApplication>
 #include <QMainWindow>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +40,57 @@ TEST(MenusTest, TheTopLevelHookRunsBeforeItsDropDownOpens)
     prescription->SetCaption("&Prescrição");
     menu->Refresh();
     EXPECT_EQ(prescription->Action()->text(), "&Prescrição");
+}
+
+// A key chooses its item as the drop-down would: the menu's hook first. A disabled item
+// takes its key only when its menu's hook may enable it.
+TEST(MenusTest, AShortCutRunsTheMenusHookThenItsItem)
+{
+    QMainWindow window;
+    auto* menu = new TMainMenu(&window);
+    window.setMenuBar(menu);
+    TMenuItem* prescription = menu->Add("Prescription", "&Prescription");
+    TMenuItem* save = prescription->Add("SavePrescription", "&Save");
+    TMenuItem* exit = prescription->Add("Exit", "&Exit");
+    save->SetShortCut(QKeySequence::Save, true);
+    exit->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    QStringList events;
+    prescription->OnClick = [&](QObject*) {
+        events << "hook";
+        save->SetEnabled(true);
+    };
+    save->OnClick = [&](QObject*) { events << "save"; };
+    exit->OnClick = [&](QObject*) { events << "exit"; };
+    window.resize(300, 200);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    struct TCase {
+        const char* what;
+        TMenuItem* item;
+        QKeySequence key;
+        QStringList events;
+    };
+    const TCase cases[] = {
+        {"disabled, enabled by the hook", save, QKeySequence::Save, {"hook", "save"}},
+        {"disabled, the hook leaves it so", exit, QKeySequence(Qt::CTRL | Qt::Key_Q), {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        events.clear();
+        save->SetEnabled(false);
+        exit->SetEnabled(false);
+        QTest::keySequence(&window, c.key);
+        EXPECT_EQ(c.events, events);
+    }
+    events.clear();
+    exit->SetEnabled(true);
+    QTest::keySequence(&window, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_EQ((QStringList{"hook", "exit"}), events);
+    EXPECT_EQ(QKeySequence(QKeySequence::Save), save->ShortCut());
+    EXPECT_EQ(QKeySequence(QKeySequence::Save), save->Action()->shortcut()) << "the drop-down shows the key";
 }
 
 TEST(MenusTest, PopupOpensAtAScreenPointWithItsItemsAsSet)

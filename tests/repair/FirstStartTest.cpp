@@ -205,3 +205,17 @@ TEST_F(FirstStart, ADamagedAliasFileIsToldAndNoTableIsTouched)
 }
 
 }  // namespace
+
+// This program runs in Portuguese, and so does the library its first start installs: its
+// dictionary holds every library text, read back from the English one.
+TEST(RovezoLibrary, TheLibraryIsInstalledInPortuguese)
+{
+    const TLibraryTranslation portuguese = LibraryInProgramLanguage();
+    QStringList english;
+    for (const QString& text : LibraryTexts())
+        if (portuguese(text) == text)
+            english << text;
+    EXPECT_EQ(QStringList(), english);
+    EXPECT_EQ(QString::fromUtf8("Perda de peso"), portuguese("Weight loss"));
+    EXPECT_EQ(QString::fromUtf8("Aquecer"), portuguese("Warm-up"));
+}

@@ -233,7 +233,10 @@ TEST_F(ConfigPagesTest, TheLogoIsStoredAtOnceAndCleared)
     {
         DialogScript script;
         script.ExpectDialog("TOpenPictureDialog", [&](QDialog& shown) {
-            EXPECT_EQ(QStringList{"Bitmaps (*.bmp)"}, dynamic_cast<QFileDialog&>(shown).nameFilters());
+            EXPECT_EQ((QStringList{"Pictures (*.png *.jpg *.jpeg *.bmp)", "Bitmaps (*.bmp)"}),
+                      dynamic_cast<QFileDialog&>(shown).nameFilters());
+            EXPECT_EQ(QDir::homePath(), dynamic_cast<QFileDialog&>(shown).directory().absolutePath())
+                << "the user's pictures folder, or home without one";
             QDir::setCurrent(TestEnvironment::Home());  // as a dialog that browses may do
             dynamic_cast<QFileDialog&>(shown).selectFile(picture);
             return mrOk;

@@ -16,6 +16,8 @@
 
 #include <QAction>
 #include <QFile>
+#include <QStatusBar>
+#include <QTest>
 
 namespace {
 
@@ -269,6 +271,47 @@ TEST_F(PrescriptionControllerTest, APrescriptionIsSavedThroughTheMenuAndOpensAga
     EXPECT_TRUE(controller->ClosePrescription());
 }
 
+// The keys of the menu's commands are shown in the menu. Ctrl+S commits the date still being
+// typed (the first change, so Save was disabled), saves, and the status bar says so.
+TEST_F(PrescriptionControllerTest, CtrlSSavesTheOpenPrescriptionWithTheDateBeingTyped)
+{
+    const std::pair<TMenuItem*, QString> keys[] = {
+        {window->NewPrescription, "Ctrl+N"},
+        {window->SavePrescription, "Ctrl+S"},
+        {window->PrintMenu, "Ctrl+P"},
+        {window->Exit, "Ctrl+Q"},
+        {window->About1, "F1"},
+    };
+    for (const auto& [item, key] : keys)
+        EXPECT_EQ(key, item->Action()->shortcut().toString()) << item->objectName().toStdString();
+
+    controller->NewPrescription();
+    window->SetFormState(stPrescriptionData);
+    ASSERT_FALSE(window->SavePrescription->Enabled());
+    window->pFlatEditNextEvalDate->setFocus();
+    window->pFlatEditNextEvalDate->SetText(DateToStr(EncodeDate(2030, 5, 4)));
+    QTest::keySequence(window.get(), QKeySequence::Save);
+
+    EXPECT_EQ(stSavedOrDeleted, window->FormState);
+    EXPECT_EQ(QStringList{"2030-05-04"}, Rows("SELECT NEXTEVALDATE FROM PRESCRIPTIONS"));
+    EXPECT_EQ("The exercise prescription was saved.", window->statusBar()->currentMessage());
+    controller->SetAvailableDays(true, true, true, true, true, true, true);
+    EXPECT_EQ("", window->statusBar()->currentMessage()) << "a change after the save clears the word";
+    EXPECT_TRUE(window->SavePrescription->Enabled());
+}
+
+// Ctrl+N is the menu's New on the start page, and on the subject list, where New is
+// disabled, it makes a new subject.
+TEST_F(PrescriptionControllerTest, CtrlNLeadsToTheSubjectListAndThereToANewSubject)
+{
+    window->SetFormState(stStartPage);
+    QTest::keySequence(window.get(), QKeySequence::New);
+    EXPECT_EQ(stSubjectList, window->FormState);
+    QTest::keySequence(window.get(), QKeySequence::New);
+    EXPECT_EQ(stSubjectData, window->FormState);
+    EXPECT_EQ("", window->pFlatEditSubjectName->Text());
+}
+
 // Every way a prescription can be left: unchanged, or changed and then each answer.
 TEST_F(PrescriptionControllerTest, ClosingAnUnsavedPrescriptionAsksAndEachAnswerIsKept)
 {
@@ -383,6 +426,17 @@ TEST_F(PrescriptionControllerTest, ShowingAPrescriptionPicksTheLastAssessmentAnd
     EXPECT_TRUE(cell.CustomColor);
     EXPECT_EQ("Run", cell.CellHint);
     EXPECT_EQ(255u, static_cast<unsigned>(cell.CellColor1));
+}
+
+// Without an assessment a stored prescription opens the planner on the year it starts in,
+// not the clock's.
+TEST_F(PrescriptionControllerTest, APrescriptionWithoutAssessmentsOpensThePlannerOnItsStartingYear)
+{
+    AddPrescription(5, 1);
+    Exec("UPDATE PRESCRIPTIONS SET INITIALDATE = '2004-12-01', NEXTEVALDATE = '2005-01-30' WHERE ID = 5");
+    OpenStored(5);
+    EXPECT_EQ(0, controller->CurrentPrescription->GetEvaluationCount());
+    EXPECT_EQ(2004, window->YearPlanner->Year());
 }
 
 TEST_F(PrescriptionControllerTest, DeletingASubjectRemovesItsPrescriptionTreesAndItsRow)

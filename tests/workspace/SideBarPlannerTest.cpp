@@ -24,8 +24,11 @@
 #include <QFontInfo>
 #include <QHelpEvent>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QSplitter>
 #include <QTest>
 #include <QToolTip>
+#include <QTreeWidgetItemIterator>
 
 #include <array>
 #include <functional>
@@ -215,6 +218,9 @@ TEST_F(SideBarPlannerTest, EveryPlannerTextFitsItsCellAtTheDefaultAndALargeSize)
 // the tree's own hint.
 TEST_F(SideBarPlannerTest, ACutItemNameShowsWholeInItsTooltip)
 {
+    // Wider than the third of the window that the side bar takes for its names.
+    const QString longName = QStringLiteral("Aerobic Endurance WWWWWWWWWWWW");
+    Exec("INSERT INTO TRAININGITEMS (ID, TYPE, GROUPID, NAME, COLOR) VALUES (900, 4, 0, '" + longName + "', 0)");
     window->resize(792, 579);
     ShowGroup(1);
     QApplication::processEvents();
@@ -226,11 +232,11 @@ TEST_F(SideBarPlannerTest, ACutItemNameShowsWholeInItsTooltip)
         QApplication::sendEvent(tree.viewport(), &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
-    const QTreeWidgetItem* cut = tree.findItems("Aerobic Endurance", Qt::MatchExactly).value(0);
+    const QTreeWidgetItem* cut = tree.findItems(longName, Qt::MatchExactly).value(0);
     ASSERT_NE(nullptr, cut);
     ASSERT_LT(tree.visualItemRect(cut).width(), tree.fontMetrics().horizontalAdvance(cut->text(0)))
-        << "the default side bar cuts the name";
-    EXPECT_EQ("Aerobic Endurance", tooltipAt(cut));
+        << "the side bar cuts the name";
+    EXPECT_EQ(longName, tooltipAt(cut));
     const QTreeWidgetItem* whole = tree.findItems("Intervals", Qt::MatchExactly).value(0);
     ASSERT_NE(nullptr, whole);
     EXPECT_NE("Intervals", tooltipAt(whole));
@@ -541,4 +547,50 @@ TEST_F(SideBarPlannerTest, DeleteInACycleGridOnlyAsks)
         QTest::keyClick(&grid, Qt::Key_Delete);
         EXPECT_EQ("kept", grid.Cells(1, 0));
     }
+}
+
+// Every name of every tree shows whole in a large window; the user's wider side bar and
+// the window's place and size come back at the next start.
+TEST_F(SideBarPlannerTest, TheSideBarShowsWholeNamesAndTheWindowComesBackWhereItWasLeft)
+{
+    window->resize(1280, 1024);
+    for (int group = 1; group <= 4; ++group) {
+        ShowGroup(group);
+        QApplication::processEvents();
+        TvgDBTreeView& tree = *window->pDCOutBar->Groups(group)->findChild<TvgDBTreeView*>();
+        tree.expandAll();
+        QApplication::processEvents();
+        ASSERT_GT(tree.topLevelItemCount(), 0);
+        for (QTreeWidgetItemIterator node(&tree); *node != nullptr; ++node) {
+            SCOPED_TRACE((*node)->text(0).toStdString());
+            const QRect shown = tree.visualItemRect(*node);
+            EXPECT_LE(shown.left() + tree.fontMetrics().horizontalAdvance((*node)->text(0)), tree.viewport()->width());
+        }
+    }
+    EXPECT_LE(window->pDCOutBar->width(), 1280 / 3);
+
+    // The next window of this process starts as a new user's again.
+    const auto designedPlace = qScopeGuard([this] {
+        window->showNormal();
+        window->resize(792, 579);
+        window->Splitter1Moved(0);
+        window->close();
+    });
+    window->setGeometry(40, 60, 1000, 700);
+    window->Splitter1->setSizes({300, 700});
+    window->Splitter1Moved(300);
+    const QRect left = window->geometry();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    ShowWindow();
+    EXPECT_EQ(left.size(), window->geometry().size());
+    EXPECT_EQ(left.topLeft(), window->geometry().topLeft());
+    EXPECT_EQ(300, window->pDCOutBar->width());
+
+    window->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    ShowWindow();
+    EXPECT_TRUE(window->isMaximized());
 }

@@ -7,7 +7,9 @@
 #include "workspace/dialogs/FrmSplash.h"
 #include "workspace/dialogs/FrmWait.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QTimer>
 
 namespace {
 using SmallWindowsTest = WorkspaceFixture;
@@ -45,6 +47,36 @@ TEST_F(SmallWindowsTest, BusyWindowsAreCleanedUpWhenTheWorkRaises)
                  EConvertError);
     EXPECT_EQ(nullptr, pFrmWait);
     SetScreenCursor(crDefault);
+}
+
+// A real modal question during the wait (a drop's confirmation, a box) hides the wait
+// window until the last question has gone.
+TEST_F(SmallWindowsTest, TheWaitWindowHidesWhileAQuestionIsOpen)
+{
+    QStringList seen;
+    const auto waitShown = [&seen](const char* when) {
+        seen << QString::fromLatin1(when) + ": " + (pFrmWait->isVisible() ? "shown" : "hidden");
+    };
+    RunWithWaitWindow([&] {
+        waitShown("before");
+        QDialog outer;
+        QDialog inner(&outer);
+        QTimer::singleShot(0, &outer, [&] {
+            waitShown("dialog");
+            QTimer::singleShot(0, &inner, [&] {
+                waitShown("box over the dialog");
+                inner.reject();
+            });
+            inner.exec();
+            waitShown("back in the dialog");
+            outer.reject();
+        });
+        outer.exec();
+        waitShown("after");
+    });
+    EXPECT_EQ((QStringList{"before: shown", "dialog: hidden", "box over the dialog: hidden",
+                           "back in the dialog: hidden", "after: shown"}),
+              seen);
 }
 
 TEST_F(SmallWindowsTest, TheProgressCaptionIsTranslated)

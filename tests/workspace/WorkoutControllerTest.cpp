@@ -159,7 +159,7 @@ TEST_F(WorkoutControllerTest, LibraryWorkoutShowsItsDetailsIntervalsZonesAndBars
     EXPECT_EQ(0, window->pNotebookWorkout->PageIndex());
     EXPECT_EQ("Recovery", window->pFlatEditWorkoutGroup->Text());
     EXPECT_EQ("Recovery 30", window->pFlatEditWorkoutName->Text());
-    EXPECT_TRUE(window->pFlatMemoWorkoutNotes->Text().startsWith("Easy continuous effort in zone 0"));
+    EXPECT_TRUE(window->pFlatMemoWorkoutNotes->Text().startsWith("Easy continuous effort in zone 1"));
     EXPECT_EQ(0x00E0C080, window->pFlatColorComboBoxWorkoutColor->Color());
     EXPECT_EQ("3", window->pFlatEditWorkoutNInterv->Text());
     EXPECT_EQ(4, window->pStringGridWorkout->RowCount());

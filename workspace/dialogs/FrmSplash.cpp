@@ -1,5 +1,6 @@
 #include "workspace/dialogs/FrmSplash.h"
 
+#include "platform/ui/Colors.h"
 #include "workspace/support/Artwork.h"
 
 #include <QGuiApplication>
@@ -22,7 +23,7 @@ TpFrmSplash::TpFrmSplash(QWidget* owner) : QWidget(owner, Qt::SplashScreen | Qt:
     Panel1->setGeometry(9, 173, 539, 36);
     Panel1->setAutoFillBackground(true);
     QPalette white = Panel1->palette();
-    white.setColor(QPalette::Window, Qt::white);
+    SetFixedBackground(white, QPalette::Window, Qt::white);
     Panel1->setPalette(white);
     Image2 = new QLabel(Panel1);
     Image2->setObjectName(QStringLiteral("Image2"));

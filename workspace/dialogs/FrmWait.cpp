@@ -4,8 +4,11 @@
 #include "platform/translator/Translator.h"
 #include "workspace/support/FormLayout.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QList>
 #include <QScopeGuard>
 
 #include <array>
@@ -39,6 +42,35 @@ void AddBars(QWidget& panel)
     }
 }
 
+// Hides the wait window while a box or dialog asks the user something, and shows it again
+// when the last one has gone: it would otherwise stand over or beside the question.
+class TQuestionWatch : public QObject {
+public:
+    explicit TQuestionWatch(QWidget& wait) : wait_(wait) { qApp->installEventFilter(this); }
+    ~TQuestionWatch() override { qApp->removeEventFilter(this); }
+    TQuestionWatch(const TQuestionWatch&) = delete;
+    TQuestionWatch& operator=(const TQuestionWatch&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget == &wait_ || !widget->isWindow() || !widget->isModal())
+            return false;
+        if (event->type() == QEvent::Show && !questions_.contains(widget)) {
+            questions_ << widget;
+            wait_.hide();
+        } else if (event->type() == QEvent::Hide && questions_.removeOne(widget) && questions_.isEmpty()) {
+            wait_.show();
+        }
+        return false;
+    }
+
+private:
+    QWidget& wait_;
+    QList<QWidget*> questions_;
+};
+
 }  // namespace
 
 TpFrmWait::TpFrmWait(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | Qt::Tool)
@@ -51,7 +83,8 @@ TpFrmWait::TpFrmWait(QWidget* owner) : QDialog(owner, Qt::FramelessWindowHint | 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setGeometry(3, 3, 230, 71);
-    panel->setStyleSheet(QStringLiteral("QFrame#Panel1 { background: white; }"));
+    // A fixed white panel keeps its texts dark whatever the desktop's palette.
+    panel->setStyleSheet(QStringLiteral("QFrame#Panel1 { background: white; } QLabel { color: black; }"));
     Label1 = new QLabel(QStringLiteral("Please Wait"), panel);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(0, 2, 230, 24);
@@ -85,5 +118,6 @@ void RunWithWaitWindow(const std::function<void()>& operation)
     });
     window->show();
     window->repaint();
+    const TQuestionWatch questions(*window);
     operation();
 }

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -35,6 +36,8 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 TpMainFormPeriodization* pMainFormPeriodization = nullptr;
@@ -121,7 +124,10 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     BindConfigPage();
     pColorDialog = new TColorDialog(this);
     pOpenPictureDialog = new TOpenPictureDialog(this);
-    pOpenPictureDialog->SetFilter(QStringLiteral("Bitmaps (*.bmp)|*.bmp"));
+    pOpenPictureDialog->SetFilter(
+        QStringLiteral("Pictures (*.png *.jpg *.jpeg *.bmp)|*.png;*.jpg;*.jpeg;*.bmp|Bitmaps (*.bmp)|*.bmp"));
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    pOpenPictureDialog->SetInitialDir(QDir(pictures).exists() ? pictures : QDir::homePath());
     pPrinterDialog = new TPrinterSetupDialog(this);
     FlatHint1 = new TFlatHint(this);
     IvTranslator1 = new TTranslator(*pDataModule->pDictionary, this);
@@ -140,6 +146,7 @@ TpMainFormPeriodization::TpMainFormPeriodization(QWidget* owner) : QMainWindow(o
     } catch (const Exception& error) {
         Application->HandleException(this, error);
     }
+    RunGuarded(this, [this] { RestoreWindowPlace(); });
 }
 
 TpMainFormPeriodization::~TpMainFormPeriodization()
@@ -195,6 +202,11 @@ void TpMainFormPeriodization::BuildMenu()
     PrintMenu->OnClick = [this](QObject* sender) { PrintMenuClick(sender); };
     Exit->OnClick = [this](QObject* sender) { ExitClick(sender); };
     About1->OnClick = [this](QObject* sender) { About1Click(sender); };
+    NewPrescription->SetShortCut(QKeySequence::New);
+    SavePrescription->SetShortCut(QKeySequence::Save, true);
+    PrintMenu->SetShortCut(QKeySequence::Print);
+    Exit->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_Q));  // the standard key only some desktops define
+    About1->SetShortCut(QKeySequence::HelpContents);
 }
 
 void TpMainFormPeriodization::BuildPopupMenus()
@@ -298,6 +310,7 @@ void TpMainFormPeriodization::BuildCentre()
     Splitter1->setSizes({135, 792 - 135});
     Splitter1->setHandleWidth(3);
     Splitter1->setChildrenCollapsible(false);
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this](int position) { Splitter1Moved(position); });
     setCentralWidget(Splitter1);
 }
 
@@ -351,6 +364,7 @@ void TpMainFormPeriodization::FormCreate()
     pDataModule->pQuerySubjects->Open();
     pDataModule->pQueryPrescriptions->Open();
     pDataModule->pQueryTreeViews->Open();
+    LayOutSubjectGrids();  // the birth date column fits its title once the grid has it
     FillGoalCombo();
     FillOperatorCombo();
     SetFormState(stStartPage);
@@ -369,7 +383,10 @@ void TpMainFormPeriodization::showEvent(QShowEvent* event)
 void TpMainFormPeriodization::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    RunGuarded(this, [this] { FormResize(); });
+    RunGuarded(this, [this] {
+        FormResize();
+        FitSideBar();
+    });
 }
 
 void TpMainFormPeriodization::FormShow()
@@ -393,6 +410,7 @@ void TpMainFormPeriodization::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    RunGuarded(this, [this] { SaveWindowPlace(); });
     Application->Terminate();
 }
 
@@ -468,6 +486,7 @@ void TpMainFormPeriodization::SetFormState(int state)
         PrintMenu->SetEnabled(false);
         NewPrescription->SetEnabled(true);
         OpenPrescription->SetEnabled(!pDataModule->pQuerySubjects->IsEmpty());
+        statusBar()->clearMessage();
         ReturnState = stStartPage;
         break;
     case stSavedOrDeleted:
@@ -498,7 +517,10 @@ void TpMainFormPeriodization::SetFormState(int state)
         break;
     case stConfiguration: SetPage(12, Translate("System Configuration")); break;
     case stWorkoutOnView: SetPage(2, Translate("Exercise Workout Planning")); break;
-    case stUnsavedChanges: SavePrescription->SetEnabled(true); break;
+    case stUnsavedChanges:
+        SavePrescription->SetEnabled(true);
+        statusBar()->clearMessage();
+        break;
     case stPrescriptionPlanner:
         SetPage(1, Translate("Prescription's Planner"));
         pvgPageControlPrescription->SetActivePage(pTabSheetPlanner);
@@ -567,6 +589,7 @@ void TpMainFormPeriodization::SavePrescriptionClick(QObject*)
     RunWithProgressWindow(QStringLiteral("Saving the exercise prescription..."),
                           [] { pPrescriptionController->SavePrescription(); });
     SetFormState(stSavedOrDeleted);
+    statusBar()->showMessage(Translate("The exercise prescription was saved."));
 }
 
 void TpMainFormPeriodization::ClosePrescriptionClick(QObject*)

@@ -153,6 +153,7 @@ public:
     void pFlatButtonWorkoutOkClick(QObject* Sender);
     void pFlatButtonViewVTDataClick(QObject* Sender);
     void FormResize();
+    void Splitter1Moved(int position);
 
     // The side bar's library trees and the planner's other mouse and drag events.
     void pDCOutBarChanging(QObject* Sender, TDCOutBarGroup* NewGroup, bool& AllowChange);
@@ -495,7 +496,12 @@ private:
     void SetMenuStates(int state);
     void SetPage(int page, const QString& header);
     void SetSideBar(bool allEnabled, int activeGroup);
+    void RestoreWindowPlace();
+    void SaveWindowPlace();
+    void FitSideBar();
 
+    // The side bar's width as the user last dragged it; 0 while never dragged.
+    int sideBarWidth_ = 0;
     std::unique_ptr<TSystem> system_;
     std::unique_ptr<TPrescriptionController> prescriptionController_;
     std::unique_ptr<TWorkoutController> workoutController_;

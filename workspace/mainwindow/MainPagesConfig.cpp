@@ -234,7 +234,9 @@ void TpMainFormPeriodization::BuildSystemTab(QWidget& tab)
 
     auto* preview = new QFrame;
     preview->setObjectName(QStringLiteral("PanelPreview"));
-    preview->setStyleSheet(QStringLiteral("QFrame#PanelPreview { background: white; border: 1px solid gray; }"));
+    // A page of white paper: its texts stay dark whatever the desktop's palette.
+    preview->setStyleSheet(QStringLiteral(
+        "QFrame#PanelPreview { background: white; border: 1px solid gray; } QLabel { color: #1c1c1c; }"));
     auto* previewLayout = new QVBoxLayout(preview);
     for (const char* text : {"Service Name", "address", "Phone"})
         previewLayout->addWidget(Caption(text));

@@ -398,6 +398,7 @@ void TpMainFormPeriodization::pDCOutBarChanging(QObject*, TDCOutBarGroup* NewGro
         return;
     query.ParamByName("ItemType")->SetAsInteger(itemType);
     query.Open();
+    FitSideBar();
 }
 
 // Groups carry -1, so that they can be neither shown nor dragged.

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 using namespace FormLayout;
@@ -221,6 +222,9 @@ void TpMainFormPeriodization::BindSubjectPages()
          &TpMainFormPeriodization::pFlatButtonSaveSubjectAndNewPrescriptionClick);
     bind(pFlatButtonCancelSubjectChanges, &TpMainFormPeriodization::pFlatButtonCancelSubjectChangesClick);
     pFlatEditSubjectBirthDate->OnExit = [this](QObject* sender) { pFlatEditSubjectBirthDateExit(sender); };
+    // The key of the menu's New, which the subject list disables: here it makes a new subject.
+    auto* newSubjectKey = new QShortcut(QKeySequence::New, pFlatButtonNewSubject);
+    connect(newSubjectKey, &QShortcut::activated, pFlatButtonNewSubject, &QAbstractButton::click);
 }
 
 void TpMainFormPeriodization::pFlatEditSubjectFindChange(QObject*)

@@ -216,7 +216,6 @@ void TPrescriptionController::ShowPrescription()
 {
     if (!CurrentPrescription)
         return;
-    const TDateTime now = Now();
     TpMainFormPeriodization& window = *pMainFormPeriodization;
     window.YearPlanner->ClearCells();
     QuickReferenceMode = false;
@@ -232,7 +231,9 @@ void TPrescriptionController::ShowPrescription()
     ShowAvailableDays();
     ShowVTAssessmentTabs();
     PlannerYearChanged();
-    SetPlannerYear(now);
+    // Without an assessment the planner opens on the year the prescription starts in, which
+    // for a new one is the clock's.
+    SetPlannerYear(CurrentPrescription->GetInitialDate());
 }
 
 // The boxes are set with their click handler detached, so that showing changes nothing.
