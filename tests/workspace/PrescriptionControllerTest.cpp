@@ -164,6 +164,26 @@ TEST_F(PrescriptionControllerTest, SaveAndNewPrescriptionKeepsTheSubjectAndCance
     EXPECT_EQ(nullptr, controller->CurrentSubject);
 }
 
+TEST_F(PrescriptionControllerTest, LeavingTheSubjectPageKeepsTheSubjectTheOpenPrescriptionLinksTo)
+{
+    AddTree(5, 1);
+    const std::function<void()> leaves[] = {
+        [this] { window->pFlatButtonCancelSubjectChangesClick(nullptr); },
+        [this] {
+            controller->EditSubject(1);
+            EXPECT_TRUE(controller->SaveSubject());
+        },
+    };
+    for (const auto& leave : leaves) {
+        OpenStored(5);
+        window->SetFormState(stSubjectData);
+        leave();
+        ASSERT_NE(nullptr, controller->CurrentSubject);
+        EXPECT_EQ(controller->CurrentSubject.get(), controller->CurrentPrescription->Subject);
+        controller->SetPeakVO2(45.5f);
+    }
+}
+
 TEST_F(PrescriptionControllerTest, TheGenderComboFollowsTheFirstLetterAsStored)
 {
     const std::vector<std::pair<QString, int>> cases = {{"Female", 1},  {"Male", 0}, {"Masculino", 0},

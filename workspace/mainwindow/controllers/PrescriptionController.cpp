@@ -117,7 +117,7 @@ bool TPrescriptionController::SaveSubject()
         CurrentSubject = std::make_unique<TSubject>();
     ReadSubjectPage();
     CurrentSubject->Save();
-    CurrentSubject.reset();
+    DropSubject();
     return true;
 }
 
@@ -131,7 +131,14 @@ bool TPrescriptionController::SaveSubjectAndNewPrescription()
     return true;
 }
 
-void TPrescriptionController::CancelSubject() { CurrentSubject.reset(); }
+void TPrescriptionController::CancelSubject() { DropSubject(); }
+
+// The open prescription links to the subject, so it keeps it until the prescription goes.
+void TPrescriptionController::DropSubject()
+{
+    if (!CurrentPrescription)
+        CurrentSubject.reset();
+}
 
 void TPrescriptionController::DeleteSubject(int SubjectID)
 {

@@ -145,6 +145,7 @@ public:
 private:
     void FillSubjectPage();
     void ReadSubjectPage();
+    void DropSubject();
     void ShowAvailableDays();
     void SetPlannerYear(TDateTime fallback);
     void ReleasePrescription();
