@@ -216,7 +216,9 @@ public:
             dates_.push_back(QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate).toStdString());
     }
 
-    void WriteYear()
+    // Out of line, so that callgrind counts it alone (--toggle-collect='*RawWriter::WriteYear*',
+    // against '*TPersistentObject::Save*' for the model).
+    [[gnu::noinline]] void WriteYear()
     {
         db_.Exec("BEGIN");
         const int prescription = Next("PRESCRIPTIONS");
