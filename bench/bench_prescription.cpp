@@ -473,22 +473,27 @@ void RemoveCreatedSubjects()
     query->ExecSQL();
 }
 
+// Out of line, so that callgrind counts it alone (--toggle-collect='*SaveNewSubjects*').
+[[gnu::noinline]] void SaveNewSubjects(int count)
+{
+    TWriteTransaction transaction;
+    for (int n = 0; n < count; ++n) {
+        TSubject subject;
+        subject.SetName(QStringLiteral("Subject %1").arg(n));
+        subject.SetCode(QString::number(100000 + n));
+        subject.SetBirthDate(EncodeDate(1980, 1, 1) + n % 9000);
+        subject.Save();
+    }
+    transaction.Commit();
+}
+
 void BM_CreateSubjects(benchmark::State& state)
 {
-    const auto count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         RemoveCreatedSubjects();
         state.ResumeTiming();
-        TWriteTransaction transaction;
-        for (int n = 0; n < count; ++n) {
-            TSubject subject;
-            subject.SetName(QStringLiteral("Subject %1").arg(n));
-            subject.SetCode(QString::number(100000 + n));
-            subject.SetBirthDate(EncodeDate(1980, 1, 1) + n % 9000);
-            subject.Save();
-        }
-        transaction.Commit();
+        SaveNewSubjects(static_cast<int>(state.range(0)));
     }
     RemoveCreatedSubjects();
 }
