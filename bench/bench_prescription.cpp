@@ -520,7 +520,8 @@ int main(int argc, char** argv)
     env = &environment;
     BenchSupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("save: model / raw inserts only", "BM_Save_Model", "BM_Save_RawInsertsOnly", 1.5);
+    // The median of runs: at most 1.3x; no run over 1.5x.
+    reporter.PrintRatio("save: model / raw inserts only", "BM_Save_Model", "BM_Save_RawInsertsOnly", 1.3);
     reporter.PrintRatio("save: model / raw inserts with identifier query", "BM_Save_Model",
                         "BM_Save_RawWithIdentifierQueries", 1.5);
     reporter.PrintRatio("load a year: model / raw selects", "BM_Load_Model", "BM_Load_Raw", 2.0);
