@@ -16,7 +16,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            const std::string name = run.run_name.function_name;
+            // A benchmark of arguments is named with them: "BM_Name/8000".
+            const std::string& args = run.run_name.args;
+            const std::string name = run.run_name.function_name + (args.empty() ? "" : "/" + args);
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 median_[name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
                 for (const auto& [counter, value] : run.counters)

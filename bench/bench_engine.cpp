@@ -1,7 +1,8 @@
 // A year of schedule rows (365 days, 730 workouts, 5,840 intervals), each insert after its
 // "SELECT MAX(ID) + 1 ID FROM <table>" query, in one transaction, then every row read back
-// by ID: through TQuery as the mappers issue it (a statement object per operation, its text
-// written in the code, one identifier query kept per table as the data module keeps them);
+// by ID: through TQuery as the mappers issue it (a statement object per operation, taken
+// from the statement pool, its text written in the code, one identifier query kept per
+// table as the data module keeps them);
 // through TQuery with every text and name made at run time; and through raw SQLite prepared
 // statements on the same table files. Prints the ratios of the medians of five repetitions.
 #include "bench/BenchSupport.h"
@@ -96,37 +97,40 @@ enum TableRows { DayRows, WorkoutRows, IntervalRows };
 // ---------------------------------------------------------------- through TQuery
 
 // How a statement's text and parameter names reach TQuery: written in the code, the lines
-// made once and shared by every statement object and one identifier query kept per table,
-// as the programs' mappers and data module do; or text and names made at run time for
-// every statement.
+// made once and their statement objects taken from the pool, and one identifier query kept
+// per table, as the programs' mappers and data module do; or text and names made at run
+// time for every statement, each in a statement object of its own.
 enum class Texts { Shared, MadeAtRunTime };
+
+const QString DatabaseName = QStringLiteral("DatabaseBench");
 
 template <Texts texts>
 struct EngineSide {
     TDatabase database;
-    std::map<const char*, TSQLStrings> lines;
-    std::map<const char*, std::unique_ptr<TQuery>> identifierQueries;
+    // Made once for the run, as the programs' statement lines are.
+    static inline std::map<const char*, TSQLStrings> lines;
+    std::map<const char*, TStatementPool::Statement> identifierQueries;
 
     explicit EngineSide(const QString& dir)
     {
         database.SetDirectory(dir);
-        database.SetDatabaseName(QStringLiteral("DatabaseBench"));
+        database.SetDatabaseName(DatabaseName);
         database.Open();
     }
 
-    std::unique_ptr<TQuery> Statement(const char* sql)
+    auto Statement(const char* sql)
     {
-        auto query = std::make_unique<TQuery>();
-        query->SetDatabaseName(QStringLiteral("DatabaseBench"));
         if constexpr (texts == Texts::Shared) {
             TSQLStrings& shared = lines[sql];
             if (shared.Count() == 0)
                 shared.Add(QString::fromLatin1(sql));
-            query->SQL()->Assign(shared);
+            return TStatementPool::Take(DatabaseName, shared);
         } else {
+            auto query = std::make_unique<TQuery>();
+            query->SetDatabaseName(DatabaseName);
             query->SQL()->Add(QString::fromLatin1(sql));
+            return query;
         }
-        return query;
     }
 
     static TParam* Param(TQuery& query, const char* name)
@@ -143,7 +147,7 @@ struct EngineSide {
         std::unique_ptr<TQuery> made;
         TQuery* query = nullptr;
         if constexpr (texts == Texts::Shared) {
-            std::unique_ptr<TQuery>& kept = identifierQueries[sql];
+            TStatementPool::Statement& kept = identifierQueries[sql];
             if (!kept)
                 kept = Statement(sql);
             query = kept.get();
@@ -332,6 +336,15 @@ struct RawSide {
     }
 };
 
+// Out of line, so that callgrind counts what is measured alone:
+// valgrind --tool=callgrind --toggle-collect='*WriteAndReadYear*' build/bin/bench_engine
+template <typename Side>
+[[gnu::noinline]] long long WriteAndReadYear(Side& side)
+{
+    side.WriteYear();
+    return side.ReadYear();
+}
+
 template <typename Side>
 void YearOfSchedule(benchmark::State& state)
 {
@@ -342,8 +355,7 @@ void YearOfSchedule(benchmark::State& state)
         {
             Side side(dir.path());
             state.ResumeTiming();
-            side.WriteYear();
-            benchmark::DoNotOptimize(side.ReadYear());
+            benchmark::DoNotOptimize(WriteAndReadYear(side));
             state.PauseTiming();
         }
         state.ResumeTiming();

@@ -12,6 +12,9 @@
 // Both sides commit over a real main file, so a commit over several table files is atomic.
 // Ratios are printed for wall-clock time (what the user waits for, commits included) and for
 // CPU time (the work of the layers above SQLite, without the disk).
+//
+// Beside them, subjects created in one go (each checked for its code, as every save does):
+// 16,000 against 8,000, to show that the check does not grow with the table.
 #include "bench/BenchSupport.h"
 #include "database/Installer.h"
 #include "model/DataModule.h"
@@ -21,8 +24,10 @@
 #include "model/ScheduledWorkout.h"
 #include "model/Subject.h"
 #include "model/SystemConfig.h"
+#include "model/WriteTransaction.h"
 #include "platform/engine/Aliases.h"
 #include "platform/engine/Database.h"
+#include "platform/engine/Query.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -211,7 +216,9 @@ public:
             dates_.push_back(QDate(2024, 1, 1).addDays(d).toString(Qt::ISODate).toStdString());
     }
 
-    void WriteYear()
+    // Out of line, so that callgrind counts it alone (--toggle-collect='*RawWriter::WriteYear*',
+    // against '*TPersistentObject::Save*' for the model).
+    [[gnu::noinline]] void WriteYear()
     {
         db_.Exec("BEGIN");
         const int prescription = Next("PRESCRIPTIONS");
@@ -456,6 +463,41 @@ void BM_Load_Raw(benchmark::State& state)
         benchmark::DoNotOptimize(reader.ReadYear(id));
 }
 
+// ---------------------------------------------------------------- subjects
+
+// Leaves the table with the run's own subject only.
+void RemoveCreatedSubjects()
+{
+    auto query = NewStatement({"DELETE FROM AVALIADOS WHERE ID <> :ID"});
+    query->ParamByName("ID")->SetAsInteger(env->subject->GetID());
+    query->ExecSQL();
+}
+
+// Out of line, so that callgrind counts it alone (--toggle-collect='*SaveNewSubjects*').
+[[gnu::noinline]] void SaveNewSubjects(int count)
+{
+    TWriteTransaction transaction;
+    for (int n = 0; n < count; ++n) {
+        TSubject subject;
+        subject.SetName(QStringLiteral("Subject %1").arg(n));
+        subject.SetCode(QString::number(100000 + n));
+        subject.SetBirthDate(EncodeDate(1980, 1, 1) + n % 9000);
+        subject.Save();
+    }
+    transaction.Commit();
+}
+
+void BM_CreateSubjects(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        RemoveCreatedSubjects();
+        state.ResumeTiming();
+        SaveNewSubjects(static_cast<int>(state.range(0)));
+    }
+    RemoveCreatedSubjects();
+}
+
 BENCHMARK(BM_Save_RawInsertsOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Save_RawWithIdentifierQueries)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Save_Model)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
@@ -464,6 +506,7 @@ BENCHMARK(BM_Load_Model)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitio
 BENCHMARK(BM_Load_Model_FourYears)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Load_Model_Month)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 BENCHMARK(BM_Load_Model_MonthAmongTenYears)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
+BENCHMARK(BM_CreateSubjects)->Arg(8000)->Arg(16000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(5);
 
 }  // namespace
 
@@ -477,13 +520,15 @@ int main(int argc, char** argv)
     env = &environment;
     BenchSupport::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("save: model / raw inserts only", "BM_Save_Model", "BM_Save_RawInsertsOnly", 1.5);
+    // The median of runs: at most 1.3x; no run over 1.5x.
+    reporter.PrintRatio("save: model / raw inserts only", "BM_Save_Model", "BM_Save_RawInsertsOnly", 1.3);
     reporter.PrintRatio("save: model / raw inserts with identifier query", "BM_Save_Model",
                         "BM_Save_RawWithIdentifierQueries", 1.5);
     reporter.PrintRatio("load a year: model / raw selects", "BM_Load_Model", "BM_Load_Raw", 2.0);
     reporter.PrintRatio("load: four years / one year", "BM_Load_Model_FourYears", "BM_Load_Model", 5.0);
     reporter.PrintRatio("load a month: among ten other years / alone", "BM_Load_Model_MonthAmongTenYears",
                         "BM_Load_Model_Month", 2.0);
+    reporter.PrintRatio("subjects: 16,000 in one go / 8,000", "BM_CreateSubjects/16000", "BM_CreateSubjects/8000", 2.0);
     env = nullptr;
     benchmark::Shutdown();
     return 0;

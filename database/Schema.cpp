@@ -121,15 +121,11 @@ const TTableDef* FindTableDef(const QString& name)
 const std::vector<LookupIndexes::TLookupColumn>& LookupColumns()
 {
     static const std::vector<LookupIndexes::TLookupColumn> columns = {
-        {"PHYSICALASSESS", "IDPRESCRIPTION"},
-        {"PRESCRIPTIONS", "IDSUBJECT"},
-        {"PROGRAMSUBITEMS", "IDPARENT"},
-        {"PROGRAMSUBITEMS", "IDSUBITEM"},
-        {"SCHEDULEDAYS", "IDPRESCRIPTION"},
-        {"SCHEDULEDINTERVALS", "IDWORKOUT"},
-        {"SCHEDULEDTRAININGZONES", "IDEVALUATION"},
-        {"SCHEDULEDWORKOUTS", "IDDAY"},
-        {"WORKOUTINTERVALS", "IDWORKOUT"},
+        {"AVALIADOS", "MATRICULA"},          {"PHYSICALASSESS", "IDPRESCRIPTION"},
+        {"PRESCRIPTIONS", "IDSUBJECT"},      {"PROGRAMSUBITEMS", "IDPARENT"},
+        {"PROGRAMSUBITEMS", "IDSUBITEM"},    {"SCHEDULEDAYS", "IDPRESCRIPTION"},
+        {"SCHEDULEDINTERVALS", "IDWORKOUT"}, {"SCHEDULEDTRAININGZONES", "IDEVALUATION"},
+        {"SCHEDULEDWORKOUTS", "IDDAY"},      {"WORKOUTINTERVALS", "IDWORKOUT"},
     };
     return columns;
 }

@@ -24,7 +24,8 @@ const TTableDef* FindTableDef(const QString& name);
 QString TableNameOf(const TTableDef& table);
 
 // The columns other than ID by which the programs' statements select a table's rows (a
-// child's rows by their parent's ID): the engine keeps a lookup index on each.
+// child's rows by their parent's ID, a subject by its code): the engine keeps a lookup
+// index on each.
 const std::vector<LookupIndexes::TLookupColumn>& LookupColumns();
 
 // Tells the engine the lookup columns. Every program calls it before it creates or opens

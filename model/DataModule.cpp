@@ -8,6 +8,9 @@
 #include "platform/engine/Database.h"
 #include "platform/engine/Query.h"
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <vector>
 
 TpDataModule* pDataModule = nullptr;
@@ -27,30 +30,56 @@ namespace {
 // The lines of each statement written in the code, made once: the mappers make a statement
 // object for every row they write, and sharing the text lets the engine find its prepared
 // statement without reading the text again.
+// Found by the lines' addresses without copying them into a key.
+struct LinesOrder {
+    using is_transparent = void;
+    static std::vector<const char*> Key(std::initializer_list<TSQLLine> lines)
+    {
+        std::vector<const char*> key;
+        key.reserve(lines.size());
+        for (const TSQLLine& line : lines)
+            key.push_back(line.Text);
+        return key;
+    }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const
+    {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+            return std::less<const char*>()(Address(x), Address(y));
+        });
+    }
+    static const char* Address(const char* text) { return text; }
+    static const char* Address(const TSQLLine& line) { return line.Text; }
+};
+
 const TSQLStrings& InternedLines(std::initializer_list<TSQLLine> lines)
 {
-    thread_local std::map<std::vector<const char*>, TSQLStrings> interned;
-    std::vector<const char*> key;
-    key.reserve(lines.size());
-    for (const TSQLLine& line : lines)
-        key.push_back(line.Text);
-    auto [found, inserted] = interned.try_emplace(std::move(key));
-    if (inserted)
+    thread_local std::map<std::vector<const char*>, TSQLStrings, LinesOrder> interned;
+    auto found = interned.find(lines);
+    if (found == interned.end()) {
+        found = interned.try_emplace(LinesOrder::Key(lines)).first;
         for (const TSQLLine& line : lines)
             found->second.Add(QString::fromUtf8(line.Text));
+    }
     return found->second;
+}
+
+// One of the module's shared queries, which live as long as the module.
+std::unique_ptr<TQuery> NewSharedQuery(std::initializer_list<TSQLLine> lines)
+{
+    auto query = std::make_unique<TQuery>();
+    query->SetDatabaseName(DatabaseVYMEX);
+    query->SQL()->Assign(InternedLines(lines));
+    return query;
 }
 
 constexpr const char* TreeViewsLines[] = {"SELECT ID, GROUPID, NAME ", "FROM TRAININGITEMS ", "WHERE TYPE =:ItemType"};
 
 }  // namespace
 
-std::unique_ptr<TQuery> NewStatement(std::initializer_list<TSQLLine> lines)
+TStatementPool::Statement NewStatement(std::initializer_list<TSQLLine> lines)
 {
-    auto query = std::make_unique<TQuery>();
-    query->SetDatabaseName(DatabaseVYMEX);
-    query->SQL()->Assign(InternedLines(lines));
-    return query;
+    return TStatementPool::Take(DatabaseVYMEX, InternedLines(lines));
 }
 
 QString Translate(const QString& source)
@@ -90,13 +119,13 @@ void TpDataModule::CreateDatabase()
 
 void TpDataModule::CreateQueries()
 {
-    pQuerySubjects = NewStatement({"SELECT ID, NOME, DATANASCIMENTO ", "FROM AVALIADOS ORDER BY NOME"});
-    pQueryPrescriptions = NewStatement({"SELECT ID, INITIALDATE ", "FROM PRESCRIPTIONS WHERE IDSUBJECT= :SubjectID"});
-    pQueryGoals = NewStatement({"select * from goals"});
-    pQueryOperator = NewStatement({"SELECT * FROM RESPONSAVEIS"});
-    pQueryUser = NewStatement({"select * from usuario"});
+    pQuerySubjects = NewSharedQuery({"SELECT ID, NOME, DATANASCIMENTO ", "FROM AVALIADOS ORDER BY NOME"});
+    pQueryPrescriptions = NewSharedQuery({"SELECT ID, INITIALDATE ", "FROM PRESCRIPTIONS WHERE IDSUBJECT= :SubjectID"});
+    pQueryGoals = NewSharedQuery({"select * from goals"});
+    pQueryOperator = NewSharedQuery({"SELECT * FROM RESPONSAVEIS"});
+    pQueryUser = NewSharedQuery({"select * from usuario"});
     pQueryUser->RequestLive = true;
-    pQueryTreeViews = NewStatement({TreeViewsLines[0], TreeViewsLines[1], TreeViewsLines[2]});
+    pQueryTreeViews = NewSharedQuery({TreeViewsLines[0], TreeViewsLines[1], TreeViewsLines[2]});
 }
 
 QString TpDataModule::TreeViewsSQL()
@@ -124,18 +153,28 @@ void TpDataModule::TranslateFieldLabels()
                                       ShortDateFormat());
 }
 
+// The mappers name their tables with literals, so the very same string mostly comes again.
+TQuery& TpDataModule::NextIDQuery(const QString& tableName)
+{
+    for (auto& [table, query] : nextIDQueries_)
+        if (table.isSharedWith(tableName))
+            return *query;
+    for (auto& [table, query] : nextIDQueries_)
+        if (table == tableName)
+            return *query;
+    auto query = std::make_unique<TQuery>();
+    query->SetDatabaseName(DatabaseVYMEX);
+    query->SQL()->Add(QStringLiteral("SELECT MAX(ID) + 1 ID FROM "));
+    query->SQL()->Add(tableName);
+    return *nextIDQueries_.emplace_back(tableName, std::move(query)).second;
+}
+
 int TpDataModule::GetNextID(const QString& tableName)
 {
-    std::unique_ptr<TQuery>& query = nextIDQueries_[tableName];
-    if (!query) {
-        query = std::make_unique<TQuery>();
-        query->SetDatabaseName(DatabaseVYMEX);
-        query->SQL()->Add(QStringLiteral("SELECT MAX(ID) + 1 ID FROM "));
-        query->SQL()->Add(tableName);
-    }
-    query->Open();
-    const int next = query->FieldByName("ID")->AsInteger();
-    query->Close();
+    TQuery& query = NextIDQuery(tableName);
+    query.Open();
+    const int next = query.FieldByName("ID")->AsInteger();
+    query.Close();
     return next != 0 ? next : 1;
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 
+#include "platform/engine/Query.h"
+
 #include <QObject>
 #include <QString>
 
 #include <initializer_list>
-#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TDatabase;
 class TDataSet;
 class TDataSource;
 class TDictionary;
-class TQuery;
 
 // The name every statement of the model uses to reach the connection.
 inline const QString DatabaseVYMEX = QStringLiteral("DatabaseVYMEX");
@@ -73,7 +75,8 @@ private:
 
     TSubjectButtons* subjectButtons_ = nullptr;
     // One identifier query per table, kept: a save asks for thousands of identifiers.
-    std::map<QString, std::unique_ptr<TQuery>> nextIDQueries_;
+    std::vector<std::pair<QString, std::unique_ptr<TQuery>>> nextIDQueries_;
+    TQuery& NextIDQuery(const QString& tableName);
 };
 
 extern TpDataModule* pDataModule;
@@ -85,8 +88,9 @@ struct TSQLLine {
     const char* Text;
 };
 
-// A statement object on "DatabaseVYMEX" holding the given SQL lines.
-std::unique_ptr<TQuery> NewStatement(std::initializer_list<TSQLLine> lines);
+// A statement object on "DatabaseVYMEX" holding the given SQL lines, freed (or kept for the
+// next statement of the same lines) when the caller lets go of it.
+TStatementPool::Statement NewStatement(std::initializer_list<TSQLLine> lines);
 
 // Translates a fixed text through the program's dictionary; the text itself when no data
 // module exists.

@@ -20,6 +20,10 @@ struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;
     std::vector<QString> schemas;
     std::vector<QString> paramNames;  // upper case, without the leading ':'
+    // Whether the names a statement object parses from the same text come in this order,
+    // found at the first binding: binding then takes them by position.
+    enum class TParamOrder { poUnknown, poSame, poDiffers };
+    TParamOrder paramOrder = TParamOrder::poUnknown;
     struct Column {
         QString Name;
         TFieldType Type = TFieldType::ftUnknown;
@@ -80,6 +84,7 @@ private:
     void MakeRoom(const std::vector<QString>& pinned);
     void Detach(std::size_t index);
     void Touch(const QString& schema);
+    void ShareSchemaNames(CachedStatement& statement) const;
     void ForgetStatementsOn(const QString& schema);
     static QString SchemaFor(const QString& path);
 

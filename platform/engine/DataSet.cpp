@@ -17,6 +17,14 @@ const QVariant& NullValue()
 
 TDataSet::TDataSet(QObject* owner) : QObject(owner) {}
 
+void TDataSet::connectNotify(const QMetaMethod&) { heard_ = true; }
+
+void TDataSet::Notify(void (TDataSet::*signal)(TDataSet*))
+{
+    if (heard_)
+        emit(this->*signal)(this);
+}
+
 TDataSet::~TDataSet() = default;
 
 void TDataSet::SetActive(bool active)
@@ -31,18 +39,23 @@ void TDataSet::Open()
 {
     if (Active())
         return;
-    std::vector<Column> columns;
-    std::vector<Row> rows;
-    DoOpen(columns, rows);
-    BindFields(columns);
-    rows_ = std::move(rows);
+    // Into the dataset's own vectors, which keep their room from the last opening.
+    columns_.clear();
+    rows_.clear();
+    try {
+        DoOpen(columns_, rows_);
+    } catch (...) {
+        rows_.clear();
+        throw;
+    }
+    BindFields(columns_);
     current_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
     SetState(TDataSetState::dsBrowse);
-    emit AfterOpen(this);
-    emit DataChanged(this);
-    emit AfterScroll(this);
+    Notify(&TDataSet::AfterOpen);
+    Notify(&TDataSet::DataChanged);
+    Notify(&TDataSet::AfterScroll);
 }
 
 void TDataSet::Close()
@@ -55,16 +68,16 @@ void TDataSet::Close()
     current_ = -1;
     bof_ = eof_ = true;
     SetState(TDataSetState::dsInactive);
-    emit AfterClose(this);
-    emit DataChanged(this);
+    Notify(&TDataSet::AfterClose);
+    Notify(&TDataSet::DataChanged);
 }
 
 void TDataSet::BindFields(const std::vector<Column>& columns)
 {
     bool same = columns.size() == fields_.size();
     for (std::size_t i = 0; same && i < columns.size(); ++i)
-        same = fields_[i].FieldName() == columns[i].Name && fields_[i].DataType() == columns[i].Type
-            && fields_[i].Size() == columns[i].Size;
+        same = (fields_[i].FieldName().isSharedWith(columns[i].Name) || fields_[i].FieldName() == columns[i].Name)
+            && fields_[i].DataType() == columns[i].Type && fields_[i].Size() == columns[i].Size;
     if (!same) {
         // All in one block, made once: a statement object per row read would otherwise
         // allocate every field on its own.
@@ -99,7 +112,7 @@ void TDataSet::SetState(TDataSetState state)
     if (state_ == state)
         return;
     state_ = state;
-    emit StateChanged(this);
+    Notify(&TDataSet::StateChanged);
 }
 
 void TDataSet::MoveTo(int row)
@@ -119,7 +132,7 @@ void TDataSet::First()
     MoveTo(0);
     bof_ = true;
     eof_ = rows_.empty();
-    emit AfterScroll(this);
+    Notify(&TDataSet::AfterScroll);
 }
 
 void TDataSet::Last()
@@ -129,7 +142,7 @@ void TDataSet::Last()
     MoveTo(static_cast<int>(rows_.size()) - 1);
     bof_ = rows_.empty();
     eof_ = true;
-    emit AfterScroll(this);
+    Notify(&TDataSet::AfterScroll);
 }
 
 void TDataSet::Next()
@@ -152,7 +165,7 @@ void TDataSet::Next()
     MoveTo(current_ + 1);
     bof_ = false;
     eof_ = false;
-    emit AfterScroll(this);
+    Notify(&TDataSet::AfterScroll);
 }
 
 void TDataSet::Prior()
@@ -167,7 +180,7 @@ void TDataSet::Prior()
     MoveTo(current_ - 1);
     bof_ = false;
     eof_ = false;
-    emit AfterScroll(this);
+    Notify(&TDataSet::AfterScroll);
 }
 
 bool TDataSet::IsEmpty() const { return rows_.empty() && state_ != TDataSetState::dsInsert; }
@@ -183,7 +196,7 @@ void TDataSet::SetRecNo(int recNo)
     MoveTo(recNo - 1);
     bof_ = current_ == 0;
     eof_ = false;
-    emit AfterScroll(this);
+    Notify(&TDataSet::AfterScroll);
 }
 
 bool TDataSet::Locate(const QString& fieldName, const QString& value, TLocateOptions options)
@@ -258,7 +271,7 @@ void TDataSet::SetCurrentValue(int column, QVariant value)
     if (state_ != TDataSetState::dsEdit && state_ != TDataSetState::dsInsert)
         throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"));
     editBuffer_[static_cast<std::size_t>(column)] = std::move(value);
-    emit DataChanged(this);
+    Notify(&TDataSet::DataChanged);
 }
 
 bool TDataSet::CanModify() const { return Active() && DoCanModify(); }
@@ -285,7 +298,7 @@ void TDataSet::Append()
         throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset"));
     editBuffer_.assign(fields_.size(), QVariant());
     SetState(TDataSetState::dsInsert);
-    emit DataChanged(this);
+    Notify(&TDataSet::DataChanged);
 }
 
 void TDataSet::Post()
@@ -303,8 +316,8 @@ void TDataSet::Post()
     }
     editBuffer_.clear();
     SetState(TDataSetState::dsBrowse);
-    emit DataChanged(this);
-    emit AfterScroll(this);
+    Notify(&TDataSet::DataChanged);
+    Notify(&TDataSet::AfterScroll);
 }
 
 void TDataSet::Cancel()
@@ -313,7 +326,7 @@ void TDataSet::Cancel()
         return;
     editBuffer_.clear();
     SetState(TDataSetState::dsBrowse);
-    emit DataChanged(this);
+    Notify(&TDataSet::DataChanged);
 }
 
 void TDataSet::Delete()
@@ -331,8 +344,8 @@ void TDataSet::Delete()
     rows_.erase(rows_.begin() + current_);
     current_ = rows_.empty() ? -1 : std::min(current_, static_cast<int>(rows_.size()) - 1);
     eof_ = rows_.empty();
-    emit DataChanged(this);
-    emit AfterScroll(this);
+    Notify(&TDataSet::DataChanged);
+    Notify(&TDataSet::AfterScroll);
 }
 
 void TDataSet::DoPost(Row&, int) { throw EDatabaseError(QStringLiteral("Cannot modify a read-only dataset")); }

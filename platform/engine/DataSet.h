@@ -78,6 +78,8 @@ signals:
     void StateChanged(TDataSet* dataSet);
 
 protected:
+    void connectNotify(const QMetaMethod& signal) override;
+
     struct Column {
         QString Name;
         TFieldType Type = TFieldType::ftUnknown;
@@ -108,6 +110,9 @@ private:
     void BindFields(const std::vector<Column>& columns);
     void MoveTo(int row);
     void SetState(TDataSetState state);
+    // Emits the signal when anything ever connected to the dataset: a statement object of a
+    // mapper opens and closes for every row, and nothing listens to it.
+    void Notify(void (TDataSet::*signal)(TDataSet*));
 
     struct Declared {
         QString Name;
@@ -120,9 +125,11 @@ private:
     // Made in one block and not moved until the columns change: callers keep pointers to
     // them, and a dataset read through a const reference still hands out its fields.
     mutable std::vector<TField> fields_;
+    std::vector<Column> columns_;
     std::vector<Row> rows_;
     Row editBuffer_;
     int current_ = -1;
     bool eof_ = true;
     bool bof_ = true;
+    bool heard_ = false;
 };

@@ -24,6 +24,10 @@ TSession* Session()
 
 TDatabase* TSession::FindDatabase(const QString& databaseName) const
 {
+    // Statements mostly name their database with the very string it was given.
+    for (TDatabase* database : databases_)
+        if (database->DatabaseName().isSharedWith(databaseName))
+            return database;
     for (TDatabase* database : databases_)
         if (database->DatabaseName() == databaseName
             || database->DatabaseName().compare(databaseName, Qt::CaseInsensitive) == 0)
@@ -257,6 +261,7 @@ CachedStatement& TDatabase::Connection::Prepare(const QString& sql)
             if (MoreStatementsFollow(tail, text.constData() + text.size()))
                 throw EDBEngineError(EngineCode::QueryError,
                                      QStringLiteral("One statement at a time: %1").arg(sql.simplified()));
+            ShareSchemaNames(*statement);
             for (const QString& schema : statement->schemas)
                 Touch(schema);
             DescribeStatement(*statement);
@@ -281,11 +286,22 @@ CachedStatement& TDatabase::Connection::Prepare(const QString& sql)
     }
 }
 
+// A statement's schema names are the attached files' own strings (ShareSchemaNames).
 void TDatabase::Connection::Touch(const QString& schema)
 {
     for (Attached& a : attached_)
-        if (a.schema == schema)
+        if (a.schema.isSharedWith(schema) || a.schema == schema) {
             a.lastUse = ++clock_;
+            return;
+        }
+}
+
+void TDatabase::Connection::ShareSchemaNames(CachedStatement& statement) const
+{
+    for (QString& schema : statement.schemas)
+        for (const Attached& a : attached_)
+            if (a.schema == schema)
+                schema = a.schema;
 }
 
 void TDatabase::Connection::MakeRoom(const std::vector<QString>& pinned)

@@ -251,8 +251,12 @@ TParam* TQuery::ParamByName(const QString& name)
 TParam* TQuery::ParamByName(const char* name)
 {
     ParseParams();
-    if (TParam* param = FindParam([&](const TParam& p) { return AsciiNames::EqualsUpper(p.UpperName(), name); }))
+    if (nextParam_ < params_.size() && params_[nextParam_].literal_ == name)
+        return &params_[nextParam_++];
+    if (TParam* param = FindParam([&](const TParam& p) { return AsciiNames::EqualsUpper(p.UpperName(), name); })) {
+        param->literal_ = name;
         return param;
+    }
     return ParamByName(QString::fromUtf8(name));
 }
 
@@ -295,8 +299,22 @@ TDatabase& TQuery::Database() const
 
 namespace {
 
-void BindParams(const CachedStatement& statement, const std::vector<TParam>& params, Values::BoundTexts& texts)
+bool InStatementOrder(const CachedStatement& statement, const std::vector<TParam>& params)
 {
+    return std::equal(statement.paramNames.begin(), statement.paramNames.end(), params.begin(), params.end(),
+                      [](const QString& name, const TParam& param) { return param.UpperName() == name; });
+}
+
+void BindParams(CachedStatement& statement, const std::vector<TParam>& params, Values::BoundTexts& texts)
+{
+    using Order = CachedStatement::TParamOrder;
+    if (statement.paramOrder == Order::poUnknown)
+        statement.paramOrder = InStatementOrder(statement, params) ? Order::poSame : Order::poDiffers;
+    if (statement.paramOrder == Order::poSame) {
+        for (std::size_t i = 0; i < params.size(); ++i)
+            Values::Bind(statement.stmt, static_cast<int>(i) + 1, params[i].Value(), &texts);
+        return;
+    }
     for (std::size_t i = 0; i < statement.paramNames.size(); ++i) {
         const QString& name = statement.paramNames[i];
         const TParam* param = i < params.size() && params[i].UpperName() == name ? &params[i] : nullptr;
@@ -392,6 +410,57 @@ void TQuery::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
 }
 
 void TQuery::DoClose() {}
+
+void TQuery::Reuse()
+{
+    Close();
+    for (TParam& param : params_)
+        param.Clear();
+    nextParam_ = 0;
+}
+
+namespace {
+
+// A few idle statement objects for each set of lines, by the lines' address.
+auto& IdleStatements()
+{
+    thread_local std::unordered_map<const TSQLStrings*, std::vector<std::unique_ptr<TQuery>>> idle;
+    return idle;
+}
+
+}  // namespace
+
+TStatementPool::Statement TStatementPool::Take(const QString& databaseName, const TSQLStrings& lines)
+{
+    std::vector<std::unique_ptr<TQuery>>& idle = IdleStatements()[&lines];
+    std::unique_ptr<TQuery> query;
+    if (!idle.empty()) {
+        query = std::move(idle.back());
+        idle.pop_back();
+    } else {
+        query = std::make_unique<TQuery>();
+        query->pooledLines_ = &lines;
+    }
+    if (!query->SQL()->Text().isSharedWith(lines.Text()))
+        query->SQL()->Assign(lines);
+    if (query->DatabaseName() != databaseName)
+        query->SetDatabaseName(databaseName);
+    return Statement(query.release());
+}
+
+void TStatementPool::Return::operator()(TQuery* query) const
+{
+    constexpr std::size_t MaxIdle = 4;
+    std::unique_ptr<TQuery> owned(query);
+    const TSQLStrings* lines = query->pooledLines_;
+    if (lines == nullptr || !query->SQL()->Text().isSharedWith(lines->Text()) || query->RequestLive)
+        return;
+    std::vector<std::unique_ptr<TQuery>>& idle = IdleStatements()[lines];
+    if (idle.size() >= MaxIdle)
+        return;
+    query->Reuse();
+    idle.push_back(std::move(owned));
+}
 
 bool TQuery::DoCanModify() const { return live_ && !live_->table.isEmpty(); }
 

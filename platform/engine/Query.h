@@ -62,8 +62,10 @@ public:
     void Clear();
 
 private:
+    friend class TQuery;
     QString name_;
     QString upperName_;
+    const char* literal_ = nullptr;  // the name as last asked for in the code
     TFieldType dataType_ = TFieldType::ftUnknown;
     QVariant value_;
 };
@@ -86,7 +88,8 @@ public:
     // Parameters in order of first appearance, names matched regardless of case. Raises
     // EDatabaseError "Parameter 'X' not found" when the statement has no such parameter.
     TParam* ParamByName(const QString& name);
-    // The same for a name written in the code, without making a QString of it.
+    // The same for a name written in the code (a literal), without making a QString of it;
+    // the parameter remembers the literal's address, so asking again compares no text.
     TParam* ParamByName(const char* name);
     int ParamCount();
     TParam* Params(int index);
@@ -119,4 +122,24 @@ private:
 
     struct Live;
     std::unique_ptr<Live> live_;
+
+    friend class TStatementPool;
+    // Closed, every parameter unbound: as a new statement object of the same lines.
+    void Reuse();
+    const TSQLStrings* pooledLines_ = nullptr;
+};
+
+// Statement objects of SQL lines that live for the whole run, kept for the next statement
+// of the same lines: a program that makes a statement object for every row it writes would
+// otherwise spend more on making and freeing the objects than SQLite on the statements. A
+// statement comes out closed, with every parameter unbound, as a new one would; one whose
+// SQL was changed meanwhile is freed instead of kept. The lines must outlive the pool.
+class TStatementPool {
+public:
+    struct Return {
+        void operator()(TQuery* query) const;
+    };
+    using Statement = std::unique_ptr<TQuery, Return>;
+
+    static Statement Take(const QString& databaseName, const TSQLStrings& lines);
 };

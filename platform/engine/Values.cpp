@@ -34,6 +34,21 @@ QChar* PutDigits(QChar* out, int value, int width)
     return out + width;
 }
 
+QString TimeTextOf(TDateTime value)
+{
+    int hour = 0, minute = 0, second = 0, millisecond = 0;
+    DecodeTime(value, hour, minute, second, millisecond);
+    QString text(12, Qt::Uninitialized);
+    QChar* out = PutDigits(text.data(), hour, 2);
+    *out++ = QLatin1Char(':');
+    out = PutDigits(out, minute, 2);
+    *out++ = QLatin1Char(':');
+    out = PutDigits(out, second, 2);
+    *out++ = QLatin1Char('.');
+    PutDigits(out, millisecond, 3);
+    return text;
+}
+
 }  // namespace
 
 // Formatted by hand: these run for every bound date or time, and both the locale-aware
@@ -54,18 +69,16 @@ QString DateText(TDateTime value)
 
 QString TimeText(TDateTime value)
 {
-    int hour = 0, minute = 0, second = 0, millisecond = 0;
-    DecodeTime(value, hour, minute, second, millisecond);
-    QString text(12, Qt::Uninitialized);
-    QChar* out = PutDigits(text.data(), hour, 2);
-    *out++ = QLatin1Char(':');
-    out = PutDigits(out, minute, 2);
-    *out++ = QLatin1Char(':');
-    out = PutDigits(out, second, 2);
-    *out++ = QLatin1Char('.');
-    PutDigits(out, millisecond, 3);
-    return text;
+    // Schedules repeat a few durations over thousands of intervals: the last text serves again.
+    thread_local TDateTime lastValue = -1;
+    thread_local QString lastText;
+    if (value == lastValue && !lastText.isNull())
+        return lastText;
+    lastText = TimeTextOf(value);
+    lastValue = value;
+    return lastText;
 }
+
 QString DateTimeText(TDateTime value) { return DateText(value) + QLatin1Char(' ') + TimeText(value); }
 
 namespace {

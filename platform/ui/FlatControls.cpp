@@ -87,6 +87,35 @@ const char* const GroupSheet =
     "QGroupBox { border: 1px solid #a9a49a; margin-top: 8px; padding-top: 4px; }"
     "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; color: #336699; }";
 
+// A control's own style sheet, set when the control is first polished rather than when it
+// is made: the pages make their controls before placing them, and Qt polishes a control
+// that has a style sheet again, with everything under it, each time it is placed. A sheet
+// someone set meanwhile is kept, after the control's own.
+class TStyleSheetOnPolish : public QObject {
+public:
+    TStyleSheetOnPolish(QWidget& widget, const char* sheet) : QObject(&widget), sheet_(sheet)
+    {
+        widget.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            auto& widget = static_cast<QWidget&>(*watched);
+            widget.removeEventFilter(this);
+            widget.setStyleSheet(QString::fromLatin1(sheet_) + widget.styleSheet());
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    const char* sheet_;
+};
+
+void UseStyleSheet(QWidget& widget, const char* sheet) { new TStyleSheetOnPolish(widget, sheet); }
+
 void SetBackground(QWidget& widget, QPalette::ColorRole role, TColor color)
 {
     QPalette palette = widget.palette();
@@ -111,7 +140,7 @@ QPixmap Swatch(TColor color)
 
 TFlatButton::TFlatButton(QWidget* parent, const QString& caption) : TControlEvents(caption, parent)
 {
-    setStyleSheet(ButtonSheet);
+    UseStyleSheet(*this, ButtonSheet);
     setCursor(Qt::PointingHandCursor);
     connect(this, &QPushButton::clicked, this, &TFlatButton::Clicked);
 }
@@ -131,7 +160,7 @@ void TFlatButton::Clicked()
 TFlatSpeedButton::TFlatSpeedButton(QWidget* parent, const QString& caption) : TControlEvents(parent)
 {
     setText(caption);
-    setStyleSheet(ButtonSheet);
+    UseStyleSheet(*this, ButtonSheet);
     setAutoRaise(true);
     connect(this, &QToolButton::clicked, this, [this] { RaiseGuarded(OnClick); });
 }
@@ -139,7 +168,7 @@ TFlatSpeedButton::TFlatSpeedButton(QWidget* parent, const QString& caption) : TC
 TFlatEdit::TFlatEdit(QWidget* parent) : TControlEvents(parent)
 {
     new TSelectOnEntry(*this, *this);
-    setStyleSheet(EditSheet);
+    UseStyleSheet(*this, EditSheet);
     connect(this, &QLineEdit::textChanged, this, [this] { RaiseGuarded(OnChange); });
 }
 
@@ -285,7 +314,7 @@ TFlatRadioButton::TFlatRadioButton(QWidget* parent, const QString& caption) : TC
 
 TFlatGroupBox::TFlatGroupBox(QWidget* parent, const QString& caption) : QGroupBox(caption, parent)
 {
-    setStyleSheet(GroupSheet);
+    UseStyleSheet(*this, GroupSheet);
 }
 
 void TFlatGroupBox::showEvent(QShowEvent* event)
@@ -366,7 +395,7 @@ void TFlatPanel::mouseReleaseEvent(QMouseEvent* event)
 
 TFlatMemo::TFlatMemo(QWidget* parent) : TControlEvents(parent)
 {
-    setStyleSheet(EditSheet);
+    UseStyleSheet(*this, EditSheet);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { RaiseGuarded(OnChange); });
 }
 

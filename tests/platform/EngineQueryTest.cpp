@@ -169,6 +169,47 @@ TEST_F(EngineQuery, ChangedOrSharedSqlTextRunsTheStatementItNowSays)
     EXPECT_EQ(copy->SQL()->Count(), 1);
 }
 
+// A statement object taken again for the same lines is as a new one: a binding or an open
+// result left from its last use would write or read another row's values.
+TEST_F(EngineQuery, PooledStatementsComeBackClosedUnboundAndRunningTheirOwnLines)
+{
+    static TSQLStrings insert;
+    static TSQLStrings select;
+    if (insert.Count() == 0) {
+        insert.Add(QStringLiteral("INSERT INTO goals (ID, GOAL) VALUES (:ID, :GOAL)"));
+        select.Add(QStringLiteral("SELECT ID, GOAL FROM goals ORDER BY ID"));
+    }
+    const QString name = QStringLiteral("DatabaseTest");
+    {
+        auto first = TStatementPool::Take(name, insert);
+        first->ParamByName("ID")->SetAsInteger(1);
+        first->ParamByName("GOAL")->SetAsString(QStringLiteral("Base"));
+        first->ExecSQL();
+    }
+    {
+        auto again = TStatementPool::Take(name, insert);
+        again->ParamByName("ID")->SetAsInteger(2);
+        EXPECT_TRUE(again->ParamByName("GOAL")->IsNull());
+        again->ExecSQL();
+    }
+    {
+        auto open = TStatementPool::Take(name, select);
+        open->Open();
+        // Its user runs other SQL on it: that statement object is not handed out again.
+        auto changed = TStatementPool::Take(name, insert);
+        changed->SQL()->Clear();
+        changed->SQL()->Add(QStringLiteral("DELETE FROM goals WHERE ID = :ID"));
+    }
+    auto rows = TStatementPool::Take(name, select);
+    EXPECT_FALSE(rows->Active());
+    rows->Open();
+    ASSERT_EQ(rows->RecordCount(), 2);
+    rows->Next();
+    EXPECT_EQ(rows->FieldByName("ID")->AsInteger(), 2);
+    EXPECT_TRUE(rows->FieldByName("GOAL")->IsNull());
+    EXPECT_EQ(TStatementPool::Take(name, insert)->SQL()->Text(), insert.Text());
+}
+
 TEST_F(EngineQuery, ValuesAreStoredAsTheirFieldsKeepThemAndNullsReadAsZero)
 {
     auto insert =

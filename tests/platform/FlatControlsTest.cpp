@@ -304,6 +304,23 @@ TEST_F(FormFixture, AnErrorOfAHandlerReachesTheApplicationWithTheControlAsSender
     EXPECT_EQ(senders[2], panel);
 }
 
+// The flat look comes when a control first shows: one made, given a sheet of its own and
+// placed before its window shows keeps both, the flat padding and the narrower one after it.
+TEST(FlatControlsTest, AControlPlacedBeforeItShowsGetsTheFlatLookAndKeepsASheetAddedMeanwhile)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* flat = new TFlatButton(nullptr, QStringLiteral("Save"));
+    auto* narrow = new TFlatButton(nullptr, QStringLiteral("Save"));
+    narrow->setStyleSheet(QStringLiteral("QPushButton { padding: 1px; }"));
+    for (TFlatButton* button : {flat, narrow})
+        layout->addWidget(button, 0, Qt::AlignLeft);
+    window.show();
+    // Ten pixels of padding a side against one; the same border on both.
+    EXPECT_EQ(flat->sizeHint().width() - narrow->sizeHint().width(), 18);
+    EXPECT_EQ(flat->sizeHint().height() - narrow->sizeHint().height(), 4);
+}
+
 TEST(FlatControlsTest, ColorComboAndPanelKeepSystemColorValues)
 {
     TFlatColorComboBox colors;
