@@ -65,55 +65,52 @@ void TSQLStrings::Assign(const TSQLStrings& other)
 void TParam::SetAsInteger(int value)
 {
     dataType_ = TFieldType::ftInteger;
-    value_ = QVariant(static_cast<qint64>(value));
+    bound_ = TBound::Integer;
+    integer_ = value;
 }
 
-void TParam::SetAsString(const QString& value)
+void TParam::SetText(TFieldType type, QString text)
 {
-    dataType_ = TFieldType::ftString;
-    value_ = QVariant(value.isNull() ? QString(QLatin1String("")) : value);
+    dataType_ = type;
+    bound_ = TBound::Text;
+    text_ = std::move(text);
 }
+
+void TParam::SetAsString(const QString& value) { SetText(TFieldType::ftString, value); }
 
 void TParam::SetAsFloat(double value)
 {
     dataType_ = TFieldType::ftFloat;
-    value_ = QVariant(value);
+    bound_ = TBound::Float;
+    float_ = value;
 }
 
-void TParam::SetAsDateTime(TDateTime value)
-{
-    dataType_ = TFieldType::ftDate;
-    value_ = QVariant(Values::DateTimeText(value));
-}
+void TParam::SetAsDateTime(TDateTime value) { SetText(TFieldType::ftDate, Values::DateTimeText(value)); }
 
-void TParam::SetAsDate(TDateTime value)
-{
-    dataType_ = TFieldType::ftDate;
-    value_ = QVariant(Values::DateText(value));
-}
+void TParam::SetAsDate(TDateTime value) { SetText(TFieldType::ftDate, Values::DateText(value)); }
 
-void TParam::SetAsTime(TDateTime value)
-{
-    dataType_ = TFieldType::ftTime;
-    value_ = QVariant(Values::TimeText(value));
-}
+void TParam::SetAsTime(TDateTime value) { SetText(TFieldType::ftTime, Values::TimeText(value)); }
 
 void TParam::SetAsBoolean(bool value)
 {
     dataType_ = TFieldType::ftBoolean;
-    value_ = QVariant(static_cast<qint64>(value ? 1 : 0));
+    bound_ = TBound::Integer;
+    integer_ = value ? 1 : 0;
 }
 
 void TParam::SetAsBlob(const QByteArray& value)
 {
     dataType_ = TFieldType::ftBlob;
-    value_ = QVariant(value.isNull() ? QByteArray("") : value);
+    bound_ = TBound::Blob;
+    blob_ = value;
 }
 
 void TParam::Clear()
 {
     dataType_ = TFieldType::ftUnknown;
-    value_ = QVariant();
+    bound_ = TBound::Null;
+    text_.clear();
+    blob_.clear();
 }
 
 // ---------------------------------------------------------------- query
@@ -305,28 +302,42 @@ bool InStatementOrder(const CachedStatement& statement, const std::vector<TParam
                       [](const QString& name, const TParam& param) { return param.UpperName() == name; });
 }
 
-void BindParams(CachedStatement& statement, const std::vector<TParam>& params, Values::BoundTexts& texts)
+}  // namespace
+
+void TQuery::Bind(sqlite3_stmt* stmt, int index, const TParam* param, Values::BoundTexts& texts)
+{
+    switch (param != nullptr ? param->bound_ : TParam::TBound::Null) {
+    case TParam::TBound::Null: sqlite3_bind_null(stmt, index); break;
+    case TParam::TBound::Integer: sqlite3_bind_int64(stmt, index, param->integer_); break;
+    case TParam::TBound::Float: sqlite3_bind_double(stmt, index, param->float_); break;
+    case TParam::TBound::Text: Values::BindText(stmt, index, param->text_, &texts); break;
+    case TParam::TBound::Blob:
+        // A blob set empty is an empty blob, not null.
+        sqlite3_bind_blob(stmt, index, param->blob_.isNull() ? "" : param->blob_.constData(),
+                          static_cast<int>(param->blob_.size()), SQLITE_TRANSIENT);
+        break;
+    }
+}
+
+void TQuery::BindParams(CachedStatement& statement, Values::BoundTexts& texts) const
 {
     using Order = CachedStatement::TParamOrder;
     if (statement.paramOrder == Order::poUnknown)
-        statement.paramOrder = InStatementOrder(statement, params) ? Order::poSame : Order::poDiffers;
+        statement.paramOrder = InStatementOrder(statement, params_) ? Order::poSame : Order::poDiffers;
     if (statement.paramOrder == Order::poSame) {
-        for (std::size_t i = 0; i < params.size(); ++i)
-            Values::Bind(statement.stmt, static_cast<int>(i) + 1, params[i].Value(), &texts);
+        for (std::size_t i = 0; i < params_.size(); ++i)
+            Bind(statement.stmt, static_cast<int>(i) + 1, &params_[i], texts);
         return;
     }
     for (std::size_t i = 0; i < statement.paramNames.size(); ++i) {
         const QString& name = statement.paramNames[i];
-        const TParam* param = i < params.size() && params[i].UpperName() == name ? &params[i] : nullptr;
-        for (std::size_t j = 0; !param && j < params.size(); ++j)
-            if (params[j].UpperName() == name)
-                param = &params[j];
-        static const QVariant unbound;
-        Values::Bind(statement.stmt, static_cast<int>(i) + 1, param ? param->Value() : unbound, &texts);
+        const TParam* param = i < params_.size() && params_[i].UpperName() == name ? &params_[i] : nullptr;
+        for (std::size_t j = 0; !param && j < params_.size(); ++j)
+            if (params_[j].UpperName() == name)
+                param = &params_[j];
+        Bind(statement.stmt, static_cast<int>(i) + 1, param, texts);
     }
 }
-
-}  // namespace
 
 void TQuery::ExecSQL()
 {
@@ -336,7 +347,7 @@ void TQuery::ExecSQL()
     CachedStatement& statement = connection.Prepare(Text());
     Values::BoundTexts texts;
     StatementUse use(statement.stmt);
-    BindParams(statement, params_, texts);
+    BindParams(statement, texts);
     int rc = sqlite3_step(statement.stmt);
     while (rc == SQLITE_ROW)
         rc = sqlite3_step(statement.stmt);
@@ -393,7 +404,7 @@ void TQuery::DoOpen(std::vector<Column>& columns, std::vector<Row>& rows)
                 live_->table = QString::fromUtf8(table);
         }
     }
-    BindParams(*statement, params_, texts);
+    BindParams(*statement, texts);
     int rc = sqlite3_step(statement->stmt);
     while (rc == SQLITE_ROW) {
         Row row;

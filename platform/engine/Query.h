@@ -8,11 +8,17 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
+struct CachedStatement;
 class TDatabase;
+struct sqlite3_stmt;
+namespace Values {
+class BoundTexts;
+}
 
 // The lines of a statement.
 class TSQLStrings {
@@ -46,10 +52,7 @@ public:
     const QString& Name() const { return name_; }
     const QString& UpperName() const { return upperName_; }
     TFieldType DataType() const { return dataType_; }
-    bool IsNull() const { return value_.isNull(); }
-    // What is bound: null, qint64, double, QString ('YYYY-MM-DD', 'HH:MM:SS.zzz' or
-    // 'YYYY-MM-DD HH:MM:SS.zzz' for dates and times) or QByteArray.
-    const QVariant& Value() const { return value_; }
+    bool IsNull() const { return bound_ == TBound::Null; }
 
     void SetAsInteger(int value);
     void SetAsString(const QString& value);
@@ -63,11 +66,21 @@ public:
 
 private:
     friend class TQuery;
+    // What is bound, as the table files keep it: dates and times as texts ('YYYY-MM-DD',
+    // 'HH:MM:SS.zzz', 'YYYY-MM-DD HH:MM:SS.zzz'). Plain members rather than a QVariant: a
+    // mapper sets every parameter of a statement for each row it writes.
+    enum class TBound : std::uint8_t { Null, Integer, Float, Text, Blob };
+    void SetText(TFieldType type, QString text);
+
     QString name_;
     QString upperName_;
     const char* literal_ = nullptr;  // the name as last asked for in the code
     TFieldType dataType_ = TFieldType::ftUnknown;
-    QVariant value_;
+    TBound bound_ = TBound::Null;
+    qint64 integer_ = 0;
+    double float_ = 0;
+    QString text_;
+    QByteArray blob_;
 };
 
 // An SQL statement on a database named by DatabaseName. Open runs a query and buffers its
@@ -112,6 +125,9 @@ private:
     TParam* FindParam(Match matches);
     const QString& Text() const { return sql_.Text(); }
     TDatabase& Database() const;
+    // Binds the parameter, or null for none.
+    static void Bind(sqlite3_stmt* stmt, int index, const TParam* param, Values::BoundTexts& texts);
+    void BindParams(CachedStatement& statement, Values::BoundTexts& texts) const;
 
     QString databaseName_;
     TSQLStrings sql_;

@@ -303,6 +303,19 @@ void Narrow(QStringView text, char* out)
     out[text.size()] = '\0';
 }
 
+}  // namespace
+
+const char* BoundTexts::Keep(QStringView text)
+{
+    const auto size = static_cast<std::size_t>(text.size());
+    if (size + 1 > bytes_.size() - used_ || !IsPlain(text))
+        return nullptr;
+    char* kept = bytes_.data() + used_;
+    Narrow(text, kept);
+    used_ += size + 1;
+    return kept;
+}
+
 void BindText(sqlite3_stmt* stmt, int index, QStringView text, BoundTexts* texts)
 {
     // Handed over with its terminating NUL (length -1), SQLite keeps the terminator, so
@@ -325,19 +338,6 @@ void BindText(sqlite3_stmt* stmt, int index, QStringView text, BoundTexts* texts
     const bool embeddedNul = text.contains(QChar(0));
     sqlite3_bind_text(stmt, index, utf8.constData(), embeddedNul ? static_cast<int>(utf8.size()) : -1,
                       SQLITE_TRANSIENT);
-}
-
-}  // namespace
-
-const char* BoundTexts::Keep(QStringView text)
-{
-    const auto size = static_cast<std::size_t>(text.size());
-    if (size + 1 > bytes_.size() - used_ || !IsPlain(text))
-        return nullptr;
-    char* kept = bytes_.data() + used_;
-    Narrow(text, kept);
-    used_ += size + 1;
-    return kept;
 }
 
 void Bind(sqlite3_stmt* stmt, int index, const QVariant& value, BoundTexts* texts)

@@ -47,6 +47,7 @@ private:
 };
 
 void Bind(sqlite3_stmt* stmt, int index, const QVariant& value, BoundTexts* texts = nullptr);
+void BindText(sqlite3_stmt* stmt, int index, QStringView text, BoundTexts* texts);
 QVariant Column(sqlite3_stmt* stmt, int column);
 
 }  // namespace Values
