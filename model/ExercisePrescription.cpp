@@ -10,8 +10,13 @@
 #include "model/WriteTransaction.h"
 #include "platform/core/Exceptions.h"
 #include "platform/engine/Query.h"
+#include "platform/engine/Values.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <utility>
+#include <vector>
 
 namespace {
 constexpr int ThresholdPercent = 95;
@@ -188,7 +193,7 @@ void TPersistentExercisePrescription::Insert()
     query.reset();
     DomainObject->Evaluations.SaveLive();
     DomainObject->Schedule->Days.SaveLive();
-    RememberStoredDays(ID);
+    RememberWrittenDays();
     transaction.Commit();
 }
 
@@ -209,7 +214,7 @@ void TPersistentExercisePrescription::Update(int id)
     DomainObject->Evaluations.SaveLive();
     DomainObject->Schedule->Days.DeleteRemoved();
     DomainObject->Schedule->Days.SaveLive();
-    RememberStoredDays(id);
+    RememberWrittenDays();
     transaction.Commit();
 }
 
@@ -233,10 +238,35 @@ void TPersistentExercisePrescription::RefuseIfSavedElsewhere(int id) const
                                        "prescription and open it again to see it as it is now."));
 }
 
-void TPersistentExercisePrescription::RememberStoredDays(int id)
+void TPersistentExercisePrescription::RememberWrittenDays()
 {
     TWriteTransaction::OnRollback([this, former = storedDays_] { storedDays_ = former; });
-    storedDays_ = StoredDays(id);
+    storedDays_ = WrittenDays();
+}
+
+// Every live day's row has just been written with its identifier and its date as SetAsDate
+// binds it, and the removed days' rows are gone.
+QString TPersistentExercisePrescription::WrittenDays() const
+{
+    const TPersistentObjectCollection<TScheduleDay>& days = DomainObject->Schedule->Days;
+    std::vector<std::pair<int, TDateTime>> rows;
+    rows.reserve(static_cast<std::size_t>(days.Count()));
+    for (int i = 0; i < days.Count(); ++i)
+        rows.emplace_back(days.Items(i)->GetID(), days.Items(i)->GetDate());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    constexpr qsizetype RowLength = 18;
+    QString text;
+    text.reserve(static_cast<qsizetype>(rows.size()) * RowLength);
+    std::array<char, 12> digits;
+    for (const auto& [id, date] : rows) {
+        if (!text.isEmpty())
+            text += QLatin1Char(',');
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), id).ptr;
+        text += QLatin1StringView(digits.data(), end - digits.data());
+        text += QLatin1Char('@');
+        text += Values::DateText(date);
+    }
+    return text;
 }
 
 void TPersistentExercisePrescription::DeleteByID(int id)

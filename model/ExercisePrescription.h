@@ -53,8 +53,10 @@ private:
     // saved: another program saved the prescription meanwhile, and writing this tree over
     // it could give a date two day rows.
     void RefuseIfSavedElsewhere(int id) const;
-    // Takes the day rows as this tree now left them; a rollback gives back the former ones.
-    void RememberStoredDays(int id);
+    // Takes the day rows as this tree has just written them, in StoredDays' form, without
+    // reading them again; a rollback gives back the former ones.
+    void RememberWrittenDays();
+    QString WrittenDays() const;
 
     QString storedDays_;
 };

@@ -286,9 +286,8 @@ TEST_F(Prescriptions, NewTreeIsInsertedDepthFirstInOneTransaction)
             expected << "id SCHEDULEDINTERVALS"
                      << "insert SCHEDULEDINTERVALS";
     }
-    // The day rows as saved, for the check of the next save.
-    expected << "select SCHEDULEDAYS"
-             << "COMMIT";
+    // The day rows kept for the check of the next save come from the tree, not from a read.
+    expected << "COMMIT";
     const StatementTrace trace = Trace();
     prescription->Save();
     EXPECT_EQ(trace.statements, expected);
@@ -458,4 +457,38 @@ TEST_F(Prescriptions, SaveWithoutASubjectIsRefused)
     EXPECT_THROW(prescription.Save(), EDatabaseError);
     EXPECT_EQ(prescription.GetState(), psNew);
     EXPECT_EQ(TreeRows(), QStringList{});
+}
+
+// The days a prescription keeps after its save are what the tables hold: after every kind of
+// day edit, its next saves go through, and a change another program then makes is still found.
+TEST_F(Prescriptions, DaysKeptAfterASaveAreThoseTheTablesHold)
+{
+    const std::vector<std::pair<const char*, std::function<void(TExercisePrescription&)>>> edits{
+        {"a day added before the others", [](TExercisePrescription& p) { AddWorkout(p, March1, "E", 1); }},
+        {"a day removed",
+         [](TExercisePrescription& p) {
+             p.Schedule->SelectDate(March1 + 3);
+             p.Schedule->RemoveCurrentDay();
+         }},
+        {"a day moved past the others",
+         [](TExercisePrescription& p) { p.Schedule->FindDay(March1 + 3)->SetDate(April15 + 3); }},
+        {"the last day removed and its identifier taken by a new one",
+         [](TExercisePrescription& p) {
+             p.Schedule->SelectDate(April15);
+             p.Schedule->RemoveCurrentDay();
+             AddWorkout(p, April15 + 5, "F", 1);
+         }},
+    };
+    for (const auto& [what, edit] : edits) {
+        auto prescription = SampleTree();
+        prescription->Save();
+        edit(*prescription);
+        EXPECT_NO_THROW(prescription->Save()) << what;
+        prescription->SetNextEvaluationDate(April15 + 30);
+        EXPECT_NO_THROW(prescription->Save()) << what;
+        // This prescription's days are the last ones written.
+        Exec({"UPDATE SCHEDULEDAYS SET DAYDATE = '2024-06-01' WHERE ID = (SELECT MAX(ID) FROM SCHEDULEDAYS)"});
+        prescription->SetNextEvaluationDate(April15 + 31);
+        EXPECT_THROW(prescription->Save(), EDatabaseError) << what;
+    }
 }
