@@ -38,11 +38,7 @@ void TPersistentObject::Save()
     }
     State = psStored;
     ChildState = psStored;
-    TWriteTransaction::OnRollback([this, savedID, savedState, savedChildState] {
-        ID = savedID;
-        State = savedState;
-        ChildState = savedChildState;
-    });
+    TWriteTransaction::RestoreOnRollback(*this, savedID, savedState, savedChildState);
 }
 
 void TPersistentObject::Load(int id)

@@ -50,5 +50,12 @@ protected:
     TPersistenceState ChildState = psNew;
 
 private:
+    friend class TWriteTransaction;
+    void Restore(std::int32_t id, TPersistenceState state, TPersistenceState childState)
+    {
+        ID = id;
+        State = state;
+        ChildState = childState;
+    }
     static TPersistenceState Filtered(TPersistenceState current, TPersistenceState requested);
 };

@@ -38,6 +38,8 @@ TWriteTransaction::~TWriteTransaction()
     }
     for (auto action = onRollback_.rbegin(); action != onRollback_.rend(); ++action)
         (*action)();
+    for (auto saved = saved_.rbegin(); saved != saved_.rend(); ++saved)
+        saved->object->Restore(saved->id, saved->state, saved->childState);
 }
 
 void TWriteTransaction::Commit()
@@ -64,4 +66,11 @@ void TWriteTransaction::OnRollback(std::function<void()> action)
 {
     if (Outermost() != nullptr)
         Outermost()->onRollback_.push_back(std::move(action));
+}
+
+void TWriteTransaction::RestoreOnRollback(TPersistentObject& object, std::int32_t id, TPersistenceState state,
+                                          TPersistenceState childState)
+{
+    if (Outermost() != nullptr)
+        Outermost()->saved_.push_back({&object, id, state, childState});
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/PersistentObject.h"
+
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -30,12 +33,24 @@ public:
     // Runs the action, newest first, when the outermost open guard rolls back; nothing when
     // no guard is open. What it touches must outlive the write.
     static void OnRollback(std::function<void()> action);
+    // The same for giving a saved object back the identifier and states it had before: a
+    // save of a tree asks it for every row, so it is kept as a plain record.
+    static void RestoreOnRollback(TPersistentObject& object, std::int32_t id, TPersistenceState state,
+                                  TPersistenceState childState);
 
 private:
+    struct Saved {
+        TPersistentObject* object;
+        std::int32_t id;
+        TPersistenceState state;
+        TPersistenceState childState;
+    };
+
     TDatabase& database_;
     bool owns_ = false;
     bool done_ = false;
     TWriteTransaction* enclosing_ = nullptr;
     std::vector<std::function<void()>> afterCommit_;
     std::vector<std::function<void()>> onRollback_;
+    std::vector<Saved> saved_;
 };
