@@ -110,7 +110,8 @@ void TParam::Clear()
     dataType_ = TFieldType::ftUnknown;
     bound_ = TBound::Null;
     text_.clear();
-    blob_.clear();
+    if (!blob_.isNull())
+        blob_.clear();
 }
 
 // ---------------------------------------------------------------- query
