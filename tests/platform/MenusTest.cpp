@@ -10,15 +10,29 @@
 
 namespace {
 
+// A window whose menu bar holds Prescription with Save, a separator and Exit.
+struct TPrescriptionMenu {
+    QMainWindow window;
+    TMainMenu* menu = new TMainMenu(&window);
+    TMenuItem* prescription = nullptr;
+    TMenuItem* save = nullptr;
+    TMenuItem* exit = nullptr;
+
+    TPrescriptionMenu()
+    {
+        window.setMenuBar(menu);
+        prescription = menu->Add("Prescription", "&Prescription");
+        save = prescription->Add("SavePrescription", "&Save");
+        prescription->Add("N8", "-");
+        exit = prescription->Add("Exit", "&Exit");
+        window.resize(300, 200);
+    }
+};
+
 TEST(MenusTest, TheTopLevelHookRunsBeforeItsDropDownOpens)
 {
-    QMainWindow window;
-    auto* menu = new TMainMenu(&window);
-    window.setMenuBar(menu);
-    TMenuItem* prescription = menu->Add("Prescription", "&Prescription");
-    TMenuItem* save = prescription->Add("SavePrescription", "&Save");
-    prescription->Add("N8", "-");
-    TMenuItem* exit = prescription->Add("Exit", "&Exit");
+    TPrescriptionMenu m;
+    auto& [window, menu, prescription, save, exit] = m;
     QStringList events;
     prescription->OnClick = [&](QObject* sender) {
         EXPECT_EQ(sender, prescription);
@@ -26,7 +40,6 @@ TEST(MenusTest, TheTopLevelHookRunsBeforeItsDropDownOpens)
     };
     exit->OnClick = [&](QObject*) { events << "exit"; };
     save->SetEnabled(false);
-    window.resize(300, 200);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -46,12 +59,8 @@ TEST(MenusTest, TheTopLevelHookRunsBeforeItsDropDownOpens)
 // takes its key only when its menu's hook may enable it.
 TEST(MenusTest, AShortCutRunsTheMenusHookThenItsItem)
 {
-    QMainWindow window;
-    auto* menu = new TMainMenu(&window);
-    window.setMenuBar(menu);
-    TMenuItem* prescription = menu->Add("Prescription", "&Prescription");
-    TMenuItem* save = prescription->Add("SavePrescription", "&Save");
-    TMenuItem* exit = prescription->Add("Exit", "&Exit");
+    TPrescriptionMenu m;
+    auto& [window, menu, prescription, save, exit] = m;
     save->SetShortCut(QKeySequence::Save, true);
     exit->SetShortCut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     QStringList events;
@@ -61,7 +70,6 @@ TEST(MenusTest, AShortCutRunsTheMenusHookThenItsItem)
     };
     save->OnClick = [&](QObject*) { events << "save"; };
     exit->OnClick = [&](QObject*) { events << "exit"; };
-    window.resize(300, 200);
     window.show();
     window.activateWindow();
     QApplication::setActiveWindow(&window);
