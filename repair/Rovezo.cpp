@@ -57,17 +57,12 @@ void TellOfDamagedAliases()
     dictionary.LoadFromFile(QStringLiteral("Rovezo.mld"));
     // The periodization program numbers English 0; this dictionary's source, Portuguese, is 0.
     dictionary.SetLanguage(PeriodizationLanguage() == 0 ? 1 : 0);
-    QString text = dictionary
-                       .Translate(QStringLiteral("O arquivo de apelidos \"%1\" não pôde ser lido (%2); por isso a base "
-                                                 "de dados que ele indica não pode ser encontrada. Nada foi instalado "
-                                                 "no lugar dela e nenhuma tabela foi alterada."))
-                       .arg(damaged->Path, damaged->Reason);
-    if (!damaged->KeptAs.isEmpty())
-        text += QStringLiteral("\n")
-              + dictionary
-                    .Translate(QStringLiteral("O arquivo danificado foi guardado como \"%1\": corrija-o e coloque-o "
-                                              "de volta como \"%2\" para voltar a usar a base de dados."))
-                    .arg(damaged->KeptAs, damaged->Path);
+    const QString text = damaged->Told(
+        dictionary.Translate(QStringLiteral("O arquivo de apelidos \"%1\" não pôde ser lido (%2); por isso a base de "
+                                            "dados que ele indica não pode ser encontrada. Nada foi instalado no lugar "
+                                            "dela e nenhuma tabela foi alterada.")),
+        dictionary.Translate(QStringLiteral("O arquivo danificado foi guardado como \"%1\": corrija-o e coloque-o de "
+                                            "volta como \"%2\" para voltar a usar a base de dados.")));
     Application->MessageBox(text, dictionary.Translate(QStringLiteral("Atenção!")), MB_OK | MB_ICONWARNING);
 }
 

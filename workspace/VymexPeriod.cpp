@@ -85,16 +85,11 @@ void TellOfDamagedAliases(TApplication& application)
     TDictionary dictionary;
     dictionary.LoadFromFile(QStringLiteral("VymexPeriod.mld"));
     dictionary.SetLanguage(TSystemConfig().GetLanguage());
-    QString text = dictionary
-                       .Translate("The alias file \"%1\" could not be read (%2), so the database it names cannot be "
-                                  "found. Nothing was installed in its place and no table was touched.")
-                       .arg(damaged->Path, damaged->Reason);
-    if (!damaged->KeptAs.isEmpty())
-        text += "\n"
-              + dictionary
-                    .Translate("The damaged file was kept as \"%1\": mend it and put it back as \"%2\" to reach the "
-                               "database again.")
-                    .arg(damaged->KeptAs, damaged->Path);
+    const QString text = damaged->Told(
+        dictionary.Translate("The alias file \"%1\" could not be read (%2), so the database it names cannot be found. "
+                             "Nothing was installed in its place and no table was touched."),
+        dictionary.Translate("The damaged file was kept as \"%1\": mend it and put it back as \"%2\" to reach the "
+                             "database again."));
     application.MessageBox(text, dictionary.Translate("Vymex Rorurododozor"), MB_OK | MB_ICONWARNING);
 }
 
@@ -121,7 +116,7 @@ void Run(TApplication& application)
 
 }  // namespace
 
-TLibraryTranslation LibraryInProgramLanguage()
+std::function<QString(const QString&)> LibraryInProgramLanguage()
 {
     return DeferredTranslation(
         QStringLiteral("VymexPeriod.mld"), [] { return TSystemConfig().GetLanguage(); }, TTranslationWay::twFromSource);

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "database/InstalledRows.h"
+#include <QString>
+
+#include <functional>
 
 class TApplication;
 
@@ -11,4 +13,4 @@ int WinMain(TApplication& application);
 
 // The library's texts in the language the program runs in (the configured language), for
 // the database's first install; the dictionary is read only when a text is asked for.
-TLibraryTranslation LibraryInProgramLanguage();
+std::function<QString(const QString&)> LibraryInProgramLanguage();

@@ -116,3 +116,11 @@ std::optional<TDamagedFile> SetAsideIfDamaged() { return Read().damage; }
 std::optional<TDamagedFile> TakeDamagedFile() { return std::exchange(PendingDamage(), std::nullopt); }
 
 }  // namespace EngineAliases
+
+QString EngineAliases::TDamagedFile::Told(const QString& cannotRead, const QString& keptAs) const
+{
+    QString text = cannotRead.arg(Path, Reason);
+    if (!KeptAs.isEmpty())
+        text += QStringLiteral("\n") + keptAs.arg(KeptAs, Path);
+    return text;
+}

@@ -31,6 +31,10 @@ struct TDamagedFile {
     QString Path;
     QString KeptAs;
     QString Reason;
+
+    // The damage as a program tells it, from its own translated texts: cannotRead takes the
+    // path and the reason, keptAs (a second line, when the file was kept) the copy and the path.
+    QString Told(const QString& cannotRead, const QString& keptAs) const;
 };
 
 // Reads the file now: the damage this read found, or nothing when the file is sound or

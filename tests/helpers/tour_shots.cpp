@@ -4,6 +4,7 @@
 // Runs on a temporary home with a fresh database and the sample prescription of the tests.
 #include "database/Installer.h"
 #include "model/DataModule.h"
+#include "platform/core/CommandLine.h"
 #include "platform/core/DateTime.h"
 #include "platform/engine/Aliases.h"
 #include "platform/ui/Application.h"
@@ -213,11 +214,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIntValue("TOUR_DARK") == 1)
         UseDarkPalette(app);
     Application->SetTitle(QStringLiteral("Vymex Rorurododozor"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("%1.%2.%3.%4")
-                                                .arg(VYMEX_VERSION_MAJOR)
-                                                .arg(VYMEX_VERSION_MINOR)
-                                                .arg(VYMEX_VERSION_PATCH)
-                                                .arg(VYMEX_VERSION_TWEAK));
+    QCoreApplication::setApplicationVersion(ProgramVersion());
     const QString database = TestEnvironment::Home() + QStringLiteral("/database");
     InstallDatabase(database);
     EngineAliases::AddAlias(DatabaseAlias, database);

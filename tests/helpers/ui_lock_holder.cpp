@@ -35,7 +35,7 @@ int main(int argc, char** argv)
     const bool installed = ownFolder && argc >= 3 && std::strcmp(argv[2], "--installed") == 0;
     const int userAt = installed ? 3 : 2;
     const bool asUser = ownFolder && argc == userAt + 2 && std::strcmp(argv[userAt], "--user") == 0;
-    if (!(argc == userAt || asUser || (!ownFolder && argc == 2)) || (asUser && !BecomeUser(argv[userAt + 1])))
+    if (!(argc == userAt || asUser) || (asUser && !BecomeUser(argv[userAt + 1])))
         return 2;
     QCoreApplication app(argc, argv);
     const QString path =

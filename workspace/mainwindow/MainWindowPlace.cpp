@@ -23,7 +23,7 @@ constexpr int DesignedCentreWidth = 792 - DesignedSideBarWidth;
 void TpMainFormPeriodization::RestoreWindowPlace()
 {
     TRegistry registry;
-    if (!registry.KeyExists(WindowKey) || !registry.OpenKey(WindowKey, false))
+    if (!registry.OpenKey(WindowKey, false))
         return;
     if (registry.ValueExists(GeometryValue))
         restoreGeometry(QByteArray::fromBase64(registry.ReadString(GeometryValue).toLatin1()));

@@ -17,15 +17,15 @@
 VYMEX_EXCEPTION(EZeroDivide, Exception);
 VYMEX_EXCEPTION(EInvalidOp, Exception);
 
+// The bands a printed planner cell shows at most, one per workout of the day; after the two
+// stripes of the template, the cell holds these bands and then a mark for the rest.
+inline constexpr int PlannerCellBands = 4;
+
 // The report page engine: the report template's panels and the page they are printed on.
 // Panels are drawn at 24 template units per centimetre (a 504-unit panel is 210 mm wide),
 // scaled to the printer and printed one below the other; a new page starts with the header
 // of the user's name, address, phone and logo. Every report is laid out for a 210 x 297 mm
 // portrait page, whatever paper the printer holds. Never shown.
-// The bands a printed planner cell shows at most, one per workout of the day; after the two
-// stripes of the template, the cell holds these bands and then a mark for the rest.
-inline constexpr int PlannerCellBands = 4;
-
 class TpFrmRelatorio : public QObject {
     Q_OBJECT
 

@@ -319,7 +319,6 @@ void TPanel::Paint(TCanvas& canvas, QPoint origin, const TRect& clip) const
             control->Paint(canvas, corner, inside);
     }
     // The caption stays readable over what the panel holds (the bands of a planner day).
-    canvas.SetClipRect(inside);
     PaintText(canvas, box, inside, caption_, true, borderStyle_ == TBorderStyle::bsSingle ? 1 : 0);
     if (borderStyle_ == TBorderStyle::bsSingle) {
         canvas.SetClipRect(inside);

@@ -494,17 +494,12 @@ void TFrmCentralDeImpressao::ImprimirTreinosAgendados()
         relatorio.ImprimirPainel(relatorio.pPanelDayTop, true);
         if (!treino->GetNotes().trimmed().isEmpty())
             relatorio.ImprimirPainel(relatorio.pPanelDayNotes, true);
-        if (treino->Intervals.Count() == 0) {
+        if (treino->Intervals.Count() == 0)
             ImprimirSecaoVazia(Translate("No intervals"));
-            relatorio.ImprimirPainel(relatorio.pPanelDayFechamento, false);
-            continue;
-        }
-        int iPrimeiro = 0;
-        do {
+        for (int iPrimeiro = 0; iPrimeiro < treino->Intervals.Count(); iPrimeiro += 7) {
             ImprimirLinhaDeBarras(*treino, iPrimeiro, bNaEscala);
             bNaEscala = true;
-            iPrimeiro += 7;
-        } while (iPrimeiro < treino->Intervals.Count());
+        }
         relatorio.ImprimirPainel(relatorio.pPanelDayFechamento, false);
     }
 }
