@@ -157,10 +157,7 @@ void TpDataModule::TranslateFieldLabels()
 TQuery& TpDataModule::NextIDQuery(const QString& tableName)
 {
     for (auto& [table, query] : nextIDQueries_)
-        if (table.isSharedWith(tableName))
-            return *query;
-    for (auto& [table, query] : nextIDQueries_)
-        if (table == tableName)
+        if (table.isSharedWith(tableName) || table == tableName)
             return *query;
     auto query = std::make_unique<TQuery>();
     query->SetDatabaseName(DatabaseVYMEX);

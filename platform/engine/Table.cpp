@@ -382,7 +382,7 @@ namespace {
 int RowNumberField(const TTableDef& def)
 {
     for (const TIndexDef& index : def.Indexes)
-        if (index.Primary() && index.Fields.size() == 1)
+        if (TableFile::IsRowidKey(def, index))
             for (std::size_t i = 0; i < def.Fields.size(); ++i)
                 if (def.Fields[i].Name.compare(index.Fields.front(), Qt::CaseInsensitive) == 0)
                     return static_cast<int>(i);

@@ -26,16 +26,6 @@ bool MatchesTableName(const QString& fileName, const QString& tableName)
         && fileName.mid(dot + 1).compare(QLatin1String("db"), Qt::CaseInsensitive) == 0;
 }
 
-bool IsRowidKey(const TTableDef& def, const TIndexDef& index)
-{
-    if (!index.Primary() || index.Fields.size() != 1)
-        return false;
-    for (const TFieldDef& field : def.Fields)
-        if (field.Name.compare(index.Fields.front(), Qt::CaseInsensitive) == 0)
-            return field.DataType == TFieldType::ftInteger || field.DataType == TFieldType::ftAutoInc;
-    return false;
-}
-
 QString TypeCheck(const TFieldDef& field)
 {
     const QString c = Quoted(field.Name);
@@ -137,6 +127,16 @@ QString CreateTableSql(const QString& table, const TTableDef& def, bool checked)
 }
 
 }  // namespace
+
+bool IsRowidKey(const TTableDef& def, const TIndexDef& index)
+{
+    if (!index.Primary() || index.Fields.size() != 1)
+        return false;
+    for (const TFieldDef& field : def.Fields)
+        if (field.Name.compare(index.Fields.front(), Qt::CaseInsensitive) == 0)
+            return field.DataType == TFieldType::ftInteger || field.DataType == TFieldType::ftAutoInc;
+    return false;
+}
 
 QString Quoted(const QString& identifier)
 {

@@ -26,6 +26,9 @@ QString PathFor(const QString& directory, const QString& tableName);
 // A path whose directory exists and whose file name is matched regardless of case.
 QString ResolvePath(const QString& path);
 
+// Whether the index is the table's row number: a primary key on one integer field.
+bool IsRowidKey(const TTableDef& def, const TIndexDef& index);
+
 // The name of the table inside a file: the file name up to its first dot.
 QString TableNameOf(const QString& path);
 

@@ -69,7 +69,7 @@ QString DateText(TDateTime value)
 
 QString TimeText(TDateTime value)
 {
-    // Schedules repeat a few durations over thousands of intervals: the last text serves again.
+    // Callers often write one value many times over: the last text serves again.
     thread_local TDateTime lastValue = -1;
     thread_local QString lastText;
     if (value == lastValue && !lastText.isNull())

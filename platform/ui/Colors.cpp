@@ -36,18 +36,20 @@ TColor QColorToColor(const QColor& color)
     return RGBColor(rgb.red(), rgb.green(), rgb.blue());
 }
 
-bool IsDarkColor(TColor color)
+bool IsDarkColor(const QColor& color)
 {
-    const QColor shade = ColorToQColor(color);
-    if (!shade.isValid())
+    if (!color.isValid())
         return false;
+    const QColor rgb = color.toRgb();
     // Perceived brightness: green counts most, blue least.
-    return shade.red() * 299 + shade.green() * 587 + shade.blue() * 114 < 128 * 1000;
+    return rgb.red() * 299 + rgb.green() * 587 + rgb.blue() * 114 < 128 * 1000;
 }
+
+bool IsDarkColor(TColor color) { return IsDarkColor(ColorToQColor(color)); }
 
 namespace {
 const QColor DarkText(0x1c, 0x1c, 0x1c);
-bool IsLight(const QColor& color) { return color.isValid() && color.lightness() >= 128; }
+bool IsLight(const QColor& color) { return color.isValid() && !IsDarkColor(color); }
 }  // namespace
 
 void SetFixedBackground(QPalette& palette, QPalette::ColorRole role, const QColor& color)

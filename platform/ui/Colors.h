@@ -69,6 +69,7 @@ bool IsSystemColor(TColor color);
 QColor ColorToQColor(TColor color);
 // Whether white text reads better than black on the colour.
 bool IsDarkColor(TColor color);
+bool IsDarkColor(const QColor& color);
 // The 0x00BBGGRR value of a Qt colour (alpha ignored); clNone for an invalid one.
 TColor QColorToColor(const QColor& color);
 

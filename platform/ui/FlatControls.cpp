@@ -334,9 +334,8 @@ void TFlatGroupBox::FollowParentText()
         return;
     followedText_ = text;
     // The navy title reads on a light background only: on a dark one it takes the sky blue.
-    const QString title = outer.color(QPalette::Window).lightness() < 128
-                            ? QStringLiteral("QGroupBox::title { color: #8fb7cf; }")
-                            : QString();
+    const QString title =
+        IsDarkColor(outer.color(QPalette::Window)) ? QStringLiteral("QGroupBox::title { color: #8fb7cf; }") : QString();
     setStyleSheet(
         QString::fromLatin1(GroupSheet) + title
         + QStringLiteral("QGroupBox, QLabel, QCheckBox, QRadioButton { color: %1; }"

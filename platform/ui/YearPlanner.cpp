@@ -246,7 +246,7 @@ void TYearPlanner::PaintDay(QPainter& painter, const QRectF& cell, int month, in
 }
 
 // Bands keep at least MinimumBand pixels; when the cell cannot hold them all, the last
-// band's room goes to a corner mark that says more workouts follow.
+// band's room goes to a corner mark that says more bands follow.
 void TYearPlanner::PaintBands(QPainter& painter, const QRectF& cell, const QList<TColor>& bands)
 {
     constexpr double MinimumBand = 3;
