@@ -36,14 +36,6 @@ std::vector<TDataLine> DataLines(const QString& text)
     return lines;
 }
 
-const TFieldDef* FindField(const TTableDef& table, const QString& name)
-{
-    for (const TFieldDef& field : table.Fields)
-        if (field.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return &field;
-    return nullptr;
-}
-
 QVariant IntegerValue(const QString& cell, bool& ok)
 {
     if (cell.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) {
@@ -102,7 +94,7 @@ std::vector<TFieldDef> HeaderColumns(const TTableDef& table, const TDataLine& he
 {
     std::vector<TFieldDef> columns;
     for (const QString& name : header.Cells) {
-        const TFieldDef* field = FindField(table, name);
+        const TFieldDef* field = FindFieldDef(table, name);
         if (field == nullptr)
             Fail(source, header.Number, QStringLiteral("%1 has no column \"%2\"").arg(table.TableName, name));
         for (const TFieldDef& earlier : columns)

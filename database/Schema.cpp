@@ -118,6 +118,14 @@ const TTableDef* FindTableDef(const QString& name)
     return nullptr;
 }
 
+const TFieldDef* FindFieldDef(const TTableDef& table, const QString& name)
+{
+    for (const TFieldDef& field : table.Fields)
+        if (field.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &field;
+    return nullptr;
+}
+
 const std::vector<LookupIndexes::TLookupColumn>& LookupColumns()
 {
     static const std::vector<LookupIndexes::TLookupColumn> columns = {

@@ -18,6 +18,8 @@ const std::vector<TTableDef>& RepairTableDefinitions();
 // The definition of a table named by its file name ("GOALS.DB") or by its table name
 // ("goals"), regardless of case; null when the database has no such table.
 const TTableDef* FindTableDef(const QString& name);
+// The field of a definition by its name, regardless of case; null when it has none.
+const TFieldDef* FindFieldDef(const TTableDef& table, const QString& name);
 
 // The table name of a definition: its file name without the extension ("Usuario.DB" ->
 // "Usuario").

@@ -247,11 +247,16 @@ void TYearPlanner::PaintDay(QPainter& painter, const QRectF& cell, int month, in
 
 // Bands keep at least MinimumBand pixels; when the cell cannot hold them all, the last
 // band's room goes to a corner mark that says more bands follow.
-void TYearPlanner::PaintBands(QPainter& painter, const QRectF& cell, const QList<TColor>& bands)
+qsizetype TYearPlanner::ShownBands(qsizetype bands, double cellHeight)
 {
     constexpr double MinimumBand = 3;
-    const auto room = static_cast<qsizetype>(std::max(1.0, std::floor(cell.height() / MinimumBand)));
-    const qsizetype shown = bands.size() <= room ? bands.size() : std::max<qsizetype>(1, room - 1);
+    const auto room = static_cast<qsizetype>(std::max(1.0, std::floor(cellHeight / MinimumBand)));
+    return bands <= room ? bands : std::max<qsizetype>(1, room - 1);
+}
+
+void TYearPlanner::PaintBands(QPainter& painter, const QRectF& cell, const QList<TColor>& bands)
+{
+    const qsizetype shown = ShownBands(bands.size(), cell.height());
     const double band = cell.height() / static_cast<double>(shown);
     for (qsizetype i = 0; i < shown; ++i)
         painter.fillRect(QRectF(cell.left(), cell.top() + i * band, cell.width(), band), Shade(bands[i]));
@@ -267,16 +272,17 @@ void TYearPlanner::PaintBands(QPainter& painter, const QRectF& cell, const QList
     painter.restore();
 }
 
-bool TYearPlanner::DarkBehindNumber(int month, int day, double share) const
+bool TYearPlanner::DarkBehindNumber(int month, int day, double numberHeight, double cellHeight) const
 {
     const TYearPlannerCell& data = CellData(month, day);
     if (!data.CustomColor)
         return false;
-    const QList<TColor> bands =
-        data.Bands.isEmpty() ? QList<TColor>{data.CellColor1, data.CellColor2, data.CellColor3} : data.Bands;
+    const QList<TColor> bands = data.Bands.isEmpty() ? QList<TColor>{data.CellColor1, data.CellColor2, data.CellColor3}
+                                                     : data.Bands.first(ShownBands(data.Bands.size(), cellHeight));
     // The number stands at the top of its cell: the bands it reaches count.
-    const auto reached =
-        std::clamp<qsizetype>(static_cast<qsizetype>(std::ceil(share * bands.size())), 1, bands.size());
+    const auto reached = std::clamp<qsizetype>(
+        static_cast<qsizetype>(std::ceil(numberHeight / cellHeight * static_cast<double>(bands.size()))), 1,
+        bands.size());
     return std::all_of(bands.begin(), bands.begin() + reached, [](TColor color) { return IsDarkColor(color); });
 }
 
@@ -366,8 +372,8 @@ QList<TYearPlannerText> TYearPlanner::Texts() const
         for (int column = 0; column < Columns; ++column)
             if (const int day = DayInColumn(month, column))
                 texts.append({DayTextBox(CellRect(grid, month, column)), QString::number(day), fit.day,
-                              DarkBehindNumber(month, day, fit.day.pixelSize() / grid.cellHeight) ? QColor(Qt::white)
-                                                                                                  : QColor(30, 30, 30),
+                              DarkBehindNumber(month, day, fit.day.pixelSize(), grid.cellHeight) ? QColor(Qt::white)
+                                                                                                 : QColor(30, 30, 30),
                               Qt::AlignTop | Qt::AlignLeft});
     }
     return texts;

@@ -147,10 +147,12 @@ private:
     void PaintHeadings(QPainter& painter, const Grid& grid) const;
     void PaintMonth(QPainter& painter, const Grid& grid, int month) const;
     void PaintDay(QPainter& painter, const QRectF& cell, int month, int day, bool weekend) const;
+    // How many of a day's bands a cell of that height shows; the rest give way to a mark.
+    static qsizetype ShownBands(qsizetype bands, double cellHeight);
     static void PaintBands(QPainter& painter, const QRectF& cell, const QList<TColor>& bands);
-    // Whether the day's number goes in white: every colour behind it is dark; share is
-    // how much of the cell's height, from its top, the number takes.
-    bool DarkBehindNumber(int month, int day, double share) const;
+    // Whether the day's number goes in white: every colour shown behind it is dark; the
+    // number takes numberHeight of the cell's height from its top.
+    bool DarkBehindNumber(int month, int day, double numberHeight, double cellHeight) const;
     void PaintTexts(QPainter& painter) const;
     void ShowHintAtCursor();
     void SetAndRepaint(TColor& field, TColor color);

@@ -135,6 +135,8 @@ TEST_F(YearPlannerTest, BandsShowEveryWorkoutOfADayOrTheFirstOnesAndAMark)
         {3, dark + dark, 5, true, true},  // six bands of 3.3 pixels: five and the mark
         // The number stands in the upper bands: a light one at the bottom leaves it white.
         {4, {dark[0], dark[1], dark[2], clYellow}, 4, false, true},
+        // Only the bands shown count: twelve give five of four pixels, the number over the first.
+        {5, dark + QList<TColor>{clYellow} + dark + dark.first(3), 5, true, true},
     };
     for (const auto& c : cases) {
         planner.SetColorAtDate(EncodeDate(2024, 1, c.day), 0, 0, 0, false);
